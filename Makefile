@@ -1,0 +1,31 @@
+# Two entry points: `make test` builds and runs every test, `make play` starts a local game.
+BUILD ?= build
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+PLAY_DIR ?= $(BUILD)/play
+
+.PHONY: all build test play clean bench
+
+all: build
+
+$(BUILD)/CMakeCache.txt:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# A fresh sample BBS directory each time, so a game never starts on yesterday's leftovers.
+play: build
+	rm -rf $(PLAY_DIR)
+	mkdir -p $(PLAY_DIR)
+	cp -r sample/. $(PLAY_DIR)/
+	cd $(PLAY_DIR) && ../bin/kestrine -L
+
+bench:
+	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DKESTRINE_BENCH=ON
+	cmake --build $(BUILD)-bench -j $(JOBS)
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,17 @@
+#pragma once
+// DOS file names on a case-sensitive file system.
+#include <filesystem>
+#include <string_view>
+
+namespace kestrine {
+
+// The file in dir whose name matches dosName without regard to case; when none exists,
+// dir / dosName as spelled (so a new file takes the spelling the caller gives).
+std::filesystem::path FindDosFile(const std::filesystem::path& dir, std::string_view dosName);
+
+// A directory as the configuration holds it (DOS style) turned into a Linux path: backslashes
+// separate components, the blank that stands for a trailing backslash is dropped, and each
+// component is matched without regard to case where it exists.
+std::filesystem::path DosDirectoryToPath(std::string_view dosDirectory);
+
+}  // namespace kestrine

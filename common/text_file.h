@@ -1,0 +1,24 @@
+#pragma once
+// Text files as DOS wrote them and as Linux editors leave them.
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrine {
+
+// Splits file contents into lines. A line ends at CR LF, a lone LF or a lone CR; a Ctrl-Z
+// byte ends the file. Each line keeps at most maxLength characters; the rest of the line is
+// skipped. Nothing is trimmed. Bytes after the last line end form one more line.
+std::vector<std::string> SplitTextLines(std::string_view contents, std::size_t maxLength);
+
+// Reads a whole file's bytes; no value when it cannot be opened.
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);
+
+// ReadFileBytes then SplitTextLines.
+std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::path& path,
+                                                      std::size_t maxLength);
+
+}  // namespace kestrine

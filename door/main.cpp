@@ -1,0 +1,2 @@
+// The door: one run is one call.
+int main() { return 0; }

@@ -1,0 +1,63 @@
+#pragma once
+// The seam between the door and the machine: clock, waits, the sysop's keyboard and screen.
+// Real implementations sit on Linux (host_platform.h); tests use virtual ones
+// (tests/support) whose waits advance time at once.
+#include <cstdint>
+#include <string_view>
+
+namespace kestrine::terminal {
+
+// A wall-clock reading with the full resolution the system gives.
+struct DateTime {
+  int year = 2000, month = 1, day = 1;
+  int hour = 0, minute = 0, second = 0;
+  int nanosecond = 0;
+  int Hundredths() const { return nanosecond / 10'000'000; }
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual DateTime Now() = 0;
+  // Milliseconds on a clock that never jumps; all deadlines and delays are measured on it.
+  virtual int64_t MonotonicMs() = 0;
+  virtual void Sleep(int ms) = 0;
+};
+
+// What a wait wakes for.
+enum WaitFor : unsigned {
+  kWaitKeyboard = 1u,    // a local key
+  kWaitLineInput = 2u,   // a byte (or a hang-up) on the caller's line
+  kWaitLineOutput = 4u,  // room to send on the caller's line
+};
+
+class Waiter {
+ public:
+  virtual ~Waiter() = default;
+  // Blocks in the system until one of the sources may be ready or timeoutMs has passed.
+  // Waking early is allowed; callers look again and wait again.
+  virtual void Wait(unsigned what, int timeoutMs) = 0;
+};
+
+// The sysop's keys the way the PC keyboard gives them: one byte per key; an extended key
+// (function or cursor key) as 0 followed, on the next read, by its scan code.
+class Keyboard {
+ public:
+  virtual ~Keyboard() = default;
+  virtual bool KeyWaiting() = 0;
+  virtual uint8_t ReadKey() = 0;  // only called when KeyWaiting() said yes
+  virtual void Flush() = 0;
+};
+
+// The sysop's terminal. It only ever receives what the door's renderer composes.
+class HostDisplay {
+ public:
+  virtual ~HostDisplay() = default;
+  virtual void Write(std::string_view bytes) = 0;
+};
+
+// Scan codes of the extended keys the door knows.
+inline constexpr uint8_t kScanF1 = 59, kScanF2 = 60, kScanF3 = 61;
+inline constexpr uint8_t kScanUp = 72, kScanDown = 80, kScanLeft = 75, kScanRight = 77;
+
+}  // namespace kestrine::terminal

@@ -1,0 +1,75 @@
+#pragma once
+// What every screen of the door talks through: the dual writer (caller and local screen),
+// key and line input, and the watchdog that runs while the door waits for a key.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "door/terminal/com_port.h"
+#include "door/terminal/console.h"
+#include "door/terminal/platform.h"
+
+namespace kestrine::terminal {
+
+// The clock state of the call. Times are seconds on the call's clock: seconds since the
+// midnight before the call began, counting on past 86400, so a deadline that has passed
+// always reads as passed.
+struct CallClock {
+  int32_t timeDeadline = 0;
+  int32_t remainingMinutes = 0;
+  int32_t idleDeadline = 0;
+  int32_t idleMinutes = 0;
+  uint16_t warnCount = 5;
+  bool showTimeLeft = false;
+  bool timeUsedUp = false;
+};
+
+class Terminal {
+ public:
+  Terminal(LocalConsole& console, ComPort& port, Clock& clock, Waiter& waiter);
+
+  // Flags of the call shared with the other subsystems.
+  bool localMode = false;
+  bool colourMonitor = true;
+  bool extendedKey = false;
+  CallClock callClock;
+  std::string todayText;
+  // The current player's lastDate, for the time-limit test; unset before a player is chosen.
+  std::function<std::string()> playerLastDate;
+
+  // Writer.
+  void WriteText(std::string_view text);
+  void MoveCursor(int column, int row);
+  void ClearMenuPanel();
+
+  // Input.
+  uint8_t GetKey();
+  void PressEnter(int column, int row);
+  bool PressEnterOrQuit(int column, int row);
+  std::string ReadLine(int maxLength);
+
+  // Watchdog.
+  int32_t SecondsSinceMidnight();
+  static int32_t SecondsUntil(int32_t from, int32_t to);
+  void StartIdlePeriod();
+  void WatchdogStep();
+  void DrawTimeLeft();
+  uint8_t SysopKey(uint8_t scanCode);
+  void RefreshClocks();
+
+  LocalConsole& console() { return console_; }
+  ComPort& port() { return port_; }
+  Clock& clock() { return clock_; }
+  Waiter& waiter() { return waiter_; }
+
+ private:
+  LocalConsole& console_;
+  ComPort& port_;
+  Clock& clock_;
+  Waiter& waiter_;
+  int64_t callStartMs_ = 0;
+  int32_t callStartSecondOfDay_ = 0;
+};
+
+}  // namespace kestrine::terminal
