@@ -9,6 +9,9 @@
 
 namespace kestrine {
 
+// The part of DOS text before its end: a Ctrl-Z byte, when there is one, ends it.
+std::string_view BeforeEndOfFile(std::string_view contents);
+
 // Splits file contents into lines. A line ends at CR LF, a lone LF or a lone CR; a Ctrl-Z
 // byte ends the file. Each line keeps at most maxLength characters; the rest of the line is
 // skipped. Nothing is trimmed. Bytes after the last line end form one more line.
@@ -16,6 +19,9 @@ std::vector<std::string> SplitTextLines(std::string_view contents, std::size_t m
 
 // Reads a whole file's bytes; no value when it cannot be opened.
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);
+
+// The same, telling why: 0, or the system's error number (contents then empty).
+int ReadFileBytes(const std::filesystem::path& path, std::string& contents);
 
 // ReadFileBytes then SplitTextLines.
 std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::path& path,

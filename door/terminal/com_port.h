@@ -10,6 +10,12 @@
 
 namespace kestrine::terminal {
 
+// The speed the port keeps for its pauses: the given speed held to 110..57600.
+unsigned ClampPortSpeed(unsigned speed);
+// The speed the line really runs at for a clamped port speed: a speed below 19200 that is not
+// one of the classic rates runs at 9600; from 19200 up the rate is 115200 / (115200 / speed).
+unsigned LineSpeedFor(unsigned portSpeed);
+
 class ComPort {
  public:
   ComPort(LineDevice& device, Clock& clock, Waiter& waiter);
@@ -32,6 +38,9 @@ class ComPort {
 
   bool portOpen() const { return portOpen_; }
   unsigned portSpeed() const { return portSpeed_; }
+  unsigned lineSpeed() const { return lineSpeed_; }
+  // The far side has gone: nothing is sent any more and the carrier reads as lost.
+  bool hungUp() const { return hungUp_; }
   bool txStopped() const { return txStopped_; }
   bool rxOverflow() const { return rxOverflow_; }
   bool txTimeout() const { return txTimeout_; }
@@ -45,14 +54,24 @@ class ComPort {
   Waiter& waiter_;
   bool portOpen_ = false;
   unsigned portSpeed_ = 0;
+  unsigned lineSpeed_ = 0;
   bool xonXoffOutput_ = true;
   bool ctsFlow_ = false;
   bool txStopped_ = false;
   bool rxOverflow_ = false;
   bool txTimeout_ = false;
   bool hungUp_ = false;
+  bool lastReceivedCr_ = false;  // a LF or NUL right after it is the rest of that Enter
   std::vector<uint8_t> rx_, tx_;
   std::size_t rxHead_ = 0, rxTail_ = 0, txHead_ = 0, txTail_ = 0;
+
+  void Receive(uint8_t byte);
+  void StoreReceived(uint8_t byte);
+  void Transmit();
+  bool MaySend();
+  void NoteHangUp();
+  void WaitForOutput(int64_t deadlineMs);
+  void Pause(int ms);
 };
 
 }  // namespace kestrine::terminal

@@ -9,6 +9,17 @@
 namespace kestrine::terminal {
 
 // PC text attribute: bits 0-3 foreground (bit 3 bright), bits 4-6 background, bit 7 blink.
+inline constexpr uint8_t kDefaultAttribute = 0x07;  // light grey on black
+
+// ANSI colour numbers (black red green yellow blue magenta cyan white) and the PC's colour
+// numbers (black blue green cyan red magenta brown grey) are the same eight colours in another
+// order; the mapping is its own inverse.
+constexpr uint8_t AnsiToPcColour(int ansi) {
+  constexpr uint8_t kOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  return kOrder[ansi & 7];
+}
+constexpr uint8_t PcToAnsiColour(int pc) { return AnsiToPcColour(pc); }
+
 struct Cell {
   uint8_t glyph = ' ';
   uint8_t attribute = 0x07;
@@ -30,14 +41,20 @@ class ScreenModel {
 
   // Writes a glyph at the cursor in the current attribute. Writing column 80 moves the
   // cursor at once to column 1 of the next row; below row 25 the screen scrolls up.
+  // Every byte is a glyph here, control codes included.
   void Put(uint8_t glyph);
   void CarriageReturn();
-  void LineFeed();   // next row, scrolling at row 25
+  // Next row, same column, scrolling at row 25 (a bare line feed as ANSI.SYS and BBS
+  // terminals take it; the door's texts end lines with "\r\n").
+  void LineFeed();
   void Backspace();  // one column left, not past column 1
   void MoveTo(int column, int row);    // clamped to the screen
   void MoveBy(int columns, int rows);  // clamped to the screen
   void Clear();                        // blank in the current attribute, cursor home
   void ClearToEndOfLine();
+  // Blanks the cells from one place to another in reading order, both included, in the
+  // current attribute; the cursor stays.
+  void EraseRange(int fromColumn, int fromRow, int toColumn, int toRow);
   void SaveCursor();
   void RestoreCursor();
 

@@ -50,8 +50,12 @@ class Terminal {
   std::string ReadLine(int maxLength);
 
   // Watchdog.
+  // The call clock: the time of day at construction plus the whole seconds elapsed since,
+  // counted on the monotonic clock, so it runs on past 86400 and ignores wall-clock jumps.
   int32_t SecondsSinceMidnight();
+  // Seconds from one reading of the call clock to another; negative once `to` has passed.
   static int32_t SecondsUntil(int32_t from, int32_t to);
+  // A fresh inactivity period; the inactivity minutes read 5 again until the next step.
   void StartIdlePeriod();
   void WatchdogStep();
   void DrawTimeLeft();
@@ -64,6 +68,12 @@ class Terminal {
   Waiter& waiter() { return waiter_; }
 
  private:
+  uint8_t TakeLocalKey();
+  int MsToNextSecond();
+  bool AllowanceSpent();
+  [[noreturn]] void EndForTimeUsedUp();
+  [[noreturn]] void EndForLostCarrier();
+
   LocalConsole& console_;
   ComPort& port_;
   Clock& clock_;

@@ -28,6 +28,7 @@ std::size_t FakeLineDevice::Read(uint8_t* buffer, std::size_t capacity) {
 }
 
 std::size_t FakeLineDevice::Write(const uint8_t* bytes, std::size_t count) {
+  ++writeCount;
   if (hungUp) return count;
   std::size_t n = std::min(count, writeLimit);
   sent.append(reinterpret_cast<const char*>(bytes), n);

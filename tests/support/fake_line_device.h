@@ -19,7 +19,7 @@ class FakeLineDevice : public terminal::LineDevice, public ScriptedSource {
   void Close() override;
   std::size_t Read(uint8_t* buffer, std::size_t capacity) override;
   std::size_t Write(const uint8_t* bytes, std::size_t count) override;
-  std::size_t OutputPending() override { return 0; }
+  std::size_t OutputPending() override { return outputPending; }
   bool CarrierDetect() override { return carrier; }
   bool ClearToSend() override { return clearToSend; }
   bool HungUp() override { return hungUp; }
@@ -46,6 +46,8 @@ class FakeLineDevice : public terminal::LineDevice, public ScriptedSource {
   int openedCom = 0;
   unsigned openedSpeed = 0;
   std::size_t writeLimit = static_cast<std::size_t>(-1);  // bytes taken per Write
+  std::size_t outputPending = 0;  // what the system still holds for the device
+  int writeCount = 0;             // Write calls, whatever they took
 
  private:
   std::deque<uint8_t> incoming_;

@@ -1,0 +1,60 @@
+#include "common/dos_names.h"
+
+#include <string>
+#include <system_error>
+
+namespace kestrine {
+namespace {
+
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  return true;
+}
+
+}  // namespace
+
+std::filesystem::path FindDosFile(const std::filesystem::path& dir, std::string_view dosName) {
+  namespace fs = std::filesystem;
+  fs::path spelled = dir / fs::path(std::string(dosName));
+  std::error_code error;
+  if (dosName.empty() || fs::exists(fs::symlink_status(spelled, error))) return spelled;
+
+  // Several names may match when a Linux directory holds both KESTRINE.DAT and kestrine.dat;
+  // the first in byte order wins so that the choice never depends on the directory's order.
+  std::string best;
+  fs::directory_iterator entries(dir.empty() ? fs::path(".") : dir, error);
+  for (fs::directory_iterator end; !error && entries != end; entries.increment(error)) {
+    std::string name = entries->path().filename().string();
+    if (SameIgnoringCase(name, dosName) && (best.empty() || name < best)) best = name;
+  }
+  return best.empty() ? spelled : dir / best;
+}
+
+std::filesystem::path DosDirectoryToPath(std::string_view dosDirectory) {
+  namespace fs = std::filesystem;
+  if (!dosDirectory.empty() && dosDirectory.back() == ' ') dosDirectory.remove_suffix(1);
+
+  fs::path result;
+  std::size_t start = 0;
+  if (!dosDirectory.empty() && (dosDirectory[0] == '\\' || dosDirectory[0] == '/')) {
+    result = "/";
+    start = 1;
+  }
+  // A Linux sysop may well type forward slashes; both separate components.
+  while (start < dosDirectory.size()) {
+    std::size_t end = dosDirectory.find_first_of("\\/", start);
+    if (end == std::string_view::npos) end = dosDirectory.size();
+    std::string_view component = dosDirectory.substr(start, end - start);
+    if (!component.empty()) result = FindDosFile(result, component);
+    start = end + 1;
+  }
+  // Nothing left (an empty line, or the lone blank a typed "\" became) is the door's own
+  // directory: the root of a Linux system is never where a BBS writes its drop files.
+  return result.empty() ? fs::path(".") : result;
+}
+
+}  // namespace kestrine

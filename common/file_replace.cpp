@@ -1,0 +1,101 @@
+#include "common/file_replace.h"
+
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kestrine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The file a chain of symbolic links ends at (which need not exist yet).
+int FollowLinks(fs::path path, fs::path& target) {
+  constexpr int kMaxLinks = 40;  // the kernel's own limit
+  for (int hops = 0; hops <= kMaxLinks; ++hops) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+      target = path;
+      return 0;
+    }
+    std::error_code error;
+    fs::path next = fs::read_symlink(path, error);
+    if (error) return error.value();
+    path = next.is_absolute() ? next : path.parent_path() / next;
+  }
+  return ELOOP;
+}
+
+int WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return 0;
+}
+
+// A temporary file beside target, created exclusively so that no other file is ever reused.
+int CreateTemporary(const fs::path& target, fs::path& temporary, int& fd) {
+  static std::atomic<unsigned> counter{0};
+  constexpr int kAttempts = 100;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    std::string name = "." + target.filename().string() + ".tmp" + std::to_string(::getpid()) + "-" +
+                       std::to_string(counter.fetch_add(1));
+    temporary = target.parent_path() / name;
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) return 0;
+    if (errno != EEXIST) return errno;
+  }
+  return EEXIST;
+}
+
+int WriteTemporary(int fd, const fs::path& target, std::string_view contents) {
+  // The new file keeps the old one's permissions and, where allowed, its owner.
+  struct stat old {};
+  if (::stat(target.c_str(), &old) == 0) {
+    if (::fchmod(fd, old.st_mode & 07777) != 0) return errno;
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+      // Only a privileged process may give a file away; the file then stays the writer's.
+    }
+  }
+  if (int error = WriteAll(fd, contents)) return error;
+  if (::fsync(fd) != 0) return errno;
+  return 0;
+}
+
+void SyncDirectory(const fs::path& dir) {
+  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  // The rename has happened; a file system that cannot flush a directory changes nothing.
+  (void)::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+int ReplaceFileContents(const std::filesystem::path& path, std::string_view contents) {
+  fs::path target;
+  if (int error = FollowLinks(path, target)) return error;
+
+  fs::path temporary;
+  int fd = -1;
+  if (int error = CreateTemporary(target, temporary, fd)) return error;
+  int error = WriteTemporary(fd, target, contents);
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
+  if (error != 0) {
+    ::unlink(temporary.c_str());
+    return error;
+  }
+  SyncDirectory(target.parent_path());
+  return 0;
+}
+
+}  // namespace kestrine

@@ -1,0 +1,66 @@
+#include "common/text_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace kestrine {
+
+std::string_view BeforeEndOfFile(std::string_view contents) {
+  constexpr char kEndOfFile = 0x1A;
+  return contents.substr(0, contents.find(kEndOfFile));
+}
+
+std::vector<std::string> SplitTextLines(std::string_view contents, std::size_t maxLength) {
+  contents = BeforeEndOfFile(contents);
+
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < contents.size()) {
+    std::size_t end = contents.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = contents.size();
+    lines.emplace_back(contents.substr(start, std::min(end - start, maxLength)));
+    if (end == contents.size()) break;
+    start = end + 1;
+    if (contents[end] == '\r' && start < contents.size() && contents[start] == '\n') ++start;
+  }
+  return lines;
+}
+
+int ReadFileBytes(const std::filesystem::path& path, std::string& contents) {
+  contents.clear();
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  char buffer[8192];
+  int error = 0;
+  for (;;) {
+    ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got > 0) {
+      contents.append(buffer, static_cast<std::size_t>(got));
+    } else if (got == 0) {
+      break;
+    } else if (errno != EINTR) {
+      error = errno;
+      break;
+    }
+  }
+  ::close(fd);
+  if (error != 0) contents.clear();
+  return error;
+}
+
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
+  std::string contents;
+  if (ReadFileBytes(path, contents) != 0) return std::nullopt;
+  return contents;
+}
+
+std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::path& path,
+                                                      std::size_t maxLength) {
+  std::optional<std::string> contents = ReadFileBytes(path);
+  if (!contents) return std::nullopt;
+  return SplitTextLines(*contents, maxLength);
+}
+
+}  // namespace kestrine

@@ -1,0 +1,28 @@
+#pragma once
+// What the challenge screens work with: the terminal, the players of the call, the poker
+// table whose deck and hand the challenge hands use, and the data directory; plus the two
+// redraws that belong to the main screen.
+#include <filesystem>
+#include <functional>
+
+#include "common/real48.h"
+#include "door/players/player_table.h"
+#include "door/poker/table.h"
+#include "door/terminal/terminal.h"
+
+namespace kestrine::challenge {
+
+struct ChallengeContext {
+  terminal::Terminal& terminal;
+  players::PlayerTable& players;  // the caller is the current entry
+  poker::PokerTable& poker;
+  std::filesystem::path dataDir;
+  Real48 startingMoney;  // for the statistics screen's average win per hand
+
+  std::function<void()> refreshStatusPanel;
+  std::function<void()> redrawMenuTitle;  // the challenge menu panel with its title
+  // Shuffles the deck before a contest of five hands.
+  std::function<void(poker::Deck&)> shuffle;
+};
+
+}  // namespace kestrine::challenge

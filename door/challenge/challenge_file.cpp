@@ -1,0 +1,151 @@
+#include "door/challenge/challenge_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "common/dos_names.h"
+#include "common/file_replace.h"
+#include "door/core/fatal_error.h"
+
+namespace kestrine::challenge {
+
+namespace {
+
+constexpr auto kRecordSize = static_cast<off_t>(kChallengeRecordSize);
+
+int OpenReadWrite(const std::filesystem::path& path) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// Reads or writes all of the bytes at the offset; false when fewer went.
+bool ReadAllAt(int fd, uint8_t* bytes, std::size_t count, off_t offset) {
+  std::size_t done = 0;
+  while (done < count) {
+    ssize_t got = ::pread(fd, bytes + done, count - done, offset + static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    done += static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+bool WriteAllAt(int fd, const uint8_t* bytes, std::size_t count, off_t offset) {
+  std::size_t done = 0;
+  while (done < count) {
+    ssize_t put = ::pwrite(fd, bytes + done, count - done, offset + static_cast<off_t>(done));
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    done += static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+off_t FileLength(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return 0;
+  return info.st_size;
+}
+
+}  // namespace
+
+std::optional<ChallengeFile> ChallengeFile::Open(const std::filesystem::path& dataDir) {
+  int fd = OpenReadWrite(FindDosFile(dataDir, kChallengeFileName));
+  if (fd < 0) return std::nullopt;
+  return ChallengeFile(fd);
+}
+
+ChallengeFile::ChallengeFile(ChallengeFile&& other) noexcept : fd_(other.fd_), next_(other.next_) {
+  other.fd_ = -1;
+}
+
+ChallengeFile& ChallengeFile::operator=(ChallengeFile&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = other.fd_;
+    next_ = other.next_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+ChallengeFile::~ChallengeFile() { Close(); }
+
+void ChallengeFile::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+int ChallengeFile::RecordCount() const {
+  if (fd_ < 0) return 0;
+  off_t records = FileLength(fd_) / kRecordSize;
+  return records > kMaxChallengeRecords ? kMaxChallengeRecords : static_cast<int>(records);
+}
+
+bool ChallengeFile::ReadNext(ChallengeRecord& record) {
+  if (fd_ < 0 || next_ >= kMaxChallengeRecords) return false;
+  ChallengeRecordBytes bytes{};
+  if (!ReadAllAt(fd_, bytes.data(), bytes.size(), next_ * kRecordSize)) return false;
+  record = DecodeChallengeRecord(bytes.data());
+  ++next_;
+  return true;
+}
+
+void ChallengeFile::WriteAt(int recordNumber, const ChallengeRecord& record) {
+  ChallengeRecordBytes bytes = EncodeChallengeRecord(record);
+  // Errors on this file after opening are not reported.
+  (void)WriteAllAt(fd_, bytes.data(), bytes.size(), recordNumber * kRecordSize);
+}
+
+void ChallengeFile::RewriteLast(const ChallengeRecord& record) {
+  if (fd_ < 0 || next_ == 0) return;
+  WriteAt(next_ - 1, record);
+}
+
+bool ChallengeFile::Append(const ChallengeRecord& record) {
+  if (fd_ < 0) return false;
+  int count = RecordCount();
+  if (count >= kMaxChallengeRecords) return false;
+  WriteAt(count, record);
+  return true;
+}
+
+ChallengeFile OpenChallengeFileOrStop(terminal::Terminal& terminal,
+                                      const std::filesystem::path& dataDir) {
+  std::optional<ChallengeFile> file = ChallengeFile::Open(dataDir);
+  if (!file) core::ShowFatalError(terminal, core::kMissingChallengeFile);
+  return std::move(*file);
+}
+
+RewriteResult RewriteChallengeFile(const std::filesystem::path& dataDir) {
+  std::filesystem::path path = FindDosFile(dataDir, "Kestchal.pok");
+  int fd = OpenReadWrite(path);
+  if (fd < 0) return RewriteResult::NotOpened;
+
+  // The records are copied as raw bytes so that every kept one comes back exactly as it was.
+  std::string kept;
+  off_t count = FileLength(fd) / kRecordSize;
+  ChallengeRecordBytes bytes{};
+  bool readWhole = true;
+  for (off_t i = 0; i < count && readWhole; ++i) {
+    readWhole = ReadAllAt(fd, bytes.data(), bytes.size(), i * kRecordSize);
+    if (readWhole && bytes[kStatusOffset] <= kLastKeptStatus) {
+      kept.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    }
+  }
+  ::close(fd);
+  // A copy made from a file that could not be read to its end would lose the rest.
+  if (!readWhole) return RewriteResult::NotReplaced;
+
+  return ReplaceFileContents(path, kept) == 0 ? RewriteResult::Rewritten
+                                              : RewriteResult::NotReplaced;
+}
+
+}  // namespace kestrine::challenge

@@ -1,0 +1,65 @@
+#pragma once
+// The challenge file: ChallengeRecords back to back, record 0 first, no header. Screens work
+// through one open handle: sequential reads, the record just read rewritten in place, and
+// appends. The door never creates the file; the end of each call rewrites it without the
+// finished challenges.
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include "door/challenge/challenge_record.h"
+
+namespace kestrine::terminal {
+class Terminal;
+}
+
+namespace kestrine::challenge {
+
+inline constexpr std::string_view kChallengeFileName = "kestchal.pok";
+// Record numbers are 16-bit.
+inline constexpr int kMaxChallengeRecords = 32767;
+
+class ChallengeFile {
+ public:
+  // The challenge file of the data directory (its name in any case), for reading and
+  // writing; nothing when it cannot be opened.
+  static std::optional<ChallengeFile> Open(const std::filesystem::path& dataDir);
+
+  ChallengeFile(ChallengeFile&& other) noexcept;
+  ChallengeFile& operator=(ChallengeFile&& other) noexcept;
+  ChallengeFile(const ChallengeFile&) = delete;
+  ChallengeFile& operator=(const ChallengeFile&) = delete;
+  ~ChallengeFile();
+
+  // The next record, from record 0 on; false at the end of the file.
+  bool ReadNext(ChallengeRecord& record);
+  // Writes the whole record over the one ReadNext returned last.
+  void RewriteLast(const ChallengeRecord& record);
+  // Writes the record after the last one; false when the file already holds the most records.
+  bool Append(const ChallengeRecord& record);
+  int RecordCount() const;
+  void Close();
+
+ private:
+  explicit ChallengeFile(int fd) : fd_(fd) {}
+  void WriteAt(int recordNumber, const ChallengeRecord& record);
+
+  int fd_ = -1;
+  int next_ = 0;  // the record number ReadNext reads
+};
+
+// Open, or stop the door with the missing-challenge-file error.
+ChallengeFile OpenChallengeFileOrStop(terminal::Terminal& terminal,
+                                      const std::filesystem::path& dataDir);
+
+enum class RewriteResult {
+  Rewritten,
+  NotOpened,    // the challenge file could not be opened; it is left as it was
+  NotReplaced,  // writing the new copy failed; the old file is left whole
+};
+
+// Drops the finished records (status above 20), keeping every other one byte for byte and in
+// order. The new copy replaces the old file in one step, so the old one is never lost.
+RewriteResult RewriteChallengeFile(const std::filesystem::path& dataDir);
+
+}  // namespace kestrine::challenge

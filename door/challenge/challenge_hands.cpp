@@ -1,0 +1,122 @@
+#include "door/challenge/challenge_hands.h"
+
+#include <algorithm>
+#include <string>
+
+#include "door/challenge/challenge_names.h"
+#include "door/challenge/challenge_panel.h"
+#include "door/players/ranking.h"
+#include "door/poker/deck.h"
+#include "door/poker/hand_class.h"
+#include "door/poker/hold_step.h"
+#include "door/poker/money_text.h"
+#include "door/poker/pay_table.h"
+
+namespace kestrine::challenge {
+
+namespace {
+
+constexpr int kHandsInContest = 5;
+
+int PlayFiveHands(ChallengeContext& context, ChallengeRole role) {
+  terminal::Terminal& t = context.terminal;
+  context.shuffle(context.poker.deck);
+  int total = 0;
+  t.ClearMenuPanel();
+  WriteAt(t, 49, 2, "\x1b[32mCHALLENGE HANDS");
+  WriteAt(t, 36, 10, "\x1b[32m-ODDS ARE POINTS--YOU MUST PLAY 5 HANDS");
+  if (role == ChallengeRole::Challengee) WriteAt(t, 44, 4, "\x1b[36m POINTS TO BEAT ->\x1b[33m ??");
+  WriteAt(t, 42, 6, "\x1b[36m HAND NUMBER  ->    of 5");
+  WriteAt(t, 42, 8, "TOTAL NUMBER OF POINTS ->");
+
+  for (int hand = 1; hand <= kHandsInContest; ++hand) {
+    WriteAt(t, 59, 6, std::to_string(hand));
+    poker::DealHand(t, context.poker);
+    poker::EvaluateHand(t, context.poker);
+    poker::ChooseHolds(t, context.poker);
+    int points = poker::ChallengePoints(context.poker.handClass);
+    // The records hold 8 bits: a total beyond that stays at the most they can hold.
+    total = std::min(total + points, kMostPoints);
+    WriteAt(t, 27, 12, "\x1b[33;5m");
+    t.WriteText("--- YOU WON " + std::to_string(points) + " POINT(S) ---");
+    t.WriteText("\x1b[0m");
+    t.PressEnter(45, 9);
+    WriteAt(t, 70, 8, std::to_string(total));
+    RestoreRow12(t, "\x1b[0;32m", "\x1b[1m");
+    WriteAt(t, 45, 9, std::string(26, ' '));
+    t.DrawTimeLeft();
+  }
+  return total;
+}
+
+void ShowChallengeeOutcome(ChallengeContext& context, ChallengeRecord& record,
+                           std::string_view challengerName) {
+  terminal::Terminal& t = context.terminal;
+  t.ClearMenuPanel();
+  WriteAt(t, 45, 2, "\x1b[37m CHALLENGE RESULTS");
+  WriteAt(t, 40, 4, "\x1b[34m" + std::string(challengerName) + " HAD " +
+                      std::to_string(record.challengerPoints) + " POINTS");
+  WriteAt(t, 40, 6, "\x1b[35m YOU RECEIVED        " + std::to_string(record.challengeePoints) +
+                      " POINTS");
+  SettleChallenge(context.players, context.players.Current(), record);
+  switch (record.status) {
+    case OutcomeChallengeeWon:
+      WriteAt(t, 45, 7, "\x1b[37;5m YOU WON THE CHALLENGE \x1b[0;1m");
+      WriteAt(t, 47, 9, "\x1b[36m YOU RECEIVE $\x1b[34m " +
+                          WithoutBlanks(poker::MoneyText(record.stake, 15)));
+      t.PressEnter(44, 10);
+      break;
+    case OutcomeChallengeeLost:
+      WriteAt(t, 41, 8, "\x1b[  YOU LOST THE CHALLENGE!!");
+      WriteAt(t, 47, 9, "\x1b[36m YOU LOSE $ " + WithoutBlanks(poker::MoneyText(record.stake, 13)));
+      t.PressEnter(44, 10);
+      break;
+    default:
+      WriteAt(t, 41, 8, "\x1b[36m IT WAS A TIE NOBODY WINS");
+      t.PressEnter(44, 10);
+      t.ClearMenuPanel();
+      break;
+  }
+}
+
+}  // namespace
+
+void SettleChallenge(players::PlayerTable& table, players::PlayerRecord& challengee,
+                     ChallengeRecord& record) {
+  const Real48 stake = record.stake;
+  if (record.challengeePoints > record.challengerPoints) {
+    record.status = OutcomeChallengeeWon + kSeenByChallengee;
+    challengee.challengeEarnings += stake;
+    challengee.bank += stake;
+    // The challenger's bank paid the stake when he issued the challenge.
+    CreditPlayer(table, record.challenger, Real48(), -stake);
+  } else if (record.challengeePoints < record.challengerPoints) {
+    record.status = OutcomeChallengeeLost + kSeenByChallengee;
+    challengee.bank -= stake;
+    challengee.challengeEarnings -= stake;
+    // His own stake back and the challengee's.
+    CreditPlayer(table, record.challenger, stake + stake, stake);
+  } else {
+    record.status = OutcomeTie + kSeenByChallengee;
+    CreditPlayer(table, record.challenger, stake, Real48());
+  }
+}
+
+uint8_t PlayChallengeHands(ChallengeContext& context, ChallengeRole role,
+                           ChallengeRecord* record, std::string_view challengerName) {
+  terminal::Terminal& t = context.terminal;
+  auto total = static_cast<uint8_t>(PlayFiveHands(context, role));
+  if (role == ChallengeRole::Challenger || record == nullptr) {
+    WriteAt(t, 45, 4, "\x1b[31;5m YOU RECIEVED " + std::to_string(total) + " POINTS \x1b[0m");
+    t.PressEnter(44, 9);
+  } else {
+    record->challengeePoints = total;
+    ShowChallengeeOutcome(context, *record, challengerName);
+  }
+  players::PlayerTable& table = context.players;
+  players::RankPlayers(table, table.Current().name.Text(), players::RankKey::ByBank);
+  context.refreshStatusPanel();
+  return total;
+}
+
+}  // namespace kestrine::challenge

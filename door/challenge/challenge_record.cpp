@@ -1,0 +1,46 @@
+#include "door/challenge/challenge_record.h"
+
+namespace kestrine::challenge {
+
+namespace {
+
+int16_t ReadInt16(const uint8_t* bytes) {
+  return static_cast<int16_t>(static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)));
+}
+
+void WriteInt16(uint8_t* bytes, int16_t value) {
+  auto raw = static_cast<uint16_t>(value);
+  bytes[0] = static_cast<uint8_t>(raw & 0xFF);
+  bytes[1] = static_cast<uint8_t>(raw >> 8);
+}
+
+}  // namespace
+
+ChallengeRecord DecodeChallengeRecord(const uint8_t* bytes) {
+  ChallengeRecord record;
+  record.challengee = ReadInt16(bytes + kChallengeeOffset);
+  record.challenger = ReadInt16(bytes + kChallengerOffset);
+  record.stake = Real48::FromBytes(bytes + kStakeOffset);
+  record.challengerPoints = bytes[kChallengerPointsOffset];
+  record.challengeePoints = bytes[kChallengeePointsOffset];
+  record.status = bytes[kStatusOffset];
+  return record;
+}
+
+ChallengeRecordBytes EncodeChallengeRecord(const ChallengeRecord& record) {
+  ChallengeRecordBytes bytes{};
+  WriteInt16(bytes.data() + kChallengeeOffset, record.challengee);
+  WriteInt16(bytes.data() + kChallengerOffset, record.challenger);
+  record.stake.ToBytes(bytes.data() + kStakeOffset);
+  bytes[kChallengerPointsOffset] = record.challengerPoints;
+  bytes[kChallengeePointsOffset] = record.challengeePoints;
+  bytes[kStatusOffset] = record.status;
+  return bytes;
+}
+
+bool IsWaitingFor(const ChallengeRecord& record, int16_t playerNumber) {
+  return record.challengee == playerNumber &&
+         (record.status == OutcomeWaiting || record.status == OutcomeWaiting + kSeenByChallengee);
+}
+
+}  // namespace kestrine::challenge

@@ -1,0 +1,55 @@
+#pragma once
+// One challenge between two players as the challenge file holds it: 13 bytes, little-endian.
+// The status byte is an outcome code plus ten times a stage (0 new, 1 seen by the challengee,
+// 2 seen by the challenger as well); a status above 20 is finished.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "common/real48.h"
+
+namespace kestrine::challenge {
+
+enum ChallengeOutcome : uint8_t {
+  OutcomeTie = 5,
+  OutcomeChallengeeLost = 6,
+  OutcomeChallengeeWon = 7,
+  OutcomeRefused = 8,
+  OutcomeWaiting = 9,
+};
+
+// Stage values added to an outcome code.
+inline constexpr uint8_t kSeenByChallengee = 10;
+inline constexpr uint8_t kSeenByBoth = 20;
+// A record whose status is above this is dropped at the end of a call.
+inline constexpr uint8_t kLastKeptStatus = 20;
+
+inline constexpr std::size_t kChallengeRecordSize = 13;
+using ChallengeRecordBytes = std::array<uint8_t, kChallengeRecordSize>;
+
+struct ChallengeRecord {
+  int16_t challengee = 0;  // the challenged player's number
+  int16_t challenger = 0;  // the issuing player's number
+  Real48 stake;
+  uint8_t challengerPoints = 0;
+  uint8_t challengeePoints = 0;
+  uint8_t status = 0;
+};
+
+// Field offsets within the 13 bytes.
+inline constexpr std::size_t kChallengeeOffset = 0;
+inline constexpr std::size_t kChallengerOffset = 2;
+inline constexpr std::size_t kStakeOffset = 4;
+inline constexpr std::size_t kChallengerPointsOffset = 10;
+inline constexpr std::size_t kChallengeePointsOffset = 11;
+inline constexpr std::size_t kStatusOffset = 12;
+static_assert(kStakeOffset + 6 == kChallengerPointsOffset);
+static_assert(kStatusOffset + 1 == kChallengeRecordSize);
+
+ChallengeRecord DecodeChallengeRecord(const uint8_t* bytes);
+ChallengeRecordBytes EncodeChallengeRecord(const ChallengeRecord& record);
+
+// Waiting for the player: he is the challengee and has not answered (status 9 or 19).
+bool IsWaitingFor(const ChallengeRecord& record, int16_t playerNumber);
+
+}  // namespace kestrine::challenge

@@ -1,0 +1,136 @@
+#include "door/challenge/challenge_results.h"
+
+#include <array>
+#include <string>
+
+#include "door/challenge/challenge_file.h"
+#include "door/challenge/challenge_names.h"
+#include "door/challenge/challenge_panel.h"
+#include "door/poker/money_text.h"
+
+namespace kestrine::challenge {
+
+namespace {
+
+// Rows 2 to 10 of the box at column 32.
+constexpr std::array<std::string_view, 9> kResultsBox = {
+    "  \x1b[0;1;35;43m\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCDResults:"
+    "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB\x1b[40m",
+    "  \x1b[43m\xBA   \x1b[32mChallenger ->                         \x1b[35m\xBA\x1b[40m",
+    "  \x1b[43m\xBA   \x1b[32mChallengee ->                         \x1b[35m\xBA\x1b[40m",
+    "  \x1b[43m\xBA   \x1b[32mAmount     ->\x1b[1;43;37m$                        \x1b[1;35m\xBA\x1b[40m",
+    "  \x1b[43m\xCC\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+    "\xCD\xCB\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xB9\x1b[40m",
+    "  \x1b[43m\xBA  \x1b[32m--  YOU -- Rec'd  \x1b[35m\xBA  \x1b[32m-Opponent- Rec'd  \x1b[35m\xBA\x1b[40m",
+    "  \x1b[43m\xBA        \x1b[1;37;43mPoints      \x1b[1;35m\xBA        \x1b[1;37;43mPoints      "
+    "\x1b[1;35m\xBA\x1b[40m",
+    "  \x1b[43m\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+    "\xCD\xCA\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC\x1b[40m",
+    "  \x1b[43m\x1b[0;30mj\x1b[1;35mSTATUS:                                 \x1b[0m",
+};
+
+constexpr int kOwnPointsColumn = 40;
+constexpr int kOpponentPointsColumn = 61;
+constexpr int kPointsRow = 8;
+
+std::string ShownName(const players::PlayerTable& table, int16_t number) {
+  return "\x1b[1;37;43m" + ZerosAsBlanks(ChallengeName(table, number));
+}
+
+// One record's view; false when the caller chose to stop the list.
+bool ShowRecord(terminal::Terminal& t, const players::PlayerTable& table, ChallengeFile& file,
+                ChallengeRecord record, int16_t caller) {
+  WriteAt(t, 52, 3, ShownName(table, record.challenger));
+  WriteAt(t, 52, 4, ShownName(table, record.challengee));
+  WriteAt(t, 53, 5, poker::MoneyText(record.stake, 14));
+  WriteAt(t, 71, 5, "    ");
+
+  // s walks from the stored status to the outcome code the caller sees.
+  int s = record.status;
+  if (s > 20) s -= 10;
+
+  if (record.challengee == caller) {
+    if (s < 10) {
+      record.status = static_cast<uint8_t>(s + 10);
+      file.RewriteLast(record);
+    }
+    t.MoveCursor(kOwnPointsColumn, kPointsRow);
+  } else {
+    t.MoveCursor(kOpponentPointsColumn, kPointsRow);
+  }
+  t.WriteText(std::to_string(record.challengeePoints) + " ");
+
+  if (record.challenger == caller) {
+    if (s == 19) s = 9;
+    if (s != 19 && s > 10) {
+      record.status = static_cast<uint8_t>(s + 10);
+      file.RewriteLast(record);
+      s -= 10;
+    }
+    // The stored outcome is the challengee's; the challenger sees the reverse.
+    if (s == OutcomeChallengeeLost) {
+      s = OutcomeChallengeeWon;
+    } else if (s == OutcomeChallengeeWon) {
+      s = OutcomeChallengeeLost;
+    }
+    // The challengee's points stay hidden while the challenge waits.
+    if (s == OutcomeWaiting) WriteAt(t, kOpponentPointsColumn, kPointsRow, "XX");
+    t.MoveCursor(kOwnPointsColumn, kPointsRow);
+  } else {
+    t.MoveCursor(kOpponentPointsColumn, kPointsRow);
+  }
+
+  if (s > 10) s -= 10;
+  if (record.challenger != caller && s == OutcomeWaiting) {
+    // Nor does the challengee see the score to beat before he has played.
+    t.WriteText("XX ");
+    WriteAt(t, 71, 5, "\x1b[5;35m NEW\x1b[0;1;30;43m");
+  } else {
+    t.WriteText(std::to_string(record.challengerPoints) + " ");
+  }
+  WriteAt(t, 44, 10, "\x1b[1;32;40m" + std::string(OutcomeText(s)));
+
+  bool quit = t.PressEnterOrQuit(27, 12);
+  RestoreRow12(t, "\x1b[1;42m\x1b[0;32;40m");
+  return !quit;
+}
+
+}  // namespace
+
+std::string_view OutcomeText(int outcome) {
+  switch (outcome) {
+    case OutcomeWaiting: return "Waiting - Hasn't Been Challenged ";
+    case OutcomeRefused: return "Too Bad...Challengee HAS REFUSED  ";
+    case OutcomeChallengeeWon: return "$$$  YOU WON THE BATTLE  $$$     ";
+    case OutcomeChallengeeLost: return "   OPPONENT WON --YOU LOST!!!     ";
+    case OutcomeTie: return "oooohh IT WAS A TIE, NOBODY WINS ";
+    default: return "                                  ";
+  }
+}
+
+void ShowChallengeResults(ChallengeContext& context) {
+  terminal::Terminal& t = context.terminal;
+  ChallengeFile file = OpenChallengeFileOrStop(t, context.dataDir);
+  for (std::size_t i = 0; i < kResultsBox.size(); ++i) {
+    WriteAt(t, 32, static_cast<int>(i) + 2, kResultsBox[i]);
+  }
+
+  const int16_t caller = context.players.Current().number;
+  ChallengeRecord record;
+  while (file.ReadNext(record)) {
+    if (record.challenger != caller && record.challengee != caller) continue;
+    if (!ShowRecord(t, context.players, file, record, caller)) {
+      file.Close();
+      context.redrawMenuTitle();
+      return;
+    }
+  }
+
+  WriteAt(t, 44, 10, "\x1b[37m     NO MORE CHALLENGES FOUND   ");
+  t.PressEnter(27, 12);
+  RestoreRow12(t, "\x1b[1;42m\x1b[0;32;40m");
+  context.redrawMenuTitle();
+  file.Close();
+}
+
+}  // namespace kestrine::challenge

@@ -1,0 +1,95 @@
+#include "door/challenge/issue_challenge.h"
+
+#include <optional>
+#include <string>
+
+#include "common/numbers.h"
+#include "door/challenge/challenge_file.h"
+#include "door/challenge/challenge_hands.h"
+#include "door/challenge/challenge_names.h"
+#include "door/challenge/challenge_panel.h"
+#include "door/poker/money_text.h"
+#include "door/terminal/exits.h"
+
+namespace kestrine::challenge {
+
+namespace {
+
+// The challengee's entry, or 0 when the caller chose to leave.
+int AskForChallengee(ChallengeContext& context) {
+  terminal::Terminal& t = context.terminal;
+  const int16_t caller = context.players.Current().number;
+  for (;;) {
+    std::string entry = AskForName(t, "\x1b[35m Enter Person's Name to Challenge (0->Quit)");
+    if (!entry.empty() && entry[0] == '0') return 0;
+    int found = FindTypedName(context.players, entry);
+    if (found != 0 && context.players.At(found).number != caller) return found;
+    WriteAt(t, 40, 5, "\x1b[31m NAME NOT FOUND");
+  }
+}
+
+// An amount both banks can cover. Text that is not a number, and amounts of zero or below
+// (a negative stake would pay out of nothing), are asked for again without a word.
+Real48 AskForStake(terminal::Terminal& t, Real48 callerBank, Real48 challengeeBank) {
+  for (;;) {
+    WriteAt(t, 46, 6, "->                      ");
+    t.MoveCursor(49, 6);
+    std::optional<double> typed = ReadDecimalNumber(t.ReadLine(30));
+    if (!typed) continue;
+    Real48 amount = Real48::FromDouble(*typed);
+    if (amount <= Real48()) continue;
+    if (amount > callerBank || amount > challengeeBank) {
+      WriteAt(t, 40, 7, "\x1b[1;34m NON SUFFICIENT FUNDS");
+      continue;
+    }
+    return amount;
+  }
+}
+
+}  // namespace
+
+void IssueChallenge(ChallengeContext& context) {
+  terminal::Terminal& t = context.terminal;
+  players::PlayerTable& table = context.players;
+  t.ClearMenuPanel();
+
+  int challengeeIndex = AskForChallengee(context);
+  if (challengeeIndex == 0) {
+    context.redrawMenuTitle();
+    return;
+  }
+  const players::PlayerRecord& challengee = table.At(challengeeIndex);
+  const int16_t challengeeNumber = challengee.number;
+  WriteAt(t, 32, 3, "\x1b[1;38m          " + ZerosAsBlanks(challengee.name.Text()));
+  WriteAt(t, 40, 4, " Has a BANK of   $\x1b[32m" + poker::MoneyText(challengee.bank, 14));
+
+  ChallengeFile file = OpenChallengeFileOrStop(t, context.dataDir);
+  WriteAt(t, 40, 5, "\x1b[35mEnter the Amount of Money to Bet.");
+  Real48 stake = AskForStake(t, table.Current().bank, challengee.bank);
+
+  table.Current().bank -= stake;
+  context.refreshStatusPanel();
+
+  ChallengeRecord record;
+  record.challengee = challengeeNumber;
+  record.challenger = table.Current().number;
+  record.stake = stake;
+  try {
+    record.challengerPoints = PlayChallengeHands(context, ChallengeRole::Challenger);
+  } catch (const terminal::EndCallRequest&) {
+    // No record holds the stake yet: it goes back before the player file is saved.
+    table.Current().bank += stake;
+    throw;
+  }
+  record.challengeePoints = 0;
+  record.status = OutcomeWaiting;
+  // A file that holds all the records it can takes no more; the stake is then not lost either.
+  if (!file.Append(record)) {
+    table.Current().bank += stake;
+    context.refreshStatusPanel();
+  }
+  file.Close();
+  context.redrawMenuTitle();
+}
+
+}  // namespace kestrine::challenge

@@ -1,0 +1,128 @@
+#include "door/challenge/player_lookup.h"
+
+#include <algorithm>
+#include <string>
+
+#include "door/challenge/challenge_panel.h"
+#include "door/players/ranking.h"
+#include "door/players/stats_screens.h"
+
+namespace kestrine::challenge {
+
+namespace {
+
+constexpr players::RankingLineStyle kListLine{"\x1b[36m  #", "\x1b[35m ", true};
+constexpr int kPanelColumn = 32;
+constexpr std::size_t kShownNameWidth = players::kPlayerNameLength;
+
+// Inserts text before the 0-based position, or at the end when the position lies beyond
+// it, and keeps the first 36 characters.
+void InsertAndCut(std::string& name, std::size_t position, std::string_view text) {
+  name.insert(std::min(position, name.size()), text);
+  if (name.size() > kShownNameWidth) name.resize(kShownNameWidth);
+}
+
+}  // namespace
+
+ListPage PlayerListPage(int start, int count) {
+  const int full = start + kListPageSize - 1;
+  if (full > count) return {count + 1, true};
+  // Nine players and the end-of-list line would reach the panel's bottom edge.
+  if (full == count) return {count, false};
+  return {full, false};
+}
+
+void ListPlayers(ChallengeContext& context) {
+  terminal::Terminal& t = context.terminal;
+  const players::PlayerTable& table = context.players;
+  int start = 1;
+  for (;;) {
+    t.WriteText("\x1b[1;31m");
+    t.MoveCursor(kPanelColumn, 2);
+    ListPage page = PlayerListPage(start, table.count());
+    int row = 2;
+    for (int place = start; place <= page.last; ++place, ++row) {
+      t.WriteText(players::RankingLine(place, table.At(place), kListLine));
+      t.MoveCursor(kPanelColumn, row + 1);
+    }
+    if (page.final) {
+      for (; row <= 10; ++row) WriteAt(t, kPanelColumn, row, std::string(46, ' '));
+    }
+    bool ended = t.PressEnterOrQuit(27, 12) || page.final;
+    if (ended) context.redrawMenuTitle();
+    RestoreRow12(t, "\x1b[0;32;40m");
+    if (ended) return;
+    start += kListPageSize;
+  }
+}
+
+void ViewPlayerStats(ChallengeContext& context) {
+  terminal::Terminal& t = context.terminal;
+  players::PlayerTable& table = context.players;
+  t.ClearMenuPanel();
+  int found = 0;
+  while (found == 0) {
+    std::string entry = AskForName(t, "\x1b[35m Enter Person's Name to View Stats (0->Quit)");
+    if (!entry.empty() && entry[0] == '0') {
+      context.redrawMenuTitle();
+      return;
+    }
+    found = FindTypedName(table, entry);
+  }
+  const std::string callerName = table.Current().name.Text();
+  const std::string shownName = table.At(found).name.Text();
+
+  players::RankPlayers(table, callerName, players::RankKey::ByBank);
+  for (int index = 1; index <= table.count(); ++index) {
+    if (players::HasName(table.At(index), shownName)) table.currentIndex = index;
+  }
+  players::ShowYourStats(t, table, context.startingMoney);
+  players::RankPlayers(table, callerName, players::RankKey::ByBank);
+
+  t.PressEnter(27, 12);
+  RestoreRow12(t, "\x1b[0;32;40m");
+  context.redrawMenuTitle();
+}
+
+std::string HighlightMatch(const std::string& upperName, std::size_t position, std::size_t length) {
+  std::string shown = upperName;
+  InsertAndCut(shown, position, "\x1b[35m");
+  InsertAndCut(shown, position + length + 5, "\x1b[33m");
+  return shown;
+}
+
+void SearchPlayers(ChallengeContext& context) {
+  terminal::Terminal& t = context.terminal;
+  const players::PlayerTable& table = context.players;
+  t.ClearMenuPanel();
+  std::string text = AskForName(t, "\x1b[35m Please Enter TEXT to Search for (0->Quit)");
+  if (!text.empty() && text[0] == '0') {
+    context.redrawMenuTitle();
+    return;
+  }
+  text = UpperCase(text);
+
+  int row = 3;
+  for (int index = 1; index <= table.count(); ++index) {
+    std::string name = UpperCase(table.At(index).name.Text());
+    std::size_t position = name.find(text);
+    if (position == std::string::npos) continue;
+    WriteAt(t, 45, row + 2, "\x1b[33m" + HighlightMatch(name, position, text.size()));
+    if (row == 8) {
+      if (t.PressEnterOrQuit(27, 12)) {
+        context.redrawMenuTitle();
+        return;
+      }
+      RestoreRow12(t, "\x1b[0;32;40m", "\x1b[1m");
+      row = 3;
+    } else {
+      ++row;
+    }
+  }
+  WriteAt(t, 45, 10, "\x1b[35m END OF SEARCH");
+  t.PressEnter(27, 12);
+  context.redrawMenuTitle();
+  RestoreRow12(t, "\x1b[0;32;40m");
+}
+
+}  // namespace kestrine::challenge

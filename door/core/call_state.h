@@ -1,0 +1,48 @@
+#pragma once
+// The state of one call: everything the door keeps from start-up to the end of the call,
+// owned in one place and handed to the screens that need it.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "common/door_config.h"
+#include "door/core/drop_file.h"
+#include "door/players/player_file.h"
+#include "door/players/player_file_lock.h"
+#include "door/players/player_table.h"
+#include "door/poker/table.h"
+#include "door/screens/menu.h"
+#include "door/terminal/terminal.h"
+
+namespace kestrine::core {
+
+struct CallState {
+  explicit CallState(terminal::Terminal& t, std::filesystem::path directory)
+      : terminal(t), dataDir(std::move(directory)) {}
+
+  terminal::Terminal& terminal;
+  std::filesystem::path dataDir;  // where the data files lie (the door's current directory)
+
+  DoorConfig config;
+  DropFile drop;
+  std::string callerKey;  // exactly 36 bytes
+  std::string shownName;  // the first 20 bytes of callerKey
+  uint16_t speed = 0;
+  int16_t bbsMinutes = 0;
+  int16_t dailyLimit = 0;
+  bool isNewPlayer = false;
+  bool saveOnExit = false;
+  bool allowanceSet = false;  // the day's allowance runs (start-up has set timeDeadline)
+
+  players::PlayerTable players;
+  std::optional<players::PlayerFileLock> playerLock;
+  poker::PokerTable poker;
+  screens::Menu menu;
+
+  // The caller's own record (the entry at the current index).
+  players::PlayerRecord& Caller() { return players.Current(); }
+  // The speed as the sysop line shows it.
+  std::string SpeedText() const { return terminal.localMode ? "LOCAL" : std::to_string(speed); }
+};
+
+}  // namespace kestrine::core

@@ -1,0 +1,20 @@
+#pragma once
+// The caller's name as the player file's key.
+#include <string>
+#include <string_view>
+
+namespace kestrine::core {
+
+inline constexpr std::size_t kNameLength = 36;
+
+// The name's first 36 characters followed by zero bytes up to 36.
+std::string MakeCallerKey(std::string_view name);
+
+// Capitalises each word that follows a single blank and lower-cases the rest, on the 36-byte
+// key: "JOHN SMITH" and "john smith" both become "John Smith". Only ASCII letters change.
+void NormaliseName(std::string& callerKey);
+
+// Today's date as the player file keeps it: month then day, no leading zeros, no separator.
+std::string TodayText(int month, int day);
+
+}  // namespace kestrine::core

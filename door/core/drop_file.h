@@ -1,0 +1,31 @@
+#pragma once
+// DORINFO1.DEF: the BBS's description of the caller, read once at start-up.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/door_config.h"
+
+namespace kestrine::core {
+
+struct DropFile {
+  std::string speedText;  // at most 12 characters; the locked speed when the port is locked
+  uint16_t speed = 0;
+  std::string firstName;
+  std::string lastName;
+  std::string callerName;  // first name, a blank, last name, cut to 36
+  int16_t bbsMinutes = 0;
+};
+
+// The drop file's values from its lines (each line as read, uncut) and the configuration.
+DropFile ParseDropFile(const std::vector<std::string>& lines, const DoorConfig& config);
+
+// Where the configuration says the drop file lies, found without regard to case.
+std::filesystem::path DropFilePath(const DoorConfig& config);
+
+// Reads the drop file; no value when it cannot be opened.
+std::optional<DropFile> ReadDropFile(const DoorConfig& config);
+
+}  // namespace kestrine::core

@@ -1,0 +1,243 @@
+#include "door/core/start_up.h"
+
+#include "common/door_config.h"
+#include "common/dos_names.h"
+#include "door/challenge/challenge_scan.h"
+#include "door/core/call_state.h"
+#include "door/core/caller_name.h"
+#include "door/core/end_call.h"
+#include "door/core/fatal_error.h"
+#include "door/players/player_file_lock.h"
+#include "door/players/ranking.h"
+#include "door/poker/bet_entry.h"
+#include "door/poker/card_pictures.h"
+#include "door/poker/deck.h"
+#include "door/screens/main_menu.h"
+#include "door/screens/pictures.h"
+#include "door/screens/status_panel.h"
+#include "door/screens/title_sequence.h"
+#include "door/screens/welcome.h"
+#include "door/terminal/caller_line.h"
+#include "door/terminal/exits.h"
+
+namespace kestrine::core {
+
+namespace {
+
+using terminal::Colour;
+
+// Leaves the door without touching a data file, the way the ANSI notice's X does.
+[[noreturn]] void HandBack(CallState& s) {
+  terminal::Terminal& t = s.terminal;
+  t.WriteText("\r");
+  t.WriteText("\r\r");
+  t.WriteText("\x1b[2B Returning you to " + s.config.bbsName);
+  t.port().DrainOutput(20);
+  t.port().ClosePort(false);
+  terminal::ExitProgram(0);
+}
+
+void SignOnLocally(CallState& s) {
+  terminal::LocalConsole& console = s.terminal.console();
+  console.ClearLocalScreen();
+  console.LocalWrite("Welcome to the Kestrine Poker Door Program", true);
+  console.SetLocalColour(Colour::Green);
+  console.LocalWrite("", true);
+  console.LocalWrite("", true);
+  console.LocalWrite("Local play at the sysop's console - programmed by the Kestrine team", true);
+  for (int i = 0; i < 6; ++i) console.LocalWrite("", true);
+  console.SetLocalColour(Colour::Cyan);
+  console.LocalWrite("Please Enter your Full Name    ->");
+  console.SetLocalColour(Colour::Magenta);
+  s.callerKey = MakeCallerKey(console.LocalReadLine(36));
+  s.terminal.localMode = true;
+}
+
+void ShowAnsiNotice(CallState& s) {
+  terminal::Terminal& t = s.terminal;
+  t.WriteText("\x1b[2JPlease Note that \"The Kestrine Poker\" requires ANSI Support \r\r");
+  t.WriteText("\x1b[2B  \r\r");
+  t.WriteText(" Press Any Key To Continue or hit \"X\" to exit...\r");
+  uint8_t key = t.GetKey();
+  if (key == 'X' || key == 'x') HandBack(s);
+}
+
+void AskColourMonitor(CallState& s) {
+  terminal::Terminal& t = s.terminal;
+  t.console().FlushKeyboard();
+  t.WriteText("\x1b[3BDO YOU HAVE A COLOUR MONITOR   (Y/N) <ENTER=>YES>  -> ");
+  uint8_t key = t.GetKey();
+  if (key == 'N' || key == 'n') t.colourMonitor = false;
+}
+
+// Another copy of the door is playing on another line: the player file is theirs until it ends.
+[[noreturn]] void ShowGameInUse(CallState& s) {
+  terminal::Terminal& t = s.terminal;
+  t.WriteText("\x1b[2J");
+  t.MoveCursor(10, 10);
+  t.WriteText("\x1b[1;33m The Kestrine Poker is being played on another line right now.");
+  t.MoveCursor(10, 12);
+  t.WriteText("\x1b[36m Please try again later.");
+  t.MoveCursor(1, 14);
+  HandBack(s);
+}
+
+[[noreturn]] void ShowNoRoom(CallState& s) {
+  terminal::Terminal& t = s.terminal;
+  t.WriteText("\x1b[2J");
+  t.MoveCursor(10, 10);
+  t.WriteText("\x1b[1;33m Sorry, the table is full: The Kestrine Poker has no room for new players.");
+  t.MoveCursor(10, 12);
+  t.WriteText("\x1b[36m Please ask the SysOp about it.");
+  t.MoveCursor(1, 14);
+  t.console().DelayMs(3000);
+  HandBack(s);
+}
+
+void LookUpPlayer(CallState& s) {
+  terminal::Terminal& t = s.terminal;
+  t.WriteText("\x1b[2J");
+  t.WriteText("\x1b[31m Checking user file.....please hold.....");
+  s.isNewPlayer = false;
+  s.shownName = s.callerKey.substr(0, 20);
+  s.poker.currentBet = Real48();
+
+  s.playerLock = players::PlayerFileLock::TryAcquire(s.dataDir, t.clock());
+  if (!s.playerLock) ShowGameInUse(s);
+
+  auto loaded = players::LoadPlayers(s.dataDir);
+  if (!loaded) ShowFatalError(t, kMissingPlayerFile);
+  s.players = std::move(*loaded);
+  s.saveOnExit = true;
+
+  t.WriteText("\x1b[2J");
+  terminal::DateTime today = t.console().Now();
+  t.todayText = TodayText(today.month, today.day);
+  s.isNewPlayer = !players::FindCaller(s.players, s.callerKey);
+  if (s.isNewPlayer && s.players.Full()) {
+    s.saveOnExit = false;
+    ShowNoRoom(s);
+  }
+
+  t.callClock.timeUsedUp = false;
+  if (!screens::ShowWelcome(t, s.dataDir, s.config.startingMoneyText, s.isNewPlayer)) {
+    ShowFatalError(t, kMissingWelcomeText);
+  }
+  if (s.isNewPlayer) {
+    players::AddNewPlayer(s.players, s.callerKey, s.dailyLimit, s.bbsMinutes, t.todayText, s.config.startingMoney);
+  }
+  players::RankPlayers(s.players, s.callerKey, players::RankKey::ByBank);
+  players::AppendEndOfList(s.players);
+  t.playerLastDate = [&s] { return s.Caller().lastDate.Text(); };
+}
+
+void ReportChallenges(CallState& s) {
+  terminal::Terminal& t = s.terminal;
+  if (!challenge::ScanWaitingChallenges(t, s.dataDir, s.players)) ShowFatalError(t, kMissingChallengeFile);
+  t.PressEnter(12, 23);
+  screens::DrawMainScreenPicture(t);
+  t.port().PurgeInput();
+  if (!t.localMode) t.port().DrainOutput(20);
+  if (!s.isNewPlayer) ++s.Caller().gamesPlayed;
+  t.port().DrainOutput(6);
+}
+
+void SettleAllowance(CallState& s) {
+  terminal::Terminal& t = s.terminal;
+  players::PlayerRecord& caller = s.Caller();
+  if (caller.minutesLeft == 0 && caller.lastDate.Text() == t.todayText) {
+    t.WriteText("\x1b[2J");
+    t.WriteText("\x1b[32m I'm Sorry you have used up all of your time for today.");
+    t.WriteText("\x1b[4B\r       Please call back tomorrow ");
+    t.console().DelayMs(3000);
+    t.callClock.timeUsedUp = true;
+    terminal::RequestEndCall();
+  }
+  if (caller.lastDate.Text() != t.todayText) {
+    if (s.bbsMinutes > s.dailyLimit) s.bbsMinutes = s.dailyLimit;
+    caller.minutesLeft = s.bbsMinutes;
+    caller.lastDate.Assign(t.todayText);
+  }
+  t.MoveCursor(10, 5);
+  t.WriteText("\x1b[33;1m" + s.shownName);
+  // Worked out in 32 bits: a 16-bit product would wrap for allowances above 546 minutes.
+  t.callClock.timeDeadline = t.SecondsSinceMidnight() + int32_t{caller.minutesLeft} * 60;
+  t.callClock.showTimeLeft = true;
+  s.allowanceSet = true;
+  t.port().PurgeInput();
+  screens::RefreshStatusPanel(s);
+  t.MoveCursor(24, 6);
+  t.WriteText("\x1b[1;32m" + std::to_string(s.players.count()));
+}
+
+void RunCall(CallState& s, const std::vector<std::string>& arguments) {
+  terminal::Terminal& t = s.terminal;
+  screens::SetMenuItems(s.menu, screens::MenuKind::Main);
+  t.console().FlushKeyboard();
+  t.colourMonitor = true;
+  t.localMode = false;
+  s.saveOnExit = false;
+  t.callClock.showTimeLeft = false;
+
+  auto config = ReadDoorConfig(s.dataDir);
+  if (!config) ShowFatalError(t, kMissingConfigFile);
+  s.config = *config;
+  auto drop = ReadDropFile(s.config);
+  if (!drop) ShowFatalError(t, kMissingDropFile);
+  s.drop = *drop;
+  s.speed = s.drop.speed;
+  s.bbsMinutes = s.drop.bbsMinutes;
+  s.callerKey = MakeCallerKey(s.drop.callerName);
+
+  if (LocalModeRequested(arguments)) SignOnLocally(s);
+  NormaliseName(s.callerKey);
+  terminal::OpenCallerLine(t.port(), t.console(), t.waiter(), t.clock(), s.config.portLine, s.speed, t.localMode);
+  if (!t.localMode) ShowAnsiNotice(s);
+  AskColourMonitor(s);
+  s.dailyLimit = s.config.dailyLimit;
+  poker::ShuffleDeck(s.poker.deck, t.clock());
+  s.poker.cardPictures = poker::BuildCardPictures();
+  t.WriteText("\x1b[2J");
+  screens::ShowTitleSequence(t);
+  t.port().DrainOutput(6);
+  t.port().PurgeInput();
+
+  LookUpPlayer(s);
+  ReportChallenges(s);
+  SettleAllowance(s);
+
+  poker::EnterFirstBet(t, s.poker, s.Caller().bank);
+  t.MoveCursor(35, 8);
+  t.WriteText(std::string(44, ' '));
+  t.MoveCursor(35, 9);
+  t.WriteText(std::string(44, ' '));
+  screens::RefreshStatusPanel(s);
+  screens::DrawSysopLine(t.console(), s.config.portLine, s.SpeedText());
+  for (;;) screens::MainMenuChoice(s);
+}
+
+}  // namespace
+
+bool LocalModeRequested(const std::vector<std::string>& arguments) {
+  return !arguments.empty() && (arguments[0] == "-L" || arguments[0] == "-l");
+}
+
+int RunDoor(DoorMachine& machine, const std::vector<std::string>& arguments) {
+  terminal::LocalConsole console(machine.keyboard, machine.clock, machine.waiter, machine.display);
+  terminal::ComPort port(machine.line, machine.clock, machine.waiter);
+  port.ResetPortDefaults();
+  terminal::Terminal terminal(console, port, machine.clock, machine.waiter);
+  CallState state(terminal, machine.dataDir);
+  try {
+    try {
+      RunCall(state, arguments);
+    } catch (const terminal::EndCallRequest&) {
+      EndCall(state);
+    }
+  } catch (const terminal::ProgramExit& exit) {
+    return exit.code;
+  }
+  return 0;
+}
+
+}  // namespace kestrine::core

@@ -1,0 +1,28 @@
+#pragma once
+// One run of the door is one call: start-up, the main menu, and the end of the call.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "door/terminal/line_device.h"
+#include "door/terminal/platform.h"
+
+namespace kestrine::core {
+
+// Everything of the machine a call uses.
+struct DoorMachine {
+  terminal::Clock& clock;
+  terminal::Waiter& waiter;
+  terminal::Keyboard& keyboard;
+  terminal::HostDisplay* display;  // null: nothing is drawn for the sysop
+  terminal::LineDevice& line;
+  std::filesystem::path dataDir;   // the door's current directory
+};
+
+// True for exactly "-L" or "-l" as the first argument.
+bool LocalModeRequested(const std::vector<std::string>& arguments);
+
+// Runs the whole call and gives the exit code (always 0).
+int RunDoor(DoorMachine& machine, const std::vector<std::string>& arguments);
+
+}  // namespace kestrine::core

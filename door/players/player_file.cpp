@@ -1,0 +1,68 @@
+#include "door/players/player_file.h"
+
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "common/dos_names.h"
+#include "common/file_replace.h"
+#include "common/text_file.h"
+
+namespace kestrine::players {
+
+namespace fs = std::filesystem;
+
+fs::path PlayerFilePath(const fs::path& dir) { return FindDosFile(dir, kPlayerFileName); }
+
+fs::path PlayerFileRealDirectory(const fs::path& dir) {
+  fs::path file = PlayerFilePath(dir);
+  std::error_code error;
+  fs::path real = fs::weakly_canonical(file, error);
+  return (error ? fs::absolute(file, error) : real).parent_path();
+}
+
+std::optional<PlayerTable> LoadPlayers(const fs::path& dir) {
+  std::optional<std::string> bytes = ReadFileBytes(PlayerFilePath(dir));
+  if (!bytes) return std::nullopt;
+  // A trailing piece shorter than a record is no player; SavePlayers keeps it in the backup.
+  std::size_t whole = bytes->size() / kPlayerRecordSize;
+  std::vector<PlayerRecord> players;
+  players.reserve(whole);
+  const auto* data = reinterpret_cast<const uint8_t*>(bytes->data());
+  for (std::size_t i = 0; i < whole; ++i) players.push_back(DecodePlayerRecord(data + i * kPlayerRecordSize));
+  return PlayerTable(std::move(players));
+}
+
+namespace {
+
+// A file whose length is not a whole number of records is copied aside first, so that the
+// partial record at its end survives the replacement.
+int KeepDamagedFile(const fs::path& dir, const fs::path& file) {
+  std::error_code sizeError;
+  std::uintmax_t size = fs::file_size(file, sizeError);
+  if (sizeError || size % kPlayerRecordSize == 0) return 0;
+  std::string bytes;
+  if (int error = ReadFileBytes(file, bytes)) return error;
+  fs::path realDir = PlayerFileRealDirectory(dir);
+  return ReplaceFileContents(FindDosFile(realDir, kPlayerBackupName), bytes);
+}
+
+}  // namespace
+
+int SavePlayers(const fs::path& dir, PlayerTable& table, std::optional<int32_t> callerMinutes) {
+  if (callerMinutes && table.currentIndex >= 1 && table.currentIndex <= table.count()) {
+    table.Current().minutesLeft = static_cast<int16_t>(static_cast<uint32_t>(*callerMinutes) & 0xFFFF);
+  }
+  fs::path file = PlayerFilePath(dir);
+  if (int error = KeepDamagedFile(dir, file)) return error;
+
+  std::string bytes;
+  bytes.reserve(table.players().size() * kPlayerRecordSize);
+  for (const PlayerRecord& record : table.players()) {
+    PlayerRecordBytes encoded = EncodePlayerRecord(record);
+    bytes.append(reinterpret_cast<const char*>(encoded.data()), encoded.size());
+  }
+  return ReplaceFileContents(file, bytes);
+}
+
+}  // namespace kestrine::players

@@ -1,0 +1,35 @@
+#pragma once
+// KESTUSER.DAT: the player records back to back, no header, no trailer. Read whole at the
+// start of a call, replaced whole at its end.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+#include "door/players/player_table.h"
+
+namespace kestrine::players {
+
+inline constexpr const char* kPlayerFileName = "kestuser.dat";
+// A damaged player file (a length that is not a whole number of records) is kept under
+// this name before it is first replaced.
+inline constexpr const char* kPlayerBackupName = "KESTUSER.BAK";
+
+// The player file in dir, its name matched in any case.
+std::filesystem::path PlayerFilePath(const std::filesystem::path& dir);
+
+// The directory the player file really lies in, symbolic links followed: nodes of one BBS
+// that link a shared file into their own directories all meet there.
+std::filesystem::path PlayerFileRealDirectory(const std::filesystem::path& dir);
+
+// Entries 1 to count from the file's whole records, in file order; no value when the file
+// cannot be opened. Nothing is tested or changed, and the file is left as it is.
+std::optional<PlayerTable> LoadPlayers(const std::filesystem::path& dir);
+
+// Stores callerMinutes (its low 16 bits) as the current entry's minutesLeft, unless it has
+// no value, and replaces the file with entries 1 to count in table order; the end-of-list
+// entry is never written. A damaged file is first copied to KESTUSER.BAK beside it; when that
+// copy cannot be made the file is left alone. Returns 0, or the system's error number (the
+// old file is then untouched).
+int SavePlayers(const std::filesystem::path& dir, PlayerTable& table, std::optional<int32_t> callerMinutes);
+
+}  // namespace kestrine::players

@@ -1,0 +1,55 @@
+#include "door/players/player_file_lock.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "common/dos_names.h"
+#include "door/players/player_file.h"
+
+namespace kestrine::players {
+
+std::filesystem::path PlayerFileLock::LockPath(const std::filesystem::path& dir) {
+  return FindDosFile(PlayerFileRealDirectory(dir), kPlayerLockName);
+}
+
+std::optional<PlayerFileLock> PlayerFileLock::TryAcquire(const std::filesystem::path& dir, terminal::Clock& clock,
+                                                         int waitMs) {
+  int fd = ::open(LockPath(dir).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return std::nullopt;
+  const int64_t start = clock.MonotonicMs();
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return PlayerFileLock(fd);
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) break;
+    int64_t waited = clock.MonotonicMs() - start;
+    if (waited >= waitMs) break;
+    clock.Sleep(static_cast<int>(std::min<int64_t>(kLockRetryMs, waitMs - waited)));
+  }
+  ::close(fd);
+  return std::nullopt;
+}
+
+PlayerFileLock::~PlayerFileLock() { Release(); }
+
+PlayerFileLock::PlayerFileLock(PlayerFileLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+PlayerFileLock& PlayerFileLock::operator=(PlayerFileLock&& other) noexcept {
+  if (this != &other) {
+    Release();
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
+}
+
+void PlayerFileLock::Release() {
+  // Closing the descriptor gives the lock up.
+  if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+}
+
+}  // namespace kestrine::players

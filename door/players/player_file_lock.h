@@ -1,0 +1,42 @@
+#pragma once
+// One call at a time across the lines of a BBS: the player file is read whole at the start of
+// a call and written whole at its end, so two doors running at once would overwrite each
+// other's players. The door holds this lock from the player lookup to the end of the call.
+#include <filesystem>
+#include <optional>
+
+#include "door/terminal/platform.h"
+
+namespace kestrine::players {
+
+// Beside the player file's real location; it is never removed, so every copy of the door
+// always locks the same file.
+inline constexpr const char* kPlayerLockName = "kestuser.lck";
+inline constexpr int kLockWaitMs = 5000;
+inline constexpr int kLockRetryMs = 100;
+
+// An exclusive lock on the lock file beside the player file; held while the object lives.
+class PlayerFileLock {
+ public:
+  // Takes the lock for the player file in dir, trying again every kLockRetryMs (sleeping on
+  // the clock) for up to waitMs. No value when another copy of the door holds it all that
+  // time, or when the lock file cannot be opened (then the file cannot be guarded either).
+  static std::optional<PlayerFileLock> TryAcquire(const std::filesystem::path& dir, terminal::Clock& clock,
+                                                  int waitMs = kLockWaitMs);
+
+  // Where the lock file for the player file in dir lies.
+  static std::filesystem::path LockPath(const std::filesystem::path& dir);
+
+  ~PlayerFileLock();
+  PlayerFileLock(const PlayerFileLock&) = delete;
+  PlayerFileLock& operator=(const PlayerFileLock&) = delete;
+  PlayerFileLock(PlayerFileLock&& other) noexcept;
+  PlayerFileLock& operator=(PlayerFileLock&& other) noexcept;
+
+ private:
+  explicit PlayerFileLock(int fd) : fd_(fd) {}
+  void Release();
+  int fd_ = -1;
+};
+
+}  // namespace kestrine::players

@@ -1,0 +1,70 @@
+#include "door/players/player_record.h"
+
+#include <algorithm>
+
+namespace kestrine::players {
+
+namespace {
+
+uint16_t ReadUint16(const uint8_t* bytes) {
+  return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
+}
+
+int16_t ReadInt16(const uint8_t* bytes) { return static_cast<int16_t>(ReadUint16(bytes)); }
+
+void WriteUint16(uint8_t* bytes, uint16_t value) {
+  bytes[0] = static_cast<uint8_t>(value & 0xFF);
+  bytes[1] = static_cast<uint8_t>(value >> 8);
+}
+
+void WriteInt16(uint8_t* bytes, int16_t value) { WriteUint16(bytes, static_cast<uint16_t>(value)); }
+
+template <std::size_t N>
+void ReadField(const uint8_t* bytes, PStringField<N>& field) {
+  std::copy_n(bytes, field.raw.size(), field.raw.begin());
+}
+
+template <std::size_t N>
+void WriteField(uint8_t* bytes, const PStringField<N>& field) {
+  std::copy(field.raw.begin(), field.raw.end(), bytes);
+}
+
+}  // namespace
+
+PlayerRecord DecodePlayerRecord(const uint8_t* bytes) {
+  PlayerRecord record;
+  record.number = ReadInt16(bytes + kNumberOffset);
+  ReadField(bytes + kNameOffset, record.name);
+  record.bank = Real48::FromBytes(bytes + kBankOffset);
+  record.minutesLeft = ReadInt16(bytes + kMinutesLeftOffset);
+  ReadField(bytes + kLastDateOffset, record.lastDate);
+  record.gamesPlayed = ReadUint16(bytes + kGamesPlayedOffset);
+  record.handsPlayed = ReadUint16(bytes + kHandsPlayedOffset);
+  record.handsWon = ReadUint16(bytes + kHandsWonOffset);
+  record.largestWin = Real48::FromBytes(bytes + kLargestWinOffset);
+  record.largestLoss = Real48::FromBytes(bytes + kLargestLossOffset);
+  record.reserved = bytes[kReservedOffset];
+  record.challengeEarnings = Real48::FromBytes(bytes + kChallengeEarningsOffset);
+  return record;
+}
+
+PlayerRecordBytes EncodePlayerRecord(const PlayerRecord& record) {
+  PlayerRecordBytes bytes{};
+  WriteInt16(bytes.data() + kNumberOffset, record.number);
+  WriteField(bytes.data() + kNameOffset, record.name);
+  record.bank.ToBytes(bytes.data() + kBankOffset);
+  WriteInt16(bytes.data() + kMinutesLeftOffset, record.minutesLeft);
+  WriteField(bytes.data() + kLastDateOffset, record.lastDate);
+  WriteUint16(bytes.data() + kGamesPlayedOffset, record.gamesPlayed);
+  WriteUint16(bytes.data() + kHandsPlayedOffset, record.handsPlayed);
+  WriteUint16(bytes.data() + kHandsWonOffset, record.handsWon);
+  record.largestWin.ToBytes(bytes.data() + kLargestWinOffset);
+  record.largestLoss.ToBytes(bytes.data() + kLargestLossOffset);
+  bytes[kReservedOffset] = record.reserved;
+  record.challengeEarnings.ToBytes(bytes.data() + kChallengeEarningsOffset);
+  return bytes;
+}
+
+bool HasName(const PlayerRecord& record, std::string_view name) { return record.name.Text() == name; }
+
+}  // namespace kestrine::players

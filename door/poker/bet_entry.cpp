@@ -1,0 +1,87 @@
+#include "door/poker/bet_entry.h"
+
+#include <optional>
+
+#include "common/numbers.h"
+#include "door/poker/maximum_bet.h"
+#include "door/poker/money_text.h"
+
+namespace kestrine::poker {
+
+namespace {
+
+const std::string kBlankPromptRow(44, ' ');
+
+bool Acceptable(const std::optional<Real48>& bet, Real48 maxBet) {
+  return bet && *bet >= Real48::FromDouble(1.0) && *bet <= maxBet;
+}
+
+}  // namespace
+
+std::optional<Real48> ReadBetAnswer(const std::string& answer) {
+  std::string digits;
+  for (char c : answer) {
+    if (c != ' ') digits += c;
+  }
+  std::optional<double> value = ReadDecimalNumber(digits);
+  if (!value) return std::nullopt;
+  return Real48::FromDouble(*value);
+}
+
+void EnterBet(terminal::Terminal& terminal, PokerTable& table, Real48 bank, const std::string& preset,
+              const std::function<void()>& refreshStatusPanel) {
+  std::string presetAnswer = preset;
+  for (;;) {
+    Real48 maxBet = MaximumBet(bank);
+    std::string answer;
+    if (!presetAnswer.empty()) {
+      answer = presetAnswer.substr(0, 5);
+    } else {
+      terminal.MoveCursor(35, 8);
+      terminal.WriteText(kBlankPromptRow);
+      terminal.MoveCursor(35, 9);
+      terminal.WriteText("\x1b[33m");
+      terminal.MoveCursor(35, 8);
+      terminal.WriteText("Enter amount to bet on each hand (1-" + MaxBetText(maxBet) + ")");
+      terminal.MoveCursor(40, 9);
+      terminal.WriteText(" -> ");
+      answer = terminal.ReadLine(15);
+      terminal.MoveCursor(44, 9);
+      terminal.WriteText(std::string(11, ' '));
+    }
+    std::optional<Real48> bet = ReadBetAnswer(answer);
+    if (!Acceptable(bet, maxBet)) {
+      presetAnswer.clear();
+      continue;
+    }
+    table.currentBet = *bet;
+    break;
+  }
+  terminal.MoveCursor(35, 8);
+  terminal.WriteText(kBlankPromptRow);
+  terminal.MoveCursor(35, 9);
+  terminal.WriteText(kBlankPromptRow);
+  refreshStatusPanel();
+}
+
+void EnterFirstBet(terminal::Terminal& terminal, PokerTable& table, Real48 bank) {
+  Real48 maxBet = MaximumBet(bank);
+  std::string maxBetText = MaxBetText(maxBet);
+  table.hand = Hand{};
+  for (;;) {
+    terminal.MoveCursor(35, 8);
+    terminal.WriteText("\x1b[34mEnter amount to bet on each hand (1-" + maxBetText + ")");
+    terminal.MoveCursor(40, 9);
+    terminal.WriteText(" -> ");
+    std::string answer = terminal.ReadLine(20);
+    terminal.MoveCursor(44, 9);
+    terminal.WriteText(std::string(11, ' '));
+    std::optional<Real48> bet = ReadBetAnswer(answer);
+    if (Acceptable(bet, maxBet)) {
+      table.currentBet = *bet;
+      return;
+    }
+  }
+}
+
+}  // namespace kestrine::poker

@@ -1,0 +1,44 @@
+#pragma once
+// The class of a five-card hand. The codes are not in order of worth: the classification
+// compares them numerically ("below 3", "below 6"), so the numbering is part of it.
+#include <cstdint>
+#include <string_view>
+
+#include "door/poker/card.h"
+
+namespace kestrine::terminal {
+class Terminal;
+}
+
+namespace kestrine::poker {
+
+struct PokerTable;
+
+enum class HandClass : uint16_t {
+  Nothing = 0,
+  LowPair = 1,
+  TwoPairs = 2,
+  ThreeOfAKind = 3,
+  Straight = 4,
+  Flush = 5,
+  FullHouse = 6,
+  FourOfAKind = 7,
+  StraightFlush = 8,
+  RoyalFlush = 9,
+  JacksOrBetter = 10,
+};
+inline constexpr int kHandClassCount = 11;
+
+// The class of the hand; the hand itself is not touched.
+HandClass ClassifyHand(const Hand& hand);
+
+// What the message line says for a class, after its colour sequence.
+std::string_view HandClassText(HandClass handClass);
+
+// The class message on row 23, clearing the previous one.
+void WriteClassMessage(terminal::Terminal& terminal, HandClass handClass);
+
+// Classifies the table's hand, keeps the result as the table's handClass and announces it.
+HandClass EvaluateHand(terminal::Terminal& terminal, PokerTable& table);
+
+}  // namespace kestrine::poker

@@ -1,0 +1,75 @@
+#include "door/poker/play_hand.h"
+
+#include "door/players/ranking.h"
+#include "door/poker/bet_entry.h"
+#include "door/poker/deck.h"
+#include "door/poker/hold_step.h"
+#include "door/poker/maximum_bet.h"
+#include "door/poker/money_text.h"
+#include "door/poker/pay_table.h"
+
+namespace kestrine::poker {
+
+namespace {
+
+// Whether the caller's place no longer fits his bank: the player above has less, or the one
+// below (the end-of-list entry, bank 0, below the last player) has more.
+bool PassedNeighbour(players::PlayerTable& players) {
+  int current = players.currentIndex;
+  Real48 bank = players.At(current).bank;
+  if (current > 1 && players.At(current - 1).bank < bank) return true;
+  return players.At(current + 1).bank > bank;
+}
+
+}  // namespace
+
+void PlayHand(MoneyHand& hand) {
+  players::PlayerRecord& caller = hand.players.At(hand.players.currentIndex);
+  ++caller.handsPlayed;
+  if (hand.table.deck.reshuffleNeeded) ShuffleDeck(hand.table.deck, hand.terminal.clock());
+  DealHand(hand.terminal, hand.table);
+  EvaluateHand(hand.terminal, hand.table);
+  ChooseHolds(hand.terminal, hand.table);
+  SettleHand(hand, hand.table.handClass);
+  hand.refreshStatusPanel();
+}
+
+void SettleHand(MoneyHand& hand, HandClass handClass) {
+  terminal::Terminal& t = hand.terminal;
+  players::PlayerRecord& caller = hand.players.At(hand.players.currentIndex);
+  t.MoveCursor(27, 12);
+  t.WriteText("\x1b[33;5m");
+  Real48 handAmount = hand.table.currentBet * MoneyMultiplier(handClass);
+  std::string amountText = TwoDecimalText(handAmount).substr(0, 12);
+  caller.bank += handAmount;
+  if (static_cast<int>(handClass) >= static_cast<int>(HandClass::TwoPairs)) {
+    if (handClass == HandClass::JacksOrBetter) {
+      t.WriteText("-+-+-  BREAK  EVEN  -+-+");
+    } else {
+      t.WriteText("--- WINNER   $ " + amountText + " ---");
+    }
+    if (handAmount > caller.largestWin) caller.largestWin = handAmount;
+    if (handClass != HandClass::JacksOrBetter) ++caller.handsWon;
+  } else {
+    t.WriteText("\x1b[35m\x1b[0m--- LOSER   $ " + amountText + " ---");
+    Real48 loss = -handAmount;
+    if (loss > caller.largestLoss) caller.largestLoss = loss;
+  }
+  t.WriteText("\x1b[0m");
+  t.PressEnter(45, 9);
+  t.MoveCursor(27, 12);
+  t.WriteText("\x1b[0;32m" + std::string(39, '\xB0'));
+  t.MoveCursor(45, 9);
+  t.WriteText(std::string(26, ' '));
+
+  if (PassedNeighbour(hand.players)) {
+    players::RankPlayers(hand.players, hand.callerKey, players::RankKey::ByBank);
+  }
+  hand.refreshStatusPanel();
+  Real48 bank = hand.players.At(hand.players.currentIndex).bank;
+  if (UncappedMaximumBet(bank) < hand.table.currentBet && bank > Real48::FromDouble(50.0)) {
+    EnterBet(t, hand.table, bank, " ", hand.refreshStatusPanel);
+  }
+}
+
+}  // namespace kestrine::poker

@@ -1,0 +1,32 @@
+#pragma once
+// A hand of five-card draw played for the bet against the house.
+#include <functional>
+#include <string>
+
+#include "door/players/player_table.h"
+#include "door/poker/hand_class.h"
+#include "door/poker/table.h"
+#include "door/terminal/terminal.h"
+
+namespace kestrine::poker {
+
+// What a hand played for money needs besides the cards: the players (the caller is the entry
+// at the current index), the caller's name to find him again after a sort, and the redraw of
+// the status panel.
+struct MoneyHand {
+  terminal::Terminal& terminal;
+  PokerTable& table;
+  players::PlayerTable& players;
+  const std::string& callerKey;
+  std::function<void()> refreshStatusPanel;
+};
+
+// Deals, lets the caller hold and drop, and settles the hand.
+void PlayHand(MoneyHand& hand);
+
+// Pays the hand's class against the pay table, updates the caller's statistics, re-sorts the
+// table when the caller passed a neighbour and asks for a new bet when the old one has grown
+// too large for the bank.
+void SettleHand(MoneyHand& hand, HandClass handClass);
+
+}  // namespace kestrine::poker

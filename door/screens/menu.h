@@ -1,0 +1,36 @@
+#pragma once
+// The light-bar menus of the right-hand panel: the main menu and the challenge menu share
+// one set of nine item texts, three columns of three.
+#include <array>
+#include <string>
+
+#include "door/terminal/terminal.h"
+
+namespace kestrine::screens {
+
+enum class MenuKind { Main, Challenge };
+
+struct Menu {
+  std::array<std::string, 9> items;  // item k is items[k - 1]
+};
+
+void SetMenuItems(Menu& menu, MenuKind kind);
+// The item's hot key: the letter right after its colour sequence.
+char HotKey(const Menu& menu, int item);
+// Where item k stands on the screen.
+int ItemColumn(int item);
+int ItemRow(int item);
+// The item reached from item by a move of the light bar (wrapping within a row or column).
+enum class Move { Left, Right, Up, Down };
+int MoveItem(int item, Move move);
+
+void HighlightItem(terminal::Terminal& terminal, const Menu& menu, int item);
+void PlainItem(terminal::Terminal& terminal, const Menu& menu, int item);
+void DrawMenuPanel(terminal::Terminal& terminal, const Menu& menu, const std::string& title);
+// The light-bar loop; the chosen item, 1 to 9.
+int ChooseItem(terminal::Terminal& terminal, const Menu& menu);
+
+inline constexpr const char* kMainMenuTitle = "MAIN MENU";
+inline constexpr const char* kChallengeMenuTitle = "CHALLENGE";
+
+}  // namespace kestrine::screens

@@ -1,0 +1,31 @@
+#include "door/screens/status_panel.h"
+
+#include "door/poker/money_text.h"
+
+namespace kestrine::screens {
+
+Real48 BankCeiling() { return Real48::FromDouble(999999999.99); }
+Real48 BankFloor() { return Real48::FromDouble(10.0); }
+
+void DrawStatusPanel(terminal::Terminal& terminal, int place, Real48& bank, Real48 currentBet) {
+  terminal.MoveCursor(15, 6);
+  terminal.WriteText("\x1b[32;1m" + std::to_string(place) + " ");
+  if (bank > BankCeiling()) bank = BankCeiling();
+  if (bank < BankFloor()) bank = BankFloor();
+  terminal.MoveCursor(14, 7);
+  terminal.WriteText("\x1b[36m" + poker::MoneyText(bank, 14) + " ");
+  terminal.MoveCursor(18, 8);
+  terminal.WriteText("\x1b[36m" + poker::MoneyText(currentBet, 10) + " ");
+  terminal.DrawTimeLeft();
+}
+
+void DrawSysopLine(terminal::LocalConsole& console, const std::string& portLine, const std::string& speedText) {
+  console.SetLocalColour(terminal::Colour::Blue, terminal::Colour::LightGrey);
+  console.PlaceLocalCursor(1, 24);
+  std::string line = " SysOp:   " + portLine + "-- Speed: " + speedText +
+                     "   Ctrl-X = Hang Up    F1 = +1 Min.  F2 = -1 Min. ";
+  // One row at most: a long port line must not run on into row 25 and scroll the screen.
+  console.LocalWrite(line.substr(0, 80));
+}
+
+}  // namespace kestrine::screens

@@ -1,0 +1,21 @@
+#pragma once
+// The left-hand status panel of the main screen and the sysop's status line.
+#include <string>
+
+#include "common/real48.h"
+#include "door/terminal/terminal.h"
+
+namespace kestrine::screens {
+
+// The bounds the status panel keeps a bank within.
+Real48 BankCeiling();
+Real48 BankFloor();
+
+// Writes the place, the bank (first held between 10 and 999,999,999.99, changing the record
+// itself), the bet and the time left.
+void DrawStatusPanel(terminal::Terminal& terminal, int place, Real48& bank, Real48 currentBet);
+
+// The sysop's line on row 24 of the local screen only.
+void DrawSysopLine(terminal::LocalConsole& console, const std::string& portLine, const std::string& speedText);
+
+}  // namespace kestrine::screens

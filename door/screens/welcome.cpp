@@ -1,0 +1,47 @@
+#include "door/screens/welcome.h"
+
+#include "common/dos_names.h"
+#include "common/pstring.h"
+#include "common/text_file.h"
+
+namespace kestrine::screens {
+
+std::string WelcomeLine(const std::string& line, const std::string& startingMoneyText) {
+  std::string shown = line;
+  std::size_t caret = shown.find('^');
+  if (caret != std::string::npos) {
+    shown.replace(caret, 1, "\x1b[35m$" + startingMoneyText + "\x1b[36m");
+  }
+  return ClampPString(shown);
+}
+
+bool ShowWelcome(terminal::Terminal& terminal, const std::filesystem::path& dir,
+                 const std::string& startingMoneyText, bool isNewPlayer) {
+  auto lines = ReadTextLines(FindDosFile(dir, "open.pok"), kPStringMax);
+  if (!lines) return false;
+  terminal.WriteText("\x1b[0;1m");
+  for (const std::string& line : *lines) {
+    terminal.WriteText(WelcomeLine(line, startingMoneyText));
+    terminal.WriteText("\r\n");
+  }
+  terminal.GetKey();
+  if (isNewPlayer) {
+    terminal.WriteText("\x1b[2J");
+    terminal.MoveCursor(25, 5);
+    terminal.WriteText("\x1b[37m WELCOME to The Kestrine Poker");
+    terminal.MoveCursor(15, 10);
+    terminal.WriteText("\x1b[33mYour seat at the table is ready and your bank is filled.");
+    terminal.MoveCursor(15, 11);
+    terminal.WriteText("Play a few hands, climb the rankings, and challenge the");
+    terminal.MoveCursor(15, 12);
+    terminal.WriteText("other players once you feel lucky.");
+    terminal.MoveCursor(15, 13);
+    terminal.WriteText("Have Fun and Enjoy.......");
+    terminal.MoveCursor(5, 17);
+    terminal.WriteText("\x1b[35m Please send any suggestions or comments to the SysOp as well.........Enjoy!");
+    terminal.PressEnter(20, 20);
+  }
+  return true;
+}
+
+}  // namespace kestrine::screens

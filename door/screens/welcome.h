@@ -1,0 +1,18 @@
+#pragma once
+// The sysop's welcome text shown at sign-on, and the greeting of a new player.
+#include <filesystem>
+#include <string>
+
+#include "door/terminal/terminal.h"
+
+namespace kestrine::screens {
+
+// The welcome text's line with its first "^" replaced by the starting money.
+std::string WelcomeLine(const std::string& line, const std::string& startingMoneyText);
+
+// Shows open.pok (found in any case in dir) and waits for a key; a new caller then gets the
+// new-player screen. False, having shown nothing, when the file cannot be opened.
+bool ShowWelcome(terminal::Terminal& terminal, const std::filesystem::path& dir,
+                 const std::string& startingMoneyText, bool isNewPlayer);
+
+}  // namespace kestrine::screens

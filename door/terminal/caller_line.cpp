@@ -1,0 +1,59 @@
+#include "door/terminal/caller_line.h"
+
+#include <string>
+
+#include "door/terminal/exits.h"
+
+namespace kestrine::terminal {
+namespace {
+
+constexpr int kQueueSize = 1000;
+// Above the queue size: the caller is never throttled.
+constexpr int kHighWater = 31000, kXoffPoint = 31000, kLowWater = 30000;
+
+// A key within the time, waiting in the system for it.
+bool SysopKeyWithin(LocalConsole& console, Waiter& waiter, Clock& clock, int ms) {
+  int64_t deadline = clock.MonotonicMs() + ms;
+  for (;;) {
+    if (console.KeyWaiting()) return true;
+    int64_t remaining = deadline - clock.MonotonicMs();
+    if (remaining <= 0) return false;
+    waiter.Wait(kWaitKeyboard, static_cast<int>(remaining));
+  }
+}
+
+}  // namespace
+
+int ComNumberForPortLine(std::string_view portLine) {
+  for (int com = 1; com <= 4; ++com) {
+    if (portLine == "COM " + std::to_string(com)) return com;
+  }
+  return 0;
+}
+
+bool OpenCallerLine(ComPort& port, LocalConsole& console, Waiter& waiter, Clock& clock,
+                    std::string_view portLine, unsigned speed, bool& localMode) {
+  int comNumber = ComNumberForPortLine(portLine);
+  port.SetCtsFlow(true);
+  port.AllocateQueues(kQueueSize, kQueueSize, kHighWater, kXoffPoint, kLowWater);
+  bool opened = port.OpenPort(comNumber, speed, 'N', 8, 1);
+  if (!opened) console.LocalWrite("Error in Opening Port", true);
+  // A port that did not open has no carrier, so a remote call goes the no-carrier way.
+  if (localMode || port.CarrierPresent()) return opened;
+
+  console.ClearLocalScreen();
+  console.SetLocalColour(Colour::Green, Colour::Black);
+  console.LocalWrite(">>>>>>>>>>>>>>>         Carrier NOT detected        <<<<<<<<<<<<<<< ", true);
+  console.SetLocalColour(Colour::Red, Colour::Black);
+  console.LocalWrite("", true);
+  console.LocalWrite("", true);
+  console.LocalWrite("SYSOP :-> To Use Locally through your bbs PRESS ANY KEY NOW!  <<<<<< ", true);
+  if (SysopKeyWithin(console, waiter, clock, kSysopTakeoverMs)) {
+    localMode = true;
+    return opened;
+  }
+  port.ClosePort(false);
+  ExitProgram(0);
+}
+
+}  // namespace kestrine::terminal

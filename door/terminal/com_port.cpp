@@ -1,0 +1,250 @@
+#include "door/terminal/com_port.h"
+
+#include <algorithm>
+#include <array>
+
+namespace kestrine::terminal {
+namespace {
+
+constexpr uint8_t kXon = 0x11;
+constexpr uint8_t kXoff = 0x13;
+constexpr uint8_t kCr = 0x0D;
+constexpr uint8_t kLf = 0x0A;
+constexpr uint8_t kNul = 0x00;
+
+constexpr unsigned kMinSpeed = 110;
+constexpr unsigned kMaxSpeed = 57600;
+constexpr std::array<unsigned, 8> kClassicSpeeds = {110, 150, 300, 600, 1200, 2400, 4800, 9600};
+
+constexpr int kDefaultRxSize = 4096;
+constexpr int kDefaultTxSize = 1132;
+// How long SendByte waits for room in a full transmit queue before it drops the byte.
+constexpr int kTxFullWaitMs = 500;
+// Clear-to-send changes wake no wait, so it is looked at again this often while it is off.
+constexpr int kCtsLookMs = 50;
+// Longest single wait: a hang-up signal that lands just before a wait is seen this soon.
+constexpr int kLongestWaitMs = 250;
+
+std::size_t Next(std::size_t index, std::size_t size) { return index + 1 == size ? 0 : index + 1; }
+
+}  // namespace
+
+unsigned ClampPortSpeed(unsigned speed) { return std::clamp(speed, kMinSpeed, kMaxSpeed); }
+
+unsigned LineSpeedFor(unsigned portSpeed) {
+  unsigned speed = ClampPortSpeed(portSpeed);
+  if (speed >= 19200) return 115200 / (115200 / speed);
+  for (unsigned classic : kClassicSpeeds) {
+    if (classic == speed) return speed;
+  }
+  return 9600;
+}
+
+ComPort::ComPort(LineDevice& device, Clock& clock, Waiter& waiter)
+    : device_(device), clock_(clock), waiter_(waiter) {
+  ResetPortDefaults();
+  AllocateQueues(0, 0, 0, 0, 0);
+}
+
+void ComPort::ResetPortDefaults() {
+  xonXoffOutput_ = true;
+  ctsFlow_ = false;
+}
+
+// Receive throttling is not built, so its marks are not kept: the door's marks lie above its
+// queue, where throttling never engages, and a full queue simply drops bytes.
+void ComPort::AllocateQueues(int rxSize, int txSize, int /*highWater*/, int /*xoffPoint*/,
+                             int /*lowWater*/) {
+  if (portOpen_) ClosePort(false);
+  rx_.assign(static_cast<std::size_t>(rxSize > 0 ? rxSize : kDefaultRxSize), 0);
+  tx_.assign(static_cast<std::size_t>(txSize > 0 ? txSize : kDefaultTxSize), 0);
+  rxHead_ = rxTail_ = txHead_ = txTail_ = 0;
+  txStopped_ = rxOverflow_ = txTimeout_ = hungUp_ = lastReceivedCr_ = false;
+}
+
+// The line is always 8 data bits, no parity, 1 stop bit: the only form the door asks for and
+// the only one the device offers, so the framing arguments are not looked at.
+bool ComPort::OpenPort(int comNumber, unsigned speed, char /*parity*/, int /*dataBits*/,
+                       int /*stopBits*/) {
+  if (portOpen_) ClosePort(false);
+  int com = std::clamp(comNumber, 1, 4);
+  portSpeed_ = ClampPortSpeed(speed);
+  lineSpeed_ = LineSpeedFor(portSpeed_);
+  if (!device_.Open(com, lineSpeed_)) return false;
+  rxHead_ = rxTail_ = txHead_ = txTail_ = 0;
+  txStopped_ = hungUp_ = lastReceivedCr_ = false;
+  portOpen_ = true;
+  return true;
+}
+
+// DTR always stays on: the door never hangs the caller up itself, and the device keeps it.
+void ComPort::ClosePort(bool /*dropDtr*/) {
+  if (!portOpen_) return;
+  device_.Close();
+  portOpen_ = false;
+  txHead_ = txTail_ = 0;  // bytes still queued are abandoned
+  txStopped_ = false;
+}
+
+void ComPort::Pump() {
+  if (!portOpen_) return;
+  std::array<uint8_t, 256> buffer;
+  // The kernel's own buffer bounds what one call can find; the limit only guards a flood.
+  for (int reads = 0; reads < 16; ++reads) {
+    std::size_t got = device_.Read(buffer.data(), buffer.size());
+    for (std::size_t i = 0; i < got; ++i) Receive(buffer[i]);
+    if (got < buffer.size()) break;
+  }
+  if (!hungUp_ && device_.HungUp()) NoteHangUp();
+  Transmit();
+}
+
+void ComPort::Receive(uint8_t byte) {
+  if (xonXoffOutput_ && (byte == kXon || byte == kXoff)) {
+    txStopped_ = byte == kXoff;
+    return;
+  }
+  // Telnet sends Enter as CR LF or CR NUL; the second byte would otherwise answer the next
+  // question as a key of its own.
+  bool restOfEnter = lastReceivedCr_ && (byte == kLf || byte == kNul);
+  lastReceivedCr_ = byte == kCr;
+  if (restOfEnter) return;
+  StoreReceived(byte);
+}
+
+void ComPort::StoreReceived(uint8_t byte) {
+  std::size_t next = Next(rxHead_, rx_.size());
+  if (next == rxTail_) {
+    rxOverflow_ = true;
+    return;
+  }
+  rx_[rxHead_] = byte;
+  rxHead_ = next;
+}
+
+bool ComPort::MaySend() {
+  return !hungUp_ && !txStopped_ && (!ctsFlow_ || device_.ClearToSend());
+}
+
+void ComPort::Transmit() {
+  bool wrote = false;
+  while (txTail_ != txHead_ && MaySend()) {
+    wrote = true;
+    std::size_t end = txHead_ > txTail_ ? txHead_ : tx_.size();
+    std::size_t count = end - txTail_;
+    std::size_t taken = std::min(device_.Write(&tx_[txTail_], count), count);
+    txTail_ += taken;
+    if (txTail_ == tx_.size()) txTail_ = 0;
+    if (taken < count) break;
+  }
+  if (wrote && !hungUp_ && device_.HungUp()) NoteHangUp();
+}
+
+// Once the far side has gone nothing can be delivered; dropping it here keeps every writer
+// from waiting out its time per character before the watchdog can end the call.
+void ComPort::NoteHangUp() {
+  hungUp_ = true;
+  txTail_ = txHead_;
+}
+
+void ComPort::SendByte(uint8_t byte) {
+  if (!portOpen_) return;
+  Pump();
+  if (hungUp_) return;
+  int64_t deadline = clock_.MonotonicMs() + kTxFullWaitMs;
+  while (Next(txHead_, tx_.size()) == txTail_) {
+    if (hungUp_) return;
+    if (clock_.MonotonicMs() >= deadline) {
+      txTimeout_ = true;
+      return;
+    }
+    WaitForOutput(deadline);
+    Pump();
+  }
+  tx_[txHead_] = byte;
+  txHead_ = Next(txHead_, tx_.size());
+  Transmit();
+}
+
+bool ComPort::TakeByte(uint8_t& byte) {
+  Pump();
+  if (rxTail_ == rxHead_) {
+    byte = 0;
+    return false;
+  }
+  byte = rx_[rxTail_];
+  rxTail_ = Next(rxTail_, rx_.size());
+  return true;
+}
+
+bool ComPort::InputWaiting() {
+  Pump();
+  return rxHead_ != rxTail_;
+}
+
+// Bytes already at the device arrived before the local key, so they go into the queue first.
+void ComPort::InjectByte(uint8_t byte) {
+  Pump();
+  StoreReceived(byte);
+}
+
+bool ComPort::CarrierPresent() {
+  if (!portOpen_) return false;
+  Pump();
+  return !hungUp_ && device_.CarrierDetect();
+}
+
+void ComPort::PurgeInput() {
+  int pause = static_cast<int>(10000 / (portSpeed_ == 0 ? kMinSpeed : portSpeed_));
+  if (pause == 0) pause = 3;
+  Pause(pause);
+  uint8_t byte;
+  while (TakeByte(byte)) Pause(pause);
+}
+
+void ComPort::DrainOutput(int seconds) {
+  int64_t deadline = clock_.MonotonicMs() + static_cast<int64_t>(std::max(seconds, 0)) * 1000;
+  for (;;) {
+    Pump();
+    if (!portOpen_ || hungUp_) return;
+    if (txTail_ == txHead_ && device_.OutputPending() == 0) return;
+    if (clock_.MonotonicMs() >= deadline) return;
+    WaitForOutput(deadline);
+  }
+}
+
+// One wait for whatever holds the output back; every kind also wakes for the caller's bytes,
+// which may be the XON that lets it go on, or a hang-up.
+void ComPort::WaitForOutput(int64_t deadlineMs) {
+  int64_t remaining = std::min<int64_t>(deadlineMs - clock_.MonotonicMs(), kLongestWaitMs);
+  if (remaining <= 0) return;
+  unsigned what = kWaitLineInput;
+  if (txTail_ == txHead_) {
+    // Only the system's buffer is left: about the time the line needs to send it.
+    int64_t bitsPerByte = 10;
+    int64_t estimate = static_cast<int64_t>(device_.OutputPending()) * bitsPerByte * 1000 /
+                       std::max(lineSpeed_, kMinSpeed);
+    remaining = std::clamp<int64_t>(estimate, 1, remaining);
+  } else if (txStopped_) {
+    // Only the caller's XON ends this.
+  } else if (ctsFlow_ && !device_.ClearToSend()) {
+    remaining = std::min<int64_t>(remaining, kCtsLookMs);
+  } else {
+    what |= kWaitLineOutput;  // the device took less than offered
+  }
+  waiter_.Wait(what, static_cast<int>(remaining));
+}
+
+// A pause that still takes in what the caller sends meanwhile.
+void ComPort::Pause(int ms) {
+  int64_t deadline = clock_.MonotonicMs() + ms;
+  for (;;) {
+    Pump();
+    int64_t remaining = deadline - clock_.MonotonicMs();
+    // Nothing more will come from a line that has gone, and its poll would wake at once.
+    if (remaining <= 0 || hungUp_) return;
+    waiter_.Wait(kWaitLineInput, static_cast<int>(remaining));
+  }
+}
+
+}  // namespace kestrine::terminal

@@ -1,0 +1,24 @@
+#pragma once
+// The hang-up signals. BBS software tells a door that its caller has gone, or that the node is
+// shutting down, with SIGHUP or SIGTERM (and, some seconds later, SIGKILL); both count as a
+// lost carrier. A signal can only leave a mark, so the state is process-wide by nature: one
+// flag the handlers set, and a pipe they write to so that a wait polling it wakes at once.
+namespace kestrine::terminal {
+
+// Installs the handlers for SIGHUP and SIGTERM and ignores SIGPIPE, so a write to a line that
+// has gone fails with EPIPE instead of ending the program. Calling it again does no harm.
+void InstallHangupSignals();
+
+// True once SIGHUP or SIGTERM has arrived.
+bool HangupSignalled();
+
+// The read end of the pipe the handlers write to, for a wait to poll; -1 before installing.
+// It stays readable once signalled.
+int HangupWakeFd();
+
+// What a handler does, for tests and for code that learns of the hang-up another way.
+void RaiseHangup();
+// Forgets a hang-up (tests only: a real hang-up is for good).
+void ResetHangup();
+
+}  // namespace kestrine::terminal

@@ -1,0 +1,240 @@
+#include "door/terminal/host_terminal.h"
+
+#include <cerrno>
+#include <csignal>
+#include <ctime>
+#include <algorithm>
+#include <iterator>
+
+#include <poll.h>
+#include <unistd.h>
+
+namespace kestrine::terminal {
+namespace {
+
+constexpr std::string_view kEnterAlternate = "\x1b[?1049h";
+constexpr std::string_view kLeave = "\x1b[0m\x1b[?1049l";
+constexpr std::string_view kLeaveMainScreen = "\x1b[0m\r\n";
+
+// A fatal signal must put the terminal back before the process dies, and a signal handler
+// can reach nothing but what is stored here. Only the one HostTerminal that installed the
+// handlers fills it.
+struct SignalRestore {
+  volatile sig_atomic_t armed = 0;
+  int inputFd = -1, outputFd = -1;
+  bool raw = false, alternate = false;
+  termios saved{};
+};
+SignalRestore signalRestore;
+
+constexpr int kFatalSignals[] = {SIGTERM, SIGQUIT, SIGINT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+struct sigaction previousActions[std::size(kFatalSignals)];
+bool installed[std::size(kFatalSignals)];
+
+void OnFatalSignal(int signalNumber) {
+  if (signalRestore.armed) {
+    signalRestore.armed = 0;
+    if (signalRestore.raw) tcsetattr(signalRestore.inputFd, TCSANOW, &signalRestore.saved);
+    if (signalRestore.alternate) {
+      [[maybe_unused]] ssize_t ignored = write(signalRestore.outputFd, kLeave.data(), kLeave.size());
+    }
+  }
+  // SA_RESETHAND has put the default action back: the signal now does what it always does.
+  raise(signalNumber);
+}
+
+void WriteAll(int fd, std::string_view bytes, bool* failed) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd pfd{fd, POLLOUT, 0};
+      if (poll(&pfd, 1, 1000) <= 0) {
+        if (failed) *failed = true;
+        return;
+      }
+    } else {
+      if (failed) *failed = true;
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+DateTime SystemClock::Now() {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  std::tm tm{};
+  localtime_r(&ts.tv_sec, &tm);
+  DateTime now;
+  now.year = tm.tm_year + 1900;
+  now.month = tm.tm_mon + 1;
+  now.day = tm.tm_mday;
+  now.hour = tm.tm_hour;
+  now.minute = tm.tm_min;
+  now.second = std::min(tm.tm_sec, 59);  // a leap second reads as the one before
+  now.nanosecond = static_cast<int>(ts.tv_nsec);
+  return now;
+}
+
+int64_t SystemClock::MonotonicMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
+}
+
+void SystemClock::Sleep(int ms) {
+  if (ms <= 0) return;
+  timespec request{ms / 1000, static_cast<long>(ms % 1000) * 1'000'000};
+  timespec remaining{};
+  while (nanosleep(&request, &remaining) != 0 && errno == EINTR) request = remaining;
+}
+
+HostTerminal::HostTerminal(const Options& options) : options_(options) {
+  inputIsTerminal_ = isatty(options_.inputFd) == 1;
+  outputIsTerminal_ = isatty(options_.outputFd) == 1;
+  if (inputIsTerminal_ && tcgetattr(options_.inputFd, &saved_) == 0) {
+    termios raw = saved_;
+    raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
+    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+    raw.c_cflag |= CS8;
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    rawApplied_ = tcsetattr(options_.inputFd, TCSANOW, &raw) == 0;
+  }
+  if (outputIsTerminal_ && options_.alternateScreen) {
+    WriteAll(options_.outputFd, kEnterAlternate, nullptr);
+    alternateApplied_ = true;
+  }
+  leaveMainScreen_ = outputIsTerminal_ && !alternateApplied_;
+  if (options_.restoreOnFatalSignal && (rawApplied_ || alternateApplied_) && !signalRestore.armed) {
+    signalRestore.inputFd = options_.inputFd;
+    signalRestore.outputFd = options_.outputFd;
+    signalRestore.raw = rawApplied_;
+    signalRestore.alternate = alternateApplied_;
+    signalRestore.saved = saved_;
+    signalRestore.armed = 1;
+    for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) {
+      struct sigaction current{};
+      sigaction(kFatalSignals[i], nullptr, &current);
+      // A signal someone else already handles is left to them.
+      installed[i] = current.sa_handler == SIG_DFL;
+      if (!installed[i]) continue;
+      struct sigaction action{};
+      action.sa_handler = OnFatalSignal;
+      sigemptyset(&action.sa_mask);
+      action.sa_flags = SA_RESETHAND | SA_NODEFER;
+      sigaction(kFatalSignals[i], &action, &previousActions[i]);
+    }
+    signalsInstalled_ = true;
+  }
+}
+
+HostTerminal::~HostTerminal() { Restore(); }
+
+void HostTerminal::Restore() {
+  if (signalsInstalled_) {
+    signalRestore.armed = 0;
+    for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) {
+      if (installed[i]) sigaction(kFatalSignals[i], &previousActions[i], nullptr);
+      installed[i] = false;
+    }
+    signalsInstalled_ = false;
+  }
+  if (rawApplied_) {
+    tcsetattr(options_.inputFd, TCSANOW, &saved_);
+    rawApplied_ = false;
+  }
+  if (alternateApplied_) {
+    WriteAll(options_.outputFd, kLeave, nullptr);
+    alternateApplied_ = false;
+  } else if (leaveMainScreen_) {
+    // Drawn on the main screen: leave the prompt on a fresh line in plain colours.
+    WriteAll(options_.outputFd, kLeaveMainScreen, nullptr);
+    leaveMainScreen_ = false;
+  }
+}
+
+void FdDisplay::Write(std::string_view bytes) {
+  if (fd_ < 0) return;
+  bool failed = false;
+  WriteAll(fd_, bytes, &failed);
+  if (failed) fd_ = -1;
+}
+
+HostKeyboard::HostKeyboard(int fd, bool isTerminal, Clock& clock)
+    : fd_(isTerminal ? fd : -1), ended_(!isTerminal), clock_(clock) {}
+
+void HostKeyboard::Pump() {
+  if (!ended_) {
+    pollfd pfd{fd_, POLLIN, 0};
+    if (poll(&pfd, 1, 0) > 0) {
+      uint8_t buffer[256];
+      const ssize_t n = read(fd_, buffer, sizeof buffer);
+      if (n > 0) {
+        decoder_.Feed(std::string_view(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(n)),
+                      clock_.MonotonicMs());
+      } else if (n == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
+        ended_ = true;  // the terminal has gone (end of file, EIO)
+      }
+    }
+  }
+  decoder_.Expire(clock_.MonotonicMs());
+}
+
+bool HostKeyboard::KeyWaiting() {
+  if (!decoder_.HasKey()) Pump();
+  return decoder_.HasKey();
+}
+
+uint8_t HostKeyboard::ReadKey() {
+  if (!decoder_.HasKey()) Pump();
+  return decoder_.TakeKey();
+}
+
+void HostKeyboard::Flush() {
+  // Whatever has been typed so far goes too.
+  for (int i = 0; i < 64 && !ended_; ++i) {
+    pollfd pfd{fd_, POLLIN, 0};
+    if (poll(&pfd, 1, 0) <= 0) break;
+    Pump();
+  }
+  decoder_.Clear();
+}
+
+void PollWaiter::Wait(unsigned what, int timeoutMs) {
+  int timeout = std::max(timeoutMs, 0);
+  pollfd fds[2];
+  nfds_t count = 0;
+  if ((what & kWaitKeyboard) != 0 && keyboard_ != nullptr) {
+    if (keyboard_->HasDecodedKey()) return;
+    if (const std::optional<int64_t> deadline = keyboard_->EscapeDeadline()) {
+      timeout = static_cast<int>(std::clamp<int64_t>(*deadline - clock_.MonotonicMs(), 0, timeout));
+    }
+    if (keyboard_->PollFd() >= 0) fds[count++] = pollfd{keyboard_->PollFd(), POLLIN, 0};
+  }
+  if ((what & (kWaitLineInput | kWaitLineOutput)) != 0 && lineFd_) {
+    const int fd = lineFd_();
+    if (fd >= 0) {
+      short events = 0;
+      if ((what & kWaitLineInput) != 0) events |= POLLIN;
+      if ((what & kWaitLineOutput) != 0) events |= POLLOUT;
+      fds[count++] = pollfd{fd, events, 0};
+    }
+  }
+  // An interruption is an early wake, which callers allow for.
+  poll(count > 0 ? fds : nullptr, count, timeout);
+}
+
+HostPlatform::HostPlatform(const HostTerminal::Options& options)
+    : terminal(options),
+      keyboard(terminal.inputFd(), terminal.inputIsTerminal(), clock),
+      screen(terminal.outputFd()),
+      waiter(clock, &keyboard) {}
+
+}  // namespace kestrine::terminal

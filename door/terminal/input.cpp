@@ -1,0 +1,110 @@
+#include <string>
+
+#include "door/terminal/exits.h"
+#include "door/terminal/terminal.h"
+
+namespace kestrine::terminal {
+namespace {
+
+constexpr uint8_t kCtrlX = 24;
+constexpr uint8_t kEnter = 13;
+constexpr uint8_t kBackspace = 8;
+constexpr uint8_t kDelete = 127;
+constexpr uint8_t kEscape = 27;
+
+}  // namespace
+
+// One key from the sysop's keyboard, with the sysop's own keys obeyed; whatever else was
+// typed ahead locally is thrown away.
+uint8_t Terminal::TakeLocalKey() {
+  uint8_t key = console_.ReadKey();
+  if (key == kCtrlX) RequestEndCall();
+  if (key == 0) {
+    extendedKey = true;
+    key = SysopKey(console_.ReadKey());
+  }
+  console_.FlushKeyboard();
+  return key;
+}
+
+// Waits never outlast the current second of the call clock, so the time display and the
+// deadlines are looked at every second.
+int Terminal::MsToNextSecond() {
+  const int64_t elapsed = clock_.MonotonicMs() - callStartMs_;
+  return static_cast<int>(1000 - elapsed % 1000);
+}
+
+uint8_t Terminal::GetKey() {
+  StartIdlePeriod();
+  extendedKey = false;
+  const unsigned sources = kWaitKeyboard | (localMode ? 0u : kWaitLineInput);
+  for (;;) {
+    if (console_.KeyWaiting()) {
+      const uint8_t key = TakeLocalKey();
+      if (localMode) return key;
+      // The sysop types for the caller: behind whatever the caller has already sent.
+      port_.InjectByte(key);
+    }
+    uint8_t key = 0;
+    if (!localMode && port_.TakeByte(key)) {
+      port_.DrainOutput(3);
+      return key;
+    }
+    WatchdogStep();
+    waiter_.Wait(sources, MsToNextSecond());
+  }
+}
+
+void Terminal::PressEnter(int column, int row) {
+  MoveCursor(column, row);
+  WriteText("\x1b[36mPress Enter to Continue");
+  while (GetKey() != kEnter) {
+  }
+}
+
+bool Terminal::PressEnterOrQuit(int column, int row) {
+  MoveCursor(column, row);
+  WriteText("\x1b[36mPress <ENTER> to Continue <Q> Quit");
+  for (;;) {
+    const uint8_t key = GetKey();
+    if (key == kEnter) return false;
+    if (key == 'Q' || key == 'q') return true;
+  }
+}
+
+std::string Terminal::ReadLine(int maxLength) {
+  std::string text;
+  const auto maxSize = static_cast<std::size_t>(maxLength < 0 ? 0 : maxLength);
+  uint8_t key = 0;
+  do {
+    WriteText("\x1b[37;1m");
+    key = GetKey();
+    if (callClock.idleMinutes < 3) {
+      // The key only answered "Please RESPOND!": wipe the warning and take the next one.
+      const int column = console_.CursorColumn();
+      const int row = console_.CursorRow();
+      MoveCursor(53, 10);
+      WriteText(std::string(22, ' '));
+      MoveCursor(column, row);
+      key = GetKey();
+    }
+    if (key == kBackspace || key == kDelete) {
+      if (text.empty()) {
+        key = 0;
+      } else {
+        WriteText("\x1b[D  \x1b[2D");
+        text.pop_back();
+      }
+    }
+    const bool room = text.size() < maxSize;
+    if (key != 0 && key != kEscape && key != kBackspace && key != kDelete && room) {
+      const char echo = static_cast<char>(key);
+      WriteText(std::string_view(&echo, 1));
+    }
+    if (key >= 32 && key <= 125 && room) text.push_back(static_cast<char>(key));
+  } while (key != kEnter);
+  if (text.empty()) text.push_back(' ');
+  return text;
+}
+
+}  // namespace kestrine::terminal

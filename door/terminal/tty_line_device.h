@@ -1,0 +1,52 @@
+#pragma once
+// The caller's line on Linux: a serial device or a pseudo-terminal driven through termios and
+// poll. COM n is the file "comN" in the door's current directory when there is one (a sysop's
+// link to the real device, or to /dev/tty when the BBS runs the door on a pseudo-terminal),
+// otherwise /dev/ttyS0 to /dev/ttyS3.
+#include <termios.h>
+
+#include <string>
+
+#include "door/terminal/line_device.h"
+
+namespace kestrine::terminal {
+
+// The device path for COM n (1 to 4).
+std::string DevicePathFor(int comNumber);
+
+// The termios speed for a line speed: the fastest standard rate not above it.
+speed_t TermiosSpeedFor(unsigned lineSpeed);
+
+class TtyLineDevice : public LineDevice {
+ public:
+  TtyLineDevice() = default;
+  ~TtyLineDevice() override;
+  TtyLineDevice(const TtyLineDevice&) = delete;
+  TtyLineDevice& operator=(const TtyLineDevice&) = delete;
+
+  // Opens the device for COM n, which must be a terminal, and sets it raw 8N1 at the speed.
+  bool Open(int comNumber, unsigned speed) override;
+  void Close() override;
+  std::size_t Read(uint8_t* buffer, std::size_t capacity) override;
+  std::size_t Write(const uint8_t* bytes, std::size_t count) override;
+  std::size_t OutputPending() override;
+  // Data carrier detect on a device with modem lines; elsewhere present until a hang-up.
+  bool CarrierDetect() override;
+  bool ClearToSend() override;
+  bool HungUp() override;
+  int PollFd() const override { return fd_; }
+
+  bool isOpen() const { return fd_ >= 0; }
+  // The open line is the terminal on fd (the door's own standard input, say, when the BBS
+  // runs it on a pseudo-terminal): then nothing else may read from that terminal.
+  bool IsSameTerminal(int fd) const;
+  bool hasModemLines() const { return hasModemLines_; }
+
+ private:
+  int fd_ = -1;
+  bool hasModemLines_ = false;
+  bool hungUp_ = false;
+  termios saved_{};
+};
+
+}  // namespace kestrine::terminal

@@ -1,0 +1,227 @@
+#include "door/challenge/challenge_file.h"
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/challenge/challenge_files.h"
+#include "tests/support/temp_dir.h"
+
+namespace kestrine::challenge {
+namespace {
+
+namespace fs = std::filesystem;
+using ChallengeDir = kestrine::testing::TempDir;
+using testing::Bytes;
+using testing::ReadFileBytes;
+using testing::RecordBytes;
+
+TEST(ChallengeRecordTest, FieldsSitAtTheirOffsetsLittleEndian) {
+  ChallengeRecord record;
+  record.challengee = 0x0102;
+  record.challenger = -2;
+  record.stake = Real48::FromDouble(1.0);
+  record.challengerPoints = 200;
+  record.challengeePoints = 7;
+  record.status = 19;
+  ChallengeRecordBytes bytes = EncodeChallengeRecord(record);
+  ChallengeRecordBytes expected = {0x02, 0x01, 0xFE, 0xFF, 0x81, 0, 0, 0, 0, 0, 200, 7, 19};
+  EXPECT_EQ(bytes, expected);
+
+  ChallengeRecord back = DecodeChallengeRecord(bytes.data());
+  EXPECT_EQ(back.challengee, 0x0102);
+  EXPECT_EQ(back.challenger, -2);
+  EXPECT_EQ(back.stake.Value(), 1.0);
+  EXPECT_EQ(back.challengerPoints, 200);
+  EXPECT_EQ(back.challengeePoints, 7);
+  EXPECT_EQ(back.status, 19);
+}
+
+TEST(ChallengeRecordTest, WaitingMeansChallengeeWithStatus9Or19) {
+  struct Case {
+    int16_t challengee;
+    uint8_t status;
+    bool waiting;
+  } cases[] = {{3, 9, true}, {3, 19, true}, {4, 9, false}, {3, 8, false},
+               {3, 18, false}, {3, 29, false}, {3, 15, false}, {3, 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "challengee " << c.challengee << " status " << int(c.status));
+    ChallengeRecord record;
+    record.challengee = c.challengee;
+    record.challenger = 3;  // being the challenger does not count
+    record.status = c.status;
+    EXPECT_EQ(IsWaitingFor(record, 3), c.waiting);
+  }
+}
+
+class ChallengeFileTest : public ::testing::Test {
+ protected:
+  ChallengeDir dir;
+};
+
+TEST_F(ChallengeFileTest, MissingFileDoesNotOpenAndIsNotCreated) {
+  EXPECT_FALSE(ChallengeFile::Open(dir.path()).has_value());
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+TEST_F(ChallengeFileTest, FoundInAnyCaseAndReadFromRecordZeroToTheEnd) {
+  dir.Write("KestChal.POK", RecordBytes(1, 2, 10.0, 9) + RecordBytes(3, 4, 20.0, 19) + "\x01\x02");
+  std::optional<ChallengeFile> file = ChallengeFile::Open(dir.path());
+  ASSERT_TRUE(file.has_value());
+  EXPECT_EQ(file->RecordCount(), 2);
+  ChallengeRecord record;
+  ASSERT_TRUE(file->ReadNext(record));
+  EXPECT_EQ(record.challengee, 1);
+  ASSERT_TRUE(file->ReadNext(record));
+  EXPECT_EQ(record.challengee, 3);
+  EXPECT_EQ(record.stake.Value(), 20.0);
+  EXPECT_FALSE(file->ReadNext(record)) << "a partial record at the end is no record";
+}
+
+TEST_F(ChallengeFileTest, RewriteLastReplacesOnlyTheRecordJustRead) {
+  std::string first = RecordBytes(1, 2, 10.0, 9);
+  std::string third = RecordBytes(5, 6, 30.0, 9);
+  dir.Write("kestchal.pok", first + RecordBytes(3, 4, 20.0, 9) + third);
+  {
+    ChallengeFile file = *ChallengeFile::Open(dir.path());
+    ChallengeRecord record;
+    ASSERT_TRUE(file.ReadNext(record));
+    ASSERT_TRUE(file.ReadNext(record));
+    record.status = 17;
+    record.challengeePoints = 26;
+    file.RewriteLast(record);
+    ASSERT_TRUE(file.ReadNext(record));
+    EXPECT_EQ(record.challengee, 5) << "reading goes on after the rewritten record";
+  }
+  std::string expectedSecond = RecordBytes(3, 4, 20.0, 17);
+  expectedSecond[kChallengeePointsOffset] = 26;
+  EXPECT_EQ(ReadFileBytes(dir.path() / "kestchal.pok"), first + expectedSecond + third);
+}
+
+TEST_F(ChallengeFileTest, AppendWritesAfterTheLastRecord) {
+  dir.Write("kestchal.pok", "");
+  ChallengeFile file = *ChallengeFile::Open(dir.path());
+  ChallengeRecord record = DecodeChallengeRecord(
+      reinterpret_cast<const uint8_t*>(RecordBytes(7, 8, 5.0, 9).data()));
+  EXPECT_TRUE(file.Append(record));
+  record.challengee = 9;
+  EXPECT_TRUE(file.Append(record));
+  file.Close();
+  EXPECT_EQ(ReadFileBytes(dir.path() / "kestchal.pok"),
+            RecordBytes(7, 8, 5.0, 9) + RecordBytes(9, 8, 5.0, 9));
+}
+
+TEST_F(ChallengeFileTest, FullFileTakesNoMoreRecords) {
+  std::string full(static_cast<std::size_t>(kMaxChallengeRecords) * kChallengeRecordSize, '\0');
+  dir.Write("kestchal.pok", full);
+  ChallengeFile file = *ChallengeFile::Open(dir.path());
+  EXPECT_FALSE(file.Append(ChallengeRecord{}));
+  file.Close();
+  EXPECT_EQ(fs::file_size(dir.path() / "kestchal.pok"), full.size());
+}
+
+// Status codes in, status codes expected to remain after the end-of-call rewrite.
+struct RewriteCase {
+  const char* name;
+  std::vector<uint8_t> statuses;
+  std::vector<uint8_t> kept;
+};
+
+class RewriteTest : public ::testing::TestWithParam<RewriteCase> {
+ protected:
+  ChallengeDir dir;
+};
+
+TEST_P(RewriteTest, KeepsRecordsUpTo20InOrderByteForByte) {
+  const RewriteCase& c = GetParam();
+  std::string in, expected;
+  int16_t serial = 1;
+  for (uint8_t status : c.statuses) {
+    std::string record = RecordBytes(serial, static_cast<int16_t>(serial + 100), serial * 1.5, status);
+    in += record;
+    for (uint8_t keep : c.kept) {
+      if (keep == status) expected += record;
+    }
+    ++serial;
+  }
+  dir.Write("KESTCHAL.POK", in);
+  EXPECT_EQ(RewriteChallengeFile(dir.path()), RewriteResult::Rewritten);
+  EXPECT_EQ(ReadFileBytes(dir.path() / "KESTCHAL.POK"), expected);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)
+      << "no scratch file is left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statuses, RewriteTest,
+    ::testing::Values(
+        RewriteCase{"FinishedDroppedWaitingMovesToRecordZero", {25, 9}, {9}},
+        RewriteCase{"EveryFinishedValueDropped", {25, 26, 27, 28}, {}},
+        RewriteCase{"OddValuesUpTo20Survive", {0, 1, 13, 20, 21, 255}, {0, 1, 13, 20}},
+        RewriteCase{"LiveStatusesKeepTheirOrder", {19, 8, 28, 16, 9, 18, 15, 17}, {19, 8, 16, 9, 18, 15, 17}},
+        RewriteCase{"EmptyFileStaysEmpty", {}, {}}),
+    [](const ::testing::TestParamInfo<RewriteCase>& param) { return param.param.name; });
+
+TEST(RewriteFileTest, KeptRecordWithUnusualStakeBytesIsCopiedExactly) {
+  ChallengeDir dir;
+  // An exponent byte of 0 reads as zero whatever follows; the bytes must still come back.
+  std::string odd = Bytes({0x01, 0x00, 0x02, 0x00, 0x00, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 3, 4, 9});
+  dir.Write("kestchal.pok", odd + RecordBytes(1, 2, 1.0, 26));
+  EXPECT_EQ(RewriteChallengeFile(dir.path()), RewriteResult::Rewritten);
+  EXPECT_EQ(ReadFileBytes(dir.path() / "kestchal.pok"), odd);
+}
+
+TEST(RewriteFileTest, MissingFileIsReportedAndNotCreated) {
+  ChallengeDir dir;
+  EXPECT_EQ(RewriteChallengeFile(dir.path()), RewriteResult::NotOpened);
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+TEST(RewriteFileTest, SymbolicLinkStaysALinkAndItsTargetIsReplaced) {
+  ChallengeDir dir;
+  fs::create_directory(dir.path() / "shared");
+  dir.Write("shared/KESTCHAL.POK", RecordBytes(1, 2, 3.0, 27) + RecordBytes(4, 5, 6.0, 9));
+  fs::create_directory(dir.path() / "node1");
+  fs::create_symlink("../shared/KESTCHAL.POK", dir.path() / "node1" / "kestchal.pok");
+
+  EXPECT_EQ(RewriteChallengeFile(dir.path() / "node1"), RewriteResult::Rewritten);
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "node1" / "kestchal.pok"));
+  EXPECT_EQ(ReadFileBytes(dir.path() / "shared" / "KESTCHAL.POK"), RecordBytes(4, 5, 6.0, 9));
+}
+
+TEST(RewriteFileTest, FailingWriteLeavesTheOldFileWhole) {
+  ChallengeDir dir;
+  std::string old = RecordBytes(1, 2, 3.0, 9) + RecordBytes(4, 5, 6.0, 9) +
+                    RecordBytes(7, 8, 9.0, 25) + RecordBytes(10, 11, 12.0, 9);
+  dir.Write("kestchal.pok", old);
+
+  // A file-size limit makes the new copy's write fail even for root; it runs in a child so
+  // that the limit stays there.
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit {};
+    limit.rlim_cur = limit.rlim_max = kChallengeRecordSize;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ::_exit(RewriteChallengeFile(dir.path()) == RewriteResult::NotReplaced ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadFileBytes(dir.path() / "kestchal.pok"), old);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)
+      << "the failed copy is cleaned away";
+}
+
+}  // namespace
+}  // namespace kestrine::challenge

@@ -1,0 +1,191 @@
+#pragma once
+// A call's worth of machinery for the challenge screens: the caller on a fake line under the
+// virtual clock, what he sees, a player table, the poker table with its card pictures, and a
+// deck that the test lays out card by card for each contest.
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "door/challenge/challenge_context.h"
+#include "door/challenge/challenge_file.h"
+#include "door/poker/card_pictures.h"
+#include "door/screens/menu.h"
+#include "door/screens/status_panel.h"
+#include "door/terminal/com_port.h"
+#include "door/terminal/console.h"
+#include "door/terminal/terminal.h"
+#include "tests/challenge/challenge_files.h"
+#include "tests/players/player_fixtures.h"
+#include "tests/poker/poker_text.h"
+#include "tests/support/caller_screen.h"
+#include "tests/support/fake_line_device.h"
+#include "tests/support/scripted_keyboard.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/virtual_clock.h"
+
+namespace kestrine::challenge::testing {
+
+using players::testing::Player;
+
+// Five hands of five cards each, written as "AS KS QS JS 10S", dealt in order from the top
+// of the deck; the rest of the deck holds the unused cards.
+inline poker::Deck DeckOf(const std::vector<std::string>& hands) {
+  poker::Deck deck;
+  std::vector<bool> used(poker::kCardsInDeck + 1, false);
+  int next = 0;
+  for (const std::string& hand : hands) {
+    poker::Hand parsed = poker::testing::MakeHand(hand);
+    for (int position = 1; position <= poker::kHandSize; ++position) {
+      poker::CardFace face = parsed.At(position);
+      poker::Card card = poker::EncodeCard(face.rank, face.suit);
+      used[card] = true;
+      deck.cards[static_cast<std::size_t>(next++)] = card;
+    }
+  }
+  for (int card = 1; card <= poker::kCardsInDeck; ++card) {
+    if (next == poker::kCardsInDeck) break;
+    if (!used[static_cast<std::size_t>(card)]) deck.cards[static_cast<std::size_t>(next++)] = static_cast<poker::Card>(card);
+  }
+  deck.next = 1;
+  return deck;
+}
+
+// Hands worth known points when every card is held.
+inline constexpr const char* kNothing = "2S 4C 6D 8H 10S";           // 0
+inline constexpr const char* kJacks = "JS JC 2D 5H 8S";              // 1
+inline constexpr const char* kTwoPairs = "3S 3C 9D 9H KS";           // 5
+inline constexpr const char* kThreeOfAKind = "4S 4C 4D 9H KC";       // 8
+inline constexpr const char* kStraight = "5S 6C 7D 8H 9C";           // 10
+inline constexpr const char* kFourOfAKind = "7S 7C 7D 7H 2C";        // 25
+inline constexpr const char* kRoyalSpades = "AS KS QS JS 10S";       // 100
+inline constexpr const char* kRoyalHearts = "AH KH QH JH 10H";
+inline constexpr const char* kRoyalClubs = "AC KC QC JC 10C";
+
+// The five hands of a contest scoring the given hands, padded with nothing-hands.
+inline std::vector<std::string> Contest(std::vector<std::string> hands) {
+  const char* fillers[] = {"2H 4D 6C 8S QD", "3H 5D 7C 9S KD", "2C 4H 6S 8D QH", "3C 5H 7S 9D KH", kNothing};
+  std::size_t filler = 0;
+  while (hands.size() < 5) hands.push_back(fillers[filler++]);
+  return hands;
+}
+
+// Keys that play one contest with every card held: Enter at the hold step and at the prompt
+// after each of the five hands, and at the prompt that closes the contest.
+inline const std::string kPlayContest(11, '\r');
+
+class ChallengeRig {
+ public:
+  ChallengeRig() {
+    port.AllocateQueues(1000, 1000, 31000, 31000, 30000);
+    EXPECT_TRUE(port.OpenPort(1, 9600, 'N', 8, 1));
+    terminal.localMode = false;
+    poker.cardPictures = poker::BuildCardPictures();
+    screens::SetMenuItems(menu, screens::MenuKind::Challenge);
+    dir.Write("kestchal.pok", "");
+  }
+
+  // The players of the call; the caller is the entry named callerName.
+  void SetPlayers(std::vector<players::PlayerRecord> records, std::string_view callerName) {
+    table = players::PlayerTable(std::move(records));
+    players::AppendEndOfList(table);
+    for (int index = 1; index <= table.count(); ++index) {
+      if (players::HasName(table.At(index), players::testing::Key36(callerName))) table.currentIndex = index;
+    }
+  }
+
+  void WriteChallenges(const std::vector<ChallengeRecord>& records) {
+    std::string bytes;
+    for (const ChallengeRecord& record : records) bytes += EncodedBytes(record);
+    dir.Write("kestchal.pok", bytes);
+  }
+  std::vector<ChallengeRecord> Challenges() const {
+    std::string bytes = dir.Read("kestchal.pok");
+    std::vector<ChallengeRecord> records;
+    for (std::size_t at = 0; at + kChallengeRecordSize <= bytes.size(); at += kChallengeRecordSize) {
+      records.push_back(DecodeChallengeRecord(reinterpret_cast<const uint8_t*>(bytes.data() + at)));
+    }
+    return records;
+  }
+  std::vector<uint8_t> Statuses() const {
+    std::vector<uint8_t> statuses;
+    for (const ChallengeRecord& record : Challenges()) statuses.push_back(record.status);
+    return statuses;
+  }
+
+  // The next contests deal these hands, one deck per contest.
+  void LayOut(const std::vector<std::string>& hands) { decks.push_back(DeckOf(Contest(hands))); }
+
+  void Type(std::string_view keys) { line.Send(keys); }
+
+  // What the caller sees now.
+  kestrine::testing::CallerScreen& Screen() {
+    screen.FeedNew(line.sent);
+    return screen;
+  }
+  std::string Text(int column, int row, int count) { return Screen().Text(column, row, count); }
+  bool ScreenShows(std::string_view text) { return Screen().Dump().find(text) != std::string::npos; }
+  bool Sent(std::string_view bytes) const { return line.sent.find(bytes) != std::string::npos; }
+  std::size_t TimesSent(std::string_view bytes) const {
+    std::size_t times = 0;
+    for (std::size_t at = line.sent.find(bytes); at != std::string::npos; at = line.sent.find(bytes, at + 1)) ++times;
+    return times;
+  }
+
+  players::PlayerRecord& Named(std::string_view name) {
+    for (int index = 1; index <= table.count(); ++index) {
+      if (players::HasName(table.At(index), players::testing::Key36(name))) return table.At(index);
+    }
+    ADD_FAILURE() << "no player " << name;
+    return table.At(table.count() + 1);
+  }
+  double Bank(std::string_view name) { return Named(name).bank.Value(); }
+  double Earnings(std::string_view name) { return Named(name).challengeEarnings.Value(); }
+
+  kestrine::testing::TempDir dir;
+  kestrine::testing::VirtualClock clock;
+  kestrine::testing::FakeLineDevice line{clock};
+  kestrine::testing::ScriptedKeyboard keyboard{clock};
+  terminal::ComPort port{line, clock, clock};
+  terminal::LocalConsole console{keyboard, clock, clock, nullptr};
+  terminal::Terminal terminal{console, port, clock, clock};
+  players::PlayerTable table;
+  poker::PokerTable poker;
+  screens::Menu menu;
+  std::deque<poker::Deck> decks;
+  int statusRefreshes = 0;
+  int titleRedraws = 0;
+  int shuffles = 0;
+
+  ChallengeContext context{
+      terminal,
+      table,
+      poker,
+      dir.path(),
+      Real48::FromDouble(500.0),
+      [this] {
+        ++statusRefreshes;
+        screens::DrawStatusPanel(terminal, table.currentIndex, table.Current().bank, poker.currentBet);
+      },
+      [this] {
+        ++titleRedraws;
+        screens::DrawMenuPanel(terminal, menu, screens::kChallengeMenuTitle);
+      },
+      [this](poker::Deck& deck) {
+        ++shuffles;
+        if (decks.empty()) {
+          deck = DeckOf(Contest({}));
+          return;
+        }
+        deck = decks.front();
+        decks.pop_front();
+      },
+  };
+
+ private:
+  kestrine::testing::CallerScreen screen;
+};
+
+}  // namespace kestrine::challenge::testing

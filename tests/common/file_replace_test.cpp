@@ -1,0 +1,116 @@
+#include "common/file_replace.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+
+namespace kestrine {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileReplaceTest : public ::testing::Test {
+ protected:
+  mode_t Mode(const fs::path& path) const {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0);
+    return info.st_mode & 07777;
+  }
+  testing::TempDir dir;
+};
+
+TEST_F(FileReplaceTest, ReplacesTheWholeFileAndKeepsItsPermissions) {
+  dir.Write("kestuser.dat", std::string(1000, 'o'));
+  ASSERT_EQ(::chmod((dir / "kestuser.dat").c_str(), 0640), 0);
+  EXPECT_EQ(ReplaceFileContents(dir / "kestuser.dat", "new"), 0);
+  EXPECT_EQ(dir.Read("kestuser.dat"), "new");
+  EXPECT_EQ(Mode(dir / "kestuser.dat"), 0640u);
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"kestuser.dat"});  // no temporary left
+}
+
+TEST_F(FileReplaceTest, CreatesAMissingFile) {
+  EXPECT_EQ(ReplaceFileContents(dir / "new.dat", std::string("a\0b", 3)), 0);
+  EXPECT_EQ(dir.Read("new.dat"), std::string("a\0b", 3));
+  EXPECT_EQ(ReplaceFileContents(dir / "empty.dat", ""), 0);
+  EXPECT_TRUE(fs::is_regular_file(dir / "empty.dat"));
+  EXPECT_EQ(fs::file_size(dir / "empty.dat"), 0u);
+}
+
+TEST_F(FileReplaceTest, ALinkStaysALinkAndItsTargetIsReplaced) {
+  fs::create_directory(dir / "data");
+  dir.Write("data/real.dat", "old");
+  fs::create_symlink("data/real.dat", dir / "second");  // relative links, followed in a chain
+  fs::create_symlink("second", dir / "first");
+  EXPECT_EQ(ReplaceFileContents(dir / "first", "new"), 0);
+  EXPECT_TRUE(fs::is_symlink(dir / "first"));
+  EXPECT_TRUE(fs::is_symlink(dir / "second"));
+  EXPECT_EQ(fs::read_symlink(dir / "first"), fs::path("second"));
+  EXPECT_EQ(dir.Read("data/real.dat"), "new");
+  EXPECT_EQ(dir.Names("data"), std::vector<std::string>{"real.dat"});
+}
+
+TEST_F(FileReplaceTest, ADanglingLinkGetsItsTargetCreated) {
+  fs::create_symlink("target.dat", dir / "link.dat");
+  EXPECT_EQ(ReplaceFileContents(dir / "link.dat", "made"), 0);
+  EXPECT_TRUE(fs::is_symlink(dir / "link.dat"));
+  EXPECT_EQ(dir.Read("target.dat"), "made");
+}
+
+TEST_F(FileReplaceTest, FailuresLeaveTheOldFileAndNoTemporary) {
+  dir.Write("old.dat", "old");
+  fs::create_directory(dir / "a-directory");
+  dir.Write("a-directory/inside", "kept");
+  fs::create_symlink("loop2", dir / "loop1");
+  fs::create_symlink("loop1", dir / "loop2");
+  fs::create_symlink("missing-dir/file", dir / "to-nowhere");
+  struct Case {
+    const char* name;
+    fs::path path;
+    int error;
+  } cases[] = {
+      {"directory missing", dir / "missing-dir" / "file", ENOENT},
+      {"link into a missing directory", dir / "to-nowhere", ENOENT},
+      {"a directory in the way", dir / "a-directory", EISDIR},
+      {"links in a loop", dir / "loop1", ELOOP},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ReplaceFileContents(c.path, "new"), c.error);
+  }
+  EXPECT_EQ(dir.Read("old.dat"), "old");
+  EXPECT_EQ(dir.Read("a-directory/inside"), "kept");
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"a-directory", "loop1", "loop2", "old.dat", "to-nowhere"}));
+}
+
+TEST_F(FileReplaceTest, AWriteThatFailsHalfwayLeavesTheOldFile) {
+  dir.Write("old.dat", "old contents");
+  // A file size limit makes the write fail part way, as a full disk would. It is set in a
+  // child so that the test process keeps its limits.
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit {16, 16};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ::_exit(ReplaceFileContents(dir / "old.dat", std::string(100000, 'n')));
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), EFBIG);
+  EXPECT_EQ(dir.Read("old.dat"), "old contents");
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"old.dat"});
+}
+
+}  // namespace
+}  // namespace kestrine

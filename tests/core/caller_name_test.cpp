@@ -1,0 +1,70 @@
+#include "door/core/caller_name.h"
+
+#include <gtest/gtest.h>
+
+#include "door/core/start_up.h"
+
+namespace kestrine::core {
+namespace {
+
+struct NameCase {
+  const char* typed;
+  const char* normalised;  // without the zero bytes that fill the key
+};
+
+class NormaliseNameTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(NormaliseNameTest, GivesTheStoredSpelling) {
+  std::string key = MakeCallerKey(GetParam().typed);
+  NormaliseName(key);
+  ASSERT_EQ(key.size(), kNameLength);
+  EXPECT_EQ(key, MakeCallerKey(GetParam().normalised));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, NormaliseNameTest,
+                         ::testing::Values(NameCase{"JOHN SMITH", "John Smith"},
+                                           NameCase{"john smith", "John Smith"},
+                                           NameCase{"jOhN sMiTh", "John Smith"},
+                                           // A word after two blanks is not capitalised.
+                                           NameCase{"ann  lee", "Ann  lee"},
+                                           NameCase{"ANN  LEE", "Ann  lee"},
+                                           NameCase{"o'NEIL mc-DONALD", "O'neil Mc-donald"},
+                                           NameCase{"\x81LAN", "\x81lan"},
+                                           NameCase{"JOHN ", "John "},
+                                           NameCase{"", ""}));
+
+TEST(NormaliseName, StopsAtPosition36OfAFullKey) {
+  std::string typed = "ABCDEFGHIJKLMNOPQRSTUVWXYZ ABCDEFGHIJKLMN";  // longer than 36
+  std::string key = MakeCallerKey(typed);
+  ASSERT_EQ(key.size(), 36u);
+  EXPECT_EQ(key.find('\0'), std::string::npos);
+  NormaliseName(key);
+  EXPECT_EQ(key, "Abcdefghijklmnopqrstuvwxyz Abcdefghi");
+}
+
+TEST(NormaliseName, BlankAtThe36thPositionTouchesNothingBeyond) {
+  std::string key = MakeCallerKey(std::string(35, 'A') + " ");
+  NormaliseName(key);
+  EXPECT_EQ(key, "A" + std::string(34, 'a') + " ");
+}
+
+TEST(TodayText, HasNoLeadingZerosAndNoSeparator) {
+  EXPECT_EQ(TodayText(1, 5), "15");
+  EXPECT_EQ(TodayText(11, 15), "1115");
+  // 11 January and 1 November read the same, as the player file has always kept them.
+  EXPECT_EQ(TodayText(1, 11), TodayText(11, 1));
+}
+
+TEST(LocalModeRequested, OnlyTheExactSwitchAsFirstArgument) {
+  EXPECT_TRUE(LocalModeRequested({"-L"}));
+  EXPECT_TRUE(LocalModeRequested({"-l"}));
+  EXPECT_TRUE(LocalModeRequested({"-L", "ignored"}));
+  EXPECT_FALSE(LocalModeRequested({}));
+  EXPECT_FALSE(LocalModeRequested({"/L"}));
+  EXPECT_FALSE(LocalModeRequested({"-local"}));
+  EXPECT_FALSE(LocalModeRequested({"L"}));
+  EXPECT_FALSE(LocalModeRequested({"x", "-L"}));
+}
+
+}  // namespace
+}  // namespace kestrine::core

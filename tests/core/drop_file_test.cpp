@@ -1,0 +1,77 @@
+#include "door/core/drop_file.h"
+
+#include <gtest/gtest.h>
+
+namespace kestrine::core {
+namespace {
+
+std::vector<std::string> DropLines(const std::string& speedLine, const std::string& first, const std::string& last,
+                                   const std::string& minutes) {
+  return {"BBS", "SYS", "OP", "COM1", speedLine, "0", first, last, "TOWN", "1", "100", minutes};
+}
+
+struct SpeedCase {
+  const char* speedLine;
+  uint16_t speed;
+};
+
+class DropSpeedTest : public ::testing::TestWithParam<SpeedCase> {};
+
+TEST_P(DropSpeedTest, TakesTheDigitsBeforeTheFirstBlank) {
+  DropFile drop = ParseDropFile(DropLines(GetParam().speedLine, "A", "B", "10"), DoorConfig{});
+  EXPECT_EQ(drop.speed, GetParam().speed);
+}
+
+INSTANTIATE_TEST_SUITE_P(SpeedLines, DropSpeedTest,
+                         ::testing::Values(SpeedCase{"2400 BAUD,N,8,1", 2400}, SpeedCase{"38400 BAUD,N,8,1", 38400},
+                                           SpeedCase{"9600", 9600}, SpeedCase{"BAUD 2400", 0}, SpeedCase{"", 0},
+                                           SpeedCase{"57600BAUD", 0}));
+
+TEST(DropFile, LockedSpeedReplacesTheLine) {
+  DoorConfig config;
+  config.locked = true;
+  config.lockedSpeedText = "19200 ";
+  DropFile drop = ParseDropFile(DropLines("2400 BAUD,N,8,1", "A", "B", "10"), config);
+  EXPECT_EQ(drop.speedText, "19200 ");
+  EXPECT_EQ(drop.speed, 19200);
+}
+
+TEST(DropFile, LockedSpeedTextIsCutTo12) {
+  DoorConfig config;
+  config.locked = true;
+  config.lockedSpeedText = "1234567890123456 ";
+  DropFile drop = ParseDropFile(DropLines("2400", "A", "B", "10"), config);
+  EXPECT_EQ(drop.speedText, "123456789012");
+}
+
+TEST(DropFile, NameAndMinutes) {
+  DropFile drop = ParseDropFile(DropLines("2400", "JOHN", "SMITH", "45"), DoorConfig{});
+  EXPECT_EQ(drop.callerName, "JOHN SMITH");
+  EXPECT_EQ(drop.bbsMinutes, 45);
+}
+
+TEST(DropFile, EmptyLastNameLeavesOneBlank) {
+  DropFile drop = ParseDropFile(DropLines("2400", "JOHN", "", "45"), DoorConfig{});
+  EXPECT_EQ(drop.callerName, "JOHN ");
+}
+
+TEST(DropFile, LongNamesAreCutTo36WithTheLastNameShortened) {
+  DropFile drop = ParseDropFile(DropLines("2400", std::string(30, 'F'), std::string(10, 'L'), "45"), DoorConfig{});
+  EXPECT_EQ(drop.callerName, std::string(30, 'F') + " " + std::string(5, 'L'));
+}
+
+TEST(DropFile, ShortFileGivesEmptyValues) {
+  DropFile drop = ParseDropFile({"BBS", "SYS"}, DoorConfig{});
+  EXPECT_EQ(drop.speed, 0);
+  EXPECT_EQ(drop.bbsMinutes, 0);
+  EXPECT_EQ(drop.callerName, " ");
+}
+
+TEST(DropFile, MinutesThatDoNotReadGiveZero) {
+  EXPECT_EQ(ParseDropFile(DropLines("2400", "A", "B", "lots"), DoorConfig{}).bbsMinutes, 0);
+  EXPECT_EQ(ParseDropFile(DropLines("2400", "A", "B", "-5"), DoorConfig{}).bbsMinutes, -5);
+  EXPECT_EQ(ParseDropFile(DropLines("2400", "A", "B", "45 "), DoorConfig{}).bbsMinutes, 0);
+}
+
+}  // namespace
+}  // namespace kestrine::core

@@ -1,0 +1,46 @@
+#include "door/screens/menu.h"
+
+#include <gtest/gtest.h>
+
+namespace kestrine::screens {
+namespace {
+
+struct MoveCase {
+  int from;
+  Move move;
+  int to;
+};
+
+class MenuMoveTest : public ::testing::TestWithParam<MoveCase> {};
+
+TEST_P(MenuMoveTest, WrapsWithinItsRowOrColumn) { EXPECT_EQ(MoveItem(GetParam().from, GetParam().move), GetParam().to); }
+
+INSTANTIATE_TEST_SUITE_P(Moves, MenuMoveTest,
+                         ::testing::Values(MoveCase{1, Move::Up, 3},     // Change Bet -> Refresh Screen
+                                           MoveCase{7, Move::Right, 1},  // +Challenge -> Change Bet
+                                           MoveCase{9, Move::Down, 7},   // Quit Poker -> +Challenge
+                                           MoveCase{1, Move::Left, 7}, MoveCase{2, Move::Left, 8},
+                                           MoveCase{5, Move::Left, 2}, MoveCase{5, Move::Right, 8},
+                                           MoveCase{5, Move::Up, 4}, MoveCase{5, Move::Down, 6},
+                                           MoveCase{3, Move::Down, 1}, MoveCase{8, Move::Right, 2}));
+
+TEST(Menu, HotKeysAndPlaces) {
+  Menu menu;
+  SetMenuItems(menu, MenuKind::Main);
+  std::string keys;
+  for (int item = 1; item <= 9; ++item) keys += HotKey(menu, item);
+  EXPECT_EQ(keys, "CDRVTN+YQ");
+  SetMenuItems(menu, MenuKind::Challenge);
+  keys.clear();
+  for (int item = 1; item <= 9; ++item) keys += HotKey(menu, item);
+  EXPECT_EQ(keys, "LRGSCAHIQ");
+  EXPECT_EQ(ItemColumn(1), 35);
+  EXPECT_EQ(ItemRow(1), 5);
+  EXPECT_EQ(ItemColumn(6), 52);
+  EXPECT_EQ(ItemRow(6), 7);
+  EXPECT_EQ(ItemColumn(8), 66);
+  EXPECT_EQ(ItemRow(8), 6);
+}
+
+}  // namespace
+}  // namespace kestrine::screens

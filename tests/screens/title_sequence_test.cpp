@@ -1,0 +1,162 @@
+#include "door/screens/title_sequence.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "door/screens/pictures.h"
+#include "door/terminal/com_port.h"
+#include "door/terminal/console.h"
+#include "door/terminal/exits.h"
+#include "door/terminal/terminal.h"
+#include "tests/support/caller_screen.h"
+#include "tests/support/fake_line_device.h"
+#include "tests/support/virtual_clock.h"
+
+namespace kestrine::screens {
+namespace {
+
+using testing::FakeLineDevice;
+using testing::VirtualClock;
+
+// The sysop's keyboard, which can have a key pressed while the title is being drawn: the
+// key is there once the prompt's last line shows on the local screen.
+class SysopKeyboard : public terminal::Keyboard {
+ public:
+  bool KeyWaiting() override {
+    if (pressWhenPromptShows && !pressed_ && console != nullptr && console->screen().At(66, 23).glyph == 't') {
+      pressed_ = true;
+      waiting_ = true;
+    }
+    return waiting_;
+  }
+  uint8_t ReadKey() override {
+    waiting_ = false;
+    return 'x';
+  }
+  void Flush() override {
+    ++flushes;
+    waiting_ = false;
+  }
+
+  const terminal::LocalConsole* console = nullptr;
+  bool pressWhenPromptShows = false;
+  int flushes = 0;
+
+ private:
+  bool pressed_ = false, waiting_ = false;
+};
+
+// The caller's line; can have the caller type while a given text is the last thing sent.
+class CallerLine : public FakeLineDevice {
+ public:
+  using FakeLineDevice::FakeLineDevice;
+  std::size_t Write(const uint8_t* bytes, std::size_t count) override {
+    const std::size_t taken = FakeLineDevice::Write(bytes, count);
+    if (!typeAfter.empty() && sent.size() > afterSize && sent.ends_with(typeAfter)) {
+      typeAfter.clear();
+      SendNow("x");
+    }
+    return taken;
+  }
+  std::string typeAfter;   // the caller types once this has just been sent...
+  std::size_t afterSize = 0;  // ...and more than this many bytes in all
+};
+
+std::string At(int column, int row) {
+  return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+}
+
+// The flash passes, colours by turns.
+std::string Pass(int pass) {
+  return At(19, 23) + (pass % 2 == 1 ? "\x1b[1;33m" : "\x1b[0;37m") + std::string(kFlashBlock);
+}
+
+class TitleSequenceTest : public ::testing::Test {
+ protected:
+  TitleSequenceTest() { keyboard.console = &console; }
+
+  void Remote() {
+    ASSERT_TRUE(port.OpenPort(1, 2400, 'N', 8, 1));
+    terminal.localMode = false;
+  }
+  std::string UpToFirstFlashByte() { return std::string(kTitlePicture) + At(19, 23) + "\x1b[1;33m" + kFlashBlock[0]; }
+
+  VirtualClock clock;
+  SysopKeyboard keyboard;
+  CallerLine line{clock};
+  terminal::ComPort port{line, clock, clock};
+  terminal::LocalConsole console{keyboard, clock, clock, nullptr};
+  terminal::Terminal terminal{console, port, clock, clock};
+};
+
+TEST_F(TitleSequenceTest, WithoutAKeyFlashesFourTimesAndReturns) {
+  Remote();
+  ShowTitleSequence(terminal);
+  EXPECT_EQ(line.sent, std::string(kTitlePicture) + Pass(1) + Pass(2) + Pass(3) + Pass(4));
+  EXPECT_TRUE(port.portOpen());
+  // Typed-ahead keys were flushed before the picture, and no key came after.
+  EXPECT_EQ(keyboard.flushes, 1);
+}
+
+TEST_F(TitleSequenceTest, LocallyFlashesOnTheConsoleAlone) {
+  terminal.localMode = true;
+  ShowTitleSequence(terminal);
+  EXPECT_EQ(line.sent, "");
+  // The last pass leaves the edges grey.
+  EXPECT_EQ(console.screen().At(19, 23).glyph, 0xB0);
+  EXPECT_EQ(console.screen().At(19, 23).attribute, 0x07);
+  EXPECT_EQ(console.screen().At(62, 13).attribute, 0x07);
+}
+
+TEST_F(TitleSequenceTest, KeyPressedDuringThePictureStopsTheFlashAtOnce) {
+  Remote();
+  keyboard.pressWhenPromptShows = true;
+  ShowTitleSequence(terminal);
+  EXPECT_EQ(line.sent, UpToFirstFlashByte() + " ");
+  EXPECT_EQ(keyboard.flushes, 2);
+  EXPECT_FALSE(keyboard.KeyWaiting());
+}
+
+TEST_F(TitleSequenceTest, CallersByteStopsTheFlashAndStaysForTheNextPrompt) {
+  Remote();
+  line.SendNow("y");
+  ShowTitleSequence(terminal);
+  EXPECT_EQ(line.sent, UpToFirstFlashByte() + " ");
+  uint8_t byte = 0;
+  ASSERT_TRUE(port.TakeByte(byte));
+  EXPECT_EQ(byte, 'y');
+}
+
+TEST_F(TitleSequenceTest, ByteArrivingInsideASequenceStopsOnceTheSequenceIsWhole) {
+  // The blank sent on a key would otherwise land inside an unfinished escape sequence.
+  Remote();
+  const std::size_t escape = kFlashBlock.find('\x1b');
+  ASSERT_NE(escape, std::string_view::npos);
+  std::size_t end = escape + 2;
+  while (!(kFlashBlock[end] >= 0x40 && kFlashBlock[end] <= 0x7E)) ++end;
+  line.typeAfter = std::string(kFlashBlock.substr(0, escape + 2));
+  line.afterSize = kTitlePicture.size();
+  ShowTitleSequence(terminal);
+  EXPECT_EQ(line.sent, std::string(kTitlePicture) + At(19, 23) + "\x1b[1;33m" +
+                           std::string(kFlashBlock.substr(0, end + 1)) + " ");
+}
+
+TEST_F(TitleSequenceTest, StalledLineEndsTheProgramAfterThreeMinutesWithThePortClosed) {
+  Remote();
+  // The caller's side never takes the output: every byte waits out its drain time.
+  line.outputPending = 1;
+  try {
+    ShowTitleSequence(terminal);
+    FAIL() << "the title sequence returned";
+  } catch (const terminal::ProgramExit& exit) {
+    EXPECT_EQ(exit.code, 0);
+  }
+  EXPECT_FALSE(port.portOpen());
+  EXPECT_EQ(line.closeCount, 1);
+  // It ends at the first look after the deadline: the flash had just begun.
+  EXPECT_TRUE(line.sent.ends_with(At(19, 23) + "\x1b[1;33m" + kFlashBlock[0])) << line.sent.size();
+}
+
+}  // namespace
+}  // namespace kestrine::screens

@@ -1,0 +1,233 @@
+// The setup program as the sysop meets it: the real binary on a pseudo-terminal.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/support/pty_session.h"
+#include "tests/support/temp_dir.h"
+
+namespace kestrine {
+namespace {
+
+using testing::PtySession;
+namespace fs = std::filesystem;
+
+const std::string kClear = "\x1B[0m\x1B[2J\x1B[H";
+const std::string kMagenta = "\x1B[0;35m";
+const std::string kGreen = "\x1B[0;32m";
+const std::string kBell = "\x07";
+
+std::string At(int column, int row) { return "\x1B[" + std::to_string(row) + ";" + std::to_string(column) + "H"; }
+
+const std::string kNamePrompt = "Please Enter Your BBS Name     ->  ";
+const std::string kDirPrompt = "Enter the directory with the DORINFO1.DEF File    ->  ";
+const std::string kPortPrompt = "Enter the COMM port number to be used (1-4)  ->  ";
+const std::string kLimitPrompt = "Enter the Maximum Time allowed to player in one day  (30 Recommended) ->  ";
+const std::string kMoneyPrompt = "Enter Money Given to NEW PLAYERS (500 Recommended) ->  ";
+const std::string kLockedPrompt = "Do you have a LOCKED COM PORT? -> Y/N ";
+const std::string kSpeedPrompt = "PLEASE ENTER THE SPEED THAT MODEM IS LOCKED AT  -> ";
+
+// A question as first asked: placed, in magenta, then green for the answer.
+std::string Asked(int column, int row, const std::string& prompt) { return At(column, row) + kMagenta + prompt + kGreen; }
+
+const std::string kAskName = Asked(10, 10, kNamePrompt);
+const std::string kAskDir = Asked(3, 12, kDirPrompt);
+const std::string kAskPort = Asked(5, 14, kPortPrompt);
+const std::string kAskLimit = Asked(1, 16, kLimitPrompt);
+const std::string kAskMoney = Asked(1, 18, kMoneyPrompt);
+const std::string kAskLocked = kClear + At(1, 5) + kMagenta + kLockedPrompt;
+const std::string kAskSpeed = Asked(1, 10, kSpeedPrompt);
+const std::string kFinished = "\x1B[0;1;32m" + At(10, 20) + "SAVING DATA.........FINISHED....ENJOY";
+
+const std::string kOldConfig = "Old BBS\r\nC:\\OLD \r\nCOM 2\r\nLIMIT 45\r\n750\r\n";
+
+struct Question {
+  std::string asked;   // as first shown
+  std::string repeat;  // as shown after a refused answer
+};
+
+const Question kQuestions[] = {
+    {kAskName, ""},
+    {kAskDir, ""},
+    {kAskPort, kBell + At(5, 14) + kPortPrompt},  // rewritten in the green still selected
+    {kAskLimit, kBell + kAskLimit},
+    {kAskMoney, kBell + kAskMoney},
+    {kAskLocked, kAskLocked},
+    {kAskSpeed, kBell + kAskSpeed},
+};
+
+// One question's turn: the answers refused first, then the one taken.
+struct Turn {
+  std::string answer;
+  std::vector<std::string> refused = {};
+};
+
+class SetupProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string path = std::string(KESTRINE_SOURCE_DIR) + "/sample/setup.pok";
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(file, nullptr) << path;
+    for (int c; (c = std::fgetc(file)) != EOF;) introduction += static_cast<char>(c);
+    std::fclose(file);
+    dir.Write("SETUP.POK", introduction);  // found whatever its letter case
+  }
+
+  void Start() { session.emplace(KESTRINE_SETUP_BINARY, PtySession::Options{dir.path(), {}}); }
+
+  // Plays the sysop: answers the questions in order. After each typed answer (echoed by
+  // the terminal) the program must show exactly the next question, or the closing message
+  // when the run is complete.
+  void Converse(const std::vector<Turn>& turns, bool complete = true) {
+    std::string echo;
+    for (std::size_t i = 0; i < turns.size(); ++i) {
+      const Question& question = kQuestions[i];
+      std::optional<std::string> shown = session->ReadUntil(question.asked);
+      ASSERT_TRUE(shown) << "question " << i << " never asked; shown instead:\n" << session->Unmatched();
+      if (i > 0) {
+        EXPECT_EQ(*shown, echo + question.asked) << "before question " << i;
+      }
+      for (const std::string& refused : turns[i].refused) {
+        session->Write(refused + "\r");
+        std::optional<std::string> again = session->ReadUntil(question.repeat);
+        ASSERT_TRUE(again) << "no repeat after \"" << refused << "\":\n" << session->Unmatched();
+        EXPECT_EQ(*again, refused + "\r\n" + question.repeat) << "after \"" << refused << "\"";
+      }
+      session->Write(turns[i].answer + "\r");
+      echo = turns[i].answer + "\r\n";
+    }
+    if (!complete) return;
+    std::optional<std::string> closing = session->ReadUntil(kFinished);
+    ASSERT_TRUE(closing) << session->Unmatched();
+    EXPECT_EQ(*closing, echo + kFinished);
+    EXPECT_EQ(ExitCode(), 0);
+  }
+
+  int ExitCode() {
+    std::optional<int> code = session->WaitForExit();
+    EXPECT_TRUE(code) << "the program did not end";
+    return code.value_or(-1);
+  }
+
+  testing::TempDir dir;
+  std::string introduction;
+  std::optional<PtySession> session;
+};
+
+TEST_F(SetupProgramTest, ATypicalRunWritesTheFileTheDoorReads) {
+  Start();
+  Converse({{"Night Owl BBS"}, {"C:\\BBS\\"}, {"1"}, {"30"}, {"500"}, {"N"}});
+  std::string screen = session->output().substr(0, session->output().find(kAskName));
+  EXPECT_EQ(screen.substr(0, kClear.size()), kClear);
+  EXPECT_NE(screen.find("THE KESTRINE POKER"), std::string::npos);
+  EXPECT_NE(screen.find("\u2554\u2550\u2550"), std::string::npos) << "box characters shown as Unicode";
+  EXPECT_EQ(screen.find('\xC9'), std::string::npos) << "no raw code page 437 byte";
+  EXPECT_EQ(dir.Read("kestrine.dat"), "Night Owl BBS\r\nC:\\BBS \r\nCOM 1\r\nLIMIT 30\r\n500\r\n");
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"SETUP.POK", "kestrine.dat"}));
+}
+
+TEST_F(SetupProgramTest, ALockedPortAddsTheSixthLineAndReplacesTheOldFile) {
+  dir.Write("KESTRINE.DAT", kOldConfig);
+  Start();
+  Converse({{"Night Owl BBS"}, {"C:\\BBS"}, {"4"}, {"120"}, {"-20"}, {"y"}, {"19200"}});
+  EXPECT_EQ(dir.Read("KESTRINE.DAT"), "Night Owl BBS\r\nC:\\BBS\r\nCOM 4\r\nLIMIT 120\r\n-20\r\nLOCK 19200\r\n");
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"KESTRINE.DAT", "SETUP.POK"}));
+}
+
+TEST_F(SetupProgramTest, TextAnswersAreNeverRefusedAndKeepAtMost255Characters) {
+  Start();
+  Converse({{std::string(300, 'A')}, {""}, {" 1"}, {"30"}, {"500"}, {"no"}});
+  EXPECT_EQ(dir.Read("kestrine.dat"), std::string(255, 'A') + "\r\n\r\nCOM  1\r\nLIMIT 30\r\n500\r\n");
+}
+
+TEST_F(SetupProgramTest, RefusedNumbersRingTheBellAndAskAgain) {
+  Start();
+  Converse({{"Night Owl BBS"},
+            {"C:\\BBS\\"},
+            {"4", {"5", "0", "-1", "x", "", "1.0"}},
+            {"120", {"0", "65536", "30.5"}},
+            {"500", {"500.50", "0", "$10000"}},
+            {"Yes", {"", "maybe", " y"}},
+            {"$4B00", {"0", "fast"}}});
+  EXPECT_EQ(dir.Read("kestrine.dat"), "Night Owl BBS\r\nC:\\BBS \r\nCOM 4\r\nLIMIT 120\r\n500\r\nLOCK $4B00\r\n");
+}
+
+TEST_F(SetupProgramTest, ALowerCaseNoWritesFiveLines) {
+  Start();
+  Converse({{"B"}, {"D"}, {"2"}, {"30"}, {"500"}, {"n", {"", "x"}}});
+  EXPECT_EQ(dir.Read("kestrine.dat"), "B\r\nD\r\nCOM 2\r\nLIMIT 30\r\n500\r\n");
+}
+
+TEST_F(SetupProgramTest, AMissingIntroductionStopsBeforeAnyQuestion) {
+  fs::remove(dir / "SETUP.POK");
+  dir.Write("kestrine.dat", kOldConfig);
+  Start();
+  EXPECT_EQ(ExitCode(), 2);
+  EXPECT_NE(session->output().find("File error 2"), std::string::npos) << session->output();
+  EXPECT_EQ(session->output().find(kNamePrompt), std::string::npos);
+  EXPECT_EQ(dir.Read("kestrine.dat"), kOldConfig);
+}
+
+TEST_F(SetupProgramTest, AFileThatCannotBeWrittenEndsWithItsErrorNumber) {
+  fs::create_directory(dir / "kestrine.dat");
+  Start();
+  Converse({{"B"}, {"D"}, {"1"}, {"30"}, {"500"}, {"N"}}, false);
+  EXPECT_EQ(ExitCode(), EISDIR);
+  EXPECT_NE(session->output().find("File error " + std::to_string(EISDIR)), std::string::npos);
+  EXPECT_EQ(session->output().find("SAVING DATA"), std::string::npos);
+  EXPECT_TRUE(fs::is_directory(dir / "kestrine.dat"));
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"SETUP.POK", "kestrine.dat"}));
+}
+
+TEST_F(SetupProgramTest, EndOfInputStopsAndKeepsTheOldFile) {
+  const struct {
+    const char* name;
+    std::vector<Turn> turns;             // answered before the input ends
+    std::vector<std::string> refused;   // typed at the next question before it ends
+  } cases[] = {
+      {"at the name", {}, {}},
+      {"at the port", {{"B"}, {"D"}}, {}},
+      {"after a refused port", {{"B"}, {"D"}}, {"x"}},
+      {"at the locked question", {{"B"}, {"D"}, {"1"}, {"30"}, {"500"}}, {}},
+      {"after a refused locked answer", {{"B"}, {"D"}, {"1"}, {"30"}, {"500"}}, {""}},
+      {"at the speed", {{"B"}, {"D"}, {"1"}, {"30"}, {"500"}, {"Y"}}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.Write("kestrine.dat", kOldConfig);
+    Start();
+    Converse(c.turns, false);
+    const Question& next = kQuestions[c.turns.size()];
+    ASSERT_TRUE(session->WaitFor(next.asked));
+    for (const std::string& answer : c.refused) {
+      session->Write(answer + "\r");
+      ASSERT_TRUE(session->WaitFor(next.repeat));
+    }
+    session->SendEndOfInput();
+    EXPECT_EQ(ExitCode(), 1);
+    EXPECT_NE(session->output().find("End of input"), std::string::npos) << session->Unmatched();
+    EXPECT_EQ(dir.Read("kestrine.dat"), kOldConfig);
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"SETUP.POK", "kestrine.dat"}));
+  }
+}
+
+TEST_F(SetupProgramTest, TheIntroductionCannotCommandTheTerminal) {
+  dir.Write("SETUP.POK", "\x1B]0;owned\x07\x1B[6n\x1B[?1049h\x1B[1;31mRed\x1B[38;5;9m\x07\x9B" "2J\x1B[2J\r\n");
+  Start();
+  std::optional<std::string> screen = session->ReadUntil(kAskName);
+  ASSERT_TRUE(screen);
+  std::string intro = screen->substr(kClear.size(), screen->size() - kClear.size() - kAskName.size());
+  EXPECT_NE(intro.find("\x1B[1;31mRed"), std::string::npos) << "colours take effect";
+  EXPECT_NE(intro.find("\u00A2" "2J\x1B[2J\x1B[H"), std::string::npos) << "a clear homes the cursor";
+  for (const char* forbidden : {"\x1B]", "\x1B[6n", "\x1B[?", "\x1B[38", "\x07", "\x9B"}) {
+    EXPECT_EQ(intro.find(forbidden), std::string::npos) << "passed through: " << forbidden + 1;
+  }
+}
+
+}  // namespace
+}  // namespace kestrine

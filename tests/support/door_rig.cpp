@@ -1,0 +1,80 @@
+#include "tests/support/door_rig.h"
+
+#include "door/core/caller_name.h"
+#include "door/terminal/exits.h"
+
+namespace kestrine::testing {
+
+std::size_t TimedLineDevice::Write(const uint8_t* bytes, std::size_t count) {
+  const std::size_t before = sent.size();
+  const std::size_t taken = FakeLineDevice::Write(bytes, count);
+  if (sent.size() > before) pieces.push_back({clock_.MonotonicMs(), sent.substr(before)});
+  return taken;
+}
+
+std::string TimedLineDevice::SentBetween(int64_t fromMs, int64_t toMs) const {
+  std::string bytes;
+  for (const Piece& piece : pieces) {
+    if (piece.atMs >= fromMs && piece.atMs < toMs) bytes += piece.bytes;
+  }
+  return bytes;
+}
+
+DoorRig::DoorRig(Mode mode, terminal::DateTime start, unsigned speed) : clock(start) {
+  port.AllocateQueues(1000, 1000, 31000, 31000, 30000);
+  port.SetCtsFlow(true);
+  port.OpenPort(1, speed, 'N', 8, 1);
+  terminal.localMode = mode == Mode::Local;
+  terminal.todayText = core::TodayText(start.month, start.day);
+}
+
+void DoorRig::SetAllowance(int minutes) {
+  lastDate = terminal.todayText;
+  terminal.playerLastDate = [this] { return lastDate; };
+  terminal.callClock.timeDeadline = terminal.SecondsSinceMidnight() + minutes * 60;
+  terminal.callClock.showTimeLeft = true;
+}
+
+void DoorRig::SysopTypes(std::string_view keys, int64_t delayMs) {
+  for (char key : keys) {
+    keyboard.Type(std::string_view(&key, 1), delayMs);
+    delayMs = 0;
+  }
+}
+
+void DoorRig::PlayerTypes(std::string_view keys, int64_t delayMs) {
+  if (terminal.localMode) {
+    SysopTypes(keys, delayMs);
+  } else {
+    line.Send(keys, delayMs);
+  }
+}
+
+std::string DoorRig::TakeKeys(int count) {
+  std::string keys;
+  for (int i = 0; i < count; ++i) keys.push_back(static_cast<char>(terminal.GetKey()));
+  return keys;
+}
+
+CallerScreen& DoorRig::CallerView() {
+  caller_.FeedNew(line.sent);
+  return caller_;
+}
+
+::testing::AssertionResult EndsTheCall(const std::function<void()>& code) {
+  try {
+    code();
+  } catch (const terminal::EndCallRequest&) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << "the call went on";
+}
+
+std::string Without(std::string text, std::string_view piece) {
+  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at)) {
+    text.erase(at, piece.size());
+  }
+  return text;
+}
+
+}  // namespace kestrine::testing
