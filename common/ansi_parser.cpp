@@ -22,10 +22,12 @@ enum class Action : uint8_t {
 
 using State = AnsiParser::State;
 
+constexpr int8_t kStay = -1;  // the state does not change
+
 struct Transition {
   uint8_t first, last;
   Action action;
-  State next;
+  int8_t next;  // a State, or kStay
 };
 
 // Rows shared by every state, looked at first: CAN and SUB cancel, ESC starts afresh.
@@ -35,88 +37,69 @@ constexpr Transition kAnywhere[] = {
     {0x1B, 0x1B, Action::kClear, State::kEscape},
 };
 
-// Code page 437 bytes 0x80-0xFF are glyphs; inside a sequence they end it and are shown.
+// Rows shared by every state inside a sequence: C0 controls are executed where they stand
+// (ECMA-48), DEL is dropped, and a code page 437 byte 0x80-0xFF, which no sequence holds,
+// ends the sequence and is shown.
+constexpr Transition kInSequence[] = {
+    {0x00, 0x17, Action::kExecute, kStay},
+    {0x19, 0x19, Action::kExecute, kStay},
+    {0x1C, 0x1F, Action::kExecute, kStay},
+    {0x7F, 0x7F, Action::kNone, kStay},
+    {0x80, 0xFF, Action::kAbortPrint, State::kGround},
+};
+
+// In text every byte is a glyph but the four controls a DOS console acts on.
 constexpr Transition kGroundTable[] = {
-    {0x00, 0x06, Action::kPrint, State::kGround},
-    {0x07, 0x08, Action::kExecute, State::kGround},
-    {0x09, 0x09, Action::kPrint, State::kGround},
-    {0x0A, 0x0A, Action::kExecute, State::kGround},
-    {0x0B, 0x0C, Action::kPrint, State::kGround},
-    {0x0D, 0x0D, Action::kExecute, State::kGround},
-    {0x0E, 0x17, Action::kPrint, State::kGround},
-    {0x19, 0x19, Action::kPrint, State::kGround},
-    {0x1C, 0xFF, Action::kPrint, State::kGround},
+    {0x00, 0x06, Action::kPrint, kStay},
+    {0x07, 0x08, Action::kExecute, kStay},
+    {0x09, 0x09, Action::kPrint, kStay},
+    {0x0A, 0x0A, Action::kExecute, kStay},
+    {0x0B, 0x0C, Action::kPrint, kStay},
+    {0x0D, 0x0D, Action::kExecute, kStay},
+    {0x0E, 0x17, Action::kPrint, kStay},
+    {0x19, 0x19, Action::kPrint, kStay},
+    {0x1C, 0xFF, Action::kPrint, kStay},
 };
 
 constexpr Transition kEscapeTable[] = {
-    {0x00, 0x17, Action::kExecute, State::kEscape},
-    {0x19, 0x19, Action::kExecute, State::kEscape},
-    {0x1C, 0x1F, Action::kExecute, State::kEscape},
     {0x20, 0x2F, Action::kCollect, State::kEscapeIntermediate},
     {0x30, 0x5A, Action::kEscDispatch, State::kGround},
     {0x5B, 0x5B, Action::kClear, State::kCsiEntry},
     {0x5C, 0x7E, Action::kEscDispatch, State::kGround},
-    {0x7F, 0x7F, Action::kNone, State::kEscape},
-    {0x80, 0xFF, Action::kAbortPrint, State::kGround},
 };
 
 constexpr Transition kEscapeIntermediateTable[] = {
-    {0x00, 0x17, Action::kExecute, State::kEscapeIntermediate},
-    {0x19, 0x19, Action::kExecute, State::kEscapeIntermediate},
-    {0x1C, 0x1F, Action::kExecute, State::kEscapeIntermediate},
-    {0x20, 0x2F, Action::kCollect, State::kEscapeIntermediate},
+    {0x20, 0x2F, Action::kCollect, kStay},
     {0x30, 0x7E, Action::kEscDispatch, State::kGround},
-    {0x7F, 0x7F, Action::kNone, State::kEscapeIntermediate},
-    {0x80, 0xFF, Action::kAbortPrint, State::kGround},
 };
 
 constexpr Transition kCsiEntryTable[] = {
-    {0x00, 0x17, Action::kExecute, State::kCsiEntry},
-    {0x19, 0x19, Action::kExecute, State::kCsiEntry},
-    {0x1C, 0x1F, Action::kExecute, State::kCsiEntry},
     {0x20, 0x2F, Action::kCollect, State::kCsiIntermediate},
     {0x30, 0x39, Action::kParam, State::kCsiParam},
     {0x3A, 0x3A, Action::kNone, State::kCsiIgnore},
     {0x3B, 0x3B, Action::kParam, State::kCsiParam},
     {0x3C, 0x3F, Action::kMarker, State::kCsiParam},
     {0x40, 0x7E, Action::kCsiDispatch, State::kGround},
-    {0x7F, 0x7F, Action::kNone, State::kCsiEntry},
-    {0x80, 0xFF, Action::kAbortPrint, State::kGround},
 };
 
 constexpr Transition kCsiParamTable[] = {
-    {0x00, 0x17, Action::kExecute, State::kCsiParam},
-    {0x19, 0x19, Action::kExecute, State::kCsiParam},
-    {0x1C, 0x1F, Action::kExecute, State::kCsiParam},
     {0x20, 0x2F, Action::kCollect, State::kCsiIntermediate},
-    {0x30, 0x39, Action::kParam, State::kCsiParam},
+    {0x30, 0x39, Action::kParam, kStay},
     {0x3A, 0x3A, Action::kNone, State::kCsiIgnore},
-    {0x3B, 0x3B, Action::kParam, State::kCsiParam},
+    {0x3B, 0x3B, Action::kParam, kStay},
     {0x3C, 0x3F, Action::kNone, State::kCsiIgnore},
     {0x40, 0x7E, Action::kCsiDispatch, State::kGround},
-    {0x7F, 0x7F, Action::kNone, State::kCsiParam},
-    {0x80, 0xFF, Action::kAbortPrint, State::kGround},
 };
 
 constexpr Transition kCsiIntermediateTable[] = {
-    {0x00, 0x17, Action::kExecute, State::kCsiIntermediate},
-    {0x19, 0x19, Action::kExecute, State::kCsiIntermediate},
-    {0x1C, 0x1F, Action::kExecute, State::kCsiIntermediate},
-    {0x20, 0x2F, Action::kCollect, State::kCsiIntermediate},
+    {0x20, 0x2F, Action::kCollect, kStay},
     {0x30, 0x3F, Action::kNone, State::kCsiIgnore},
     {0x40, 0x7E, Action::kCsiDispatch, State::kGround},
-    {0x7F, 0x7F, Action::kNone, State::kCsiIntermediate},
-    {0x80, 0xFF, Action::kAbortPrint, State::kGround},
 };
 
 constexpr Transition kCsiIgnoreTable[] = {
-    {0x00, 0x17, Action::kExecute, State::kCsiIgnore},
-    {0x19, 0x19, Action::kExecute, State::kCsiIgnore},
-    {0x1C, 0x1F, Action::kExecute, State::kCsiIgnore},
-    {0x20, 0x3F, Action::kNone, State::kCsiIgnore},
+    {0x20, 0x3F, Action::kNone, kStay},
     {0x40, 0x7E, Action::kNone, State::kGround},
-    {0x7F, 0x7F, Action::kNone, State::kCsiIgnore},
-    {0x80, 0xFF, Action::kAbortPrint, State::kGround},
 };
 
 constexpr std::span<const Transition> kTables[State::kStateCount] = {
@@ -133,6 +116,9 @@ const Transition* Find(std::span<const Transition> table, uint8_t byte) {
 
 const Transition* Lookup(State state, uint8_t byte) {
   if (const Transition* row = Find(kAnywhere, byte)) return row;
+  if (state != State::kGround) {
+    if (const Transition* row = Find(kInSequence, byte)) return row;
+  }
   return Find(kTables[state], byte);
 }
 
@@ -240,7 +226,7 @@ void AnsiParser::Feed(uint8_t byte, AnsiListener& listener) {
       listener.Print(byte);
       break;
   }
-  state_ = row->next;
+  if (row->next != kStay) state_ = row->next;
 }
 
 }  // namespace kestrine

@@ -1,7 +1,6 @@
 #include "door/poker/deck.h"
 
 #include <random>
-#include <vector>
 
 #include "door/poker/table.h"
 #include "door/terminal/terminal.h"

@@ -20,7 +20,7 @@ struct PokerTable;
 inline constexpr int kReshuffleAt = 42;
 
 struct Deck {
-  std::array<Card, kCardsInDeck> cards{};  // dealing order; the spoken index i is cards[i - 1]
+  std::array<Card, kCardsInDeck> cards{};  // dealing order; card number i is cards[i - 1]
   int16_t next = 1;                        // 1-based index of the next card to deal
   bool reshuffleNeeded = false;
 };

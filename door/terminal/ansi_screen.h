@@ -1,7 +1,9 @@
 #pragma once
 // Applies the events of the escape-sequence parser to a screen model the way BBS terminals
 // and ANSI.SYS do. Sequences it does not know, and known ones with intermediate bytes or a
-// private marker, are dropped whole; every byte that is not CR, LF, BS or BEL is a glyph.
+// private marker, are dropped whole; every byte that is not CR, LF, BS or BEL is a glyph,
+// TAB included (the PC's own teletype output shows 0x09 as a circle and keeps no tab stops).
+// A bell leaves no glyph; it is counted for the console to ring.
 #include <cstdint>
 #include <string_view>
 #include <vector>

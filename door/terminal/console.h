@@ -27,10 +27,11 @@ class LocalConsole {
 
   // Output as the caller's terminal would show it, escape sequences interpreted.
   void ConsoleOut(std::string_view bytes);
-  // Local-only text at the cursor in the local colour; escape sequences are not interpreted.
+  // Local-only text at the cursor in the local colour; escape sequences are not interpreted:
+  // CR and LF move the cursor, every other byte is a glyph. lineEnd adds CR LF.
   void LocalWrite(std::string_view text, bool lineEnd = false);
   void SetLocalColour(Colour foreground, Colour background = Colour::LightGrey);
-  void ClearLocalScreen();
+  void ClearLocalScreen();  // blank in light grey on black
   void PlaceLocalCursor(int column, int row);
   int CursorColumn() const;
   int CursorRow() const;

@@ -212,7 +212,8 @@ void PollWaiter::Wait(unsigned what, int timeoutMs) {
   pollfd fds[2];
   nfds_t count = 0;
   if ((what & kWaitKeyboard) != 0 && keyboard_ != nullptr) {
-    if (keyboard_->HasDecodedKey()) return;
+    // Also settles an Escape whose time is up, so a passed deadline cannot keep waking us.
+    if (keyboard_->KeyWaiting()) return;
     if (const std::optional<int64_t> deadline = keyboard_->EscapeDeadline()) {
       timeout = static_cast<int>(std::clamp<int64_t>(*deadline - clock_.MonotonicMs(), 0, timeout));
     }

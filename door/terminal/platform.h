@@ -1,6 +1,6 @@
 #pragma once
 // The seam between the door and the machine: clock, waits, the sysop's keyboard and screen.
-// Real implementations sit on Linux (host_platform.h); tests use virtual ones
+// Real implementations sit on Linux (host_terminal.h); tests use virtual ones
 // (tests/support) whose waits advance time at once.
 #include <cstdint>
 #include <string_view>

@@ -22,7 +22,7 @@ constexpr uint8_t PcToAnsiColour(int pc) { return AnsiToPcColour(pc); }
 
 struct Cell {
   uint8_t glyph = ' ';
-  uint8_t attribute = 0x07;
+  uint8_t attribute = kDefaultAttribute;
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 
@@ -68,7 +68,7 @@ class ScreenModel {
   std::array<Cell, kColumns * kRows> cells_{};
   int column_ = 1, row_ = 1;
   int savedColumn_ = 1, savedRow_ = 1;
-  uint8_t attribute_ = 0x07;
+  uint8_t attribute_ = kDefaultAttribute;
 };
 
 }  // namespace kestrine::terminal

@@ -3,6 +3,7 @@
 // virtual clock, what he sees, a player table, the poker table with its card pictures, and a
 // deck that the test lays out card by card for each contest.
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -119,6 +120,17 @@ class ChallengeRig {
   void LayOut(const std::vector<std::string>& hands) { decks.push_back(DeckOf(Contest(hands))); }
 
   void Type(std::string_view keys) { line.Send(keys); }
+  // At the door's next wait for the caller, once the keys before it are used up: look at
+  // the screen, then type.
+  void LookThenType(std::function<void()> look, std::string_view keys) {
+    std::string copy(keys);
+    line.AddStep(0, [this, look = std::move(look), copy] {
+      look();
+      line.SendNow(copy);
+    });
+  }
+  // The caller hangs up once the keys before it are used up.
+  void HangUp() { line.HangUpAfter(0); }
 
   // What the caller sees now.
   kestrine::testing::CallerScreen& Screen() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,7 @@ struct PictureCase {
   std::string_view card;
   std::array<std::string_view, 7> rows;
 };
+void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.name; }
 
 constexpr PictureCase kPictureCases[] = {
     {"FourOfHearts", "4H",

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <ostream>
 #include <string_view>
 
 #include "door/poker/card.h"
@@ -57,6 +58,7 @@ struct ClassCase {
   std::string_view cards;
   HandClass expected;
 };
+void PrintTo(const ClassCase& c, std::ostream* os) { *os << c.name; }
 
 class ClassifyHandCase : public ::testing::TestWithParam<ClassCase> {};
 

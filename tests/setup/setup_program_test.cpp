@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "common/text_file.h"
 #include "tests/support/pty_session.h"
 #include "tests/support/temp_dir.h"
 
@@ -70,12 +70,9 @@ struct Turn {
 class SetupProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string path = std::string(KESTRINE_SOURCE_DIR) + "/sample/setup.pok";
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    ASSERT_NE(file, nullptr) << path;
-    for (int c; (c = std::fgetc(file)) != EOF;) introduction += static_cast<char>(c);
-    std::fclose(file);
-    dir.Write("SETUP.POK", introduction);  // found whatever its letter case
+    std::optional<std::string> sample = ReadFileBytes(std::string(KESTRINE_SOURCE_DIR) + "/sample/setup.pok");
+    ASSERT_TRUE(sample) << "the distribution's introduction is missing";
+    dir.Write("SETUP.POK", *sample);  // found whatever its letter case
   }
 
   void Start() { session.emplace(KESTRINE_SETUP_BINARY, PtySession::Options{dir.path(), {}}); }
@@ -115,7 +112,6 @@ class SetupProgramTest : public ::testing::Test {
   }
 
   testing::TempDir dir;
-  std::string introduction;
   std::optional<PtySession> session;
 };
 

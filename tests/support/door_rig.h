@@ -4,6 +4,7 @@
 // talks through. A flow test builds one rig and drives the door's code against it.
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,11 @@ class TimedLineDevice : public FakeLineDevice {
 inline constexpr terminal::DateTime kRigStart{2026, 12, 22, 14, 0, 0, 0};
 
 enum class Mode { Remote, Local };
+inline void PrintTo(Mode mode, std::ostream* os) { *os << (mode == Mode::Remote ? "remote" : "local"); }
+// Names the instances of a test run in both modes.
+inline std::string ModeName(const ::testing::TestParamInfo<Mode>& info) {
+  return info.param == Mode::Remote ? "Remote" : "Local";
+}
 
 class DoorRig {
  public:

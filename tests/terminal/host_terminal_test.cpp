@@ -4,7 +4,9 @@
 
 #include <csignal>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -39,13 +41,13 @@ class PtyTest : public ::testing::Test {
   void Type(std::string_view bytes) const {
     ASSERT_EQ(write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   }
-  // What the door wrote to its terminal so far.
-  std::string Screen() const {
+  // What the door wrote to its terminal: up to size bytes, or what came before a quiet spell.
+  std::string Screen(std::size_t size = std::string::npos, int quietMs = 100) const {
     std::string out;
     char buffer[4096];
-    for (;;) {
+    while (out.size() < size) {
       pollfd pfd{master, POLLIN, 0};
-      if (poll(&pfd, 1, 100) <= 0) break;
+      if (poll(&pfd, 1, quietMs) <= 0) break;
       const ssize_t n = read(master, buffer, sizeof buffer);
       if (n <= 0) break;
       out.append(buffer, static_cast<std::size_t>(n));
@@ -96,71 +98,87 @@ TEST_F(PtyTest, AFatalSignalRestoresTheTerminalBeforeTheProcessDies) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    // A signal nobody else in this test program handles, and one that leaves no core file.
+    signal(SIGINT, SIG_DFL);
     HostTerminal::Options options = Options();
     options.restoreOnFatalSignal = true;
     HostTerminal terminal(options);
-    raise(SIGTERM);
+    raise(SIGINT);
     _exit(3);  // not reached: the signal ends the child
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFSIGNALED(status));
-  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  EXPECT_EQ(WTERMSIG(status), SIGINT);
   termios after{};
   ASSERT_EQ(tcgetattr(slave, &after), 0);
   EXPECT_TRUE(SameSettings(after, original));
 }
 
-TEST_F(PtyTest, KeysAreDecodedFromTheTerminal) {
-  HostTerminal terminal(Options());
+// The door's keyboard and waits on the pseudo-terminal, in raw mode.
+class PtyKeyboardTest : public PtyTest {
+ protected:
+  void SetUp() override {
+    PtyTest::SetUp();
+    terminal = std::make_unique<HostTerminal>(Options());
+    keyboard = std::make_unique<HostKeyboard>(slave, true, clock);
+    waiter = std::make_unique<PollWaiter>(clock, keyboard.get());
+  }
+  void TearDown() override {
+    waiter.reset();
+    keyboard.reset();
+    terminal.reset();
+    PtyTest::TearDown();
+  }
   SystemClock clock;
-  HostKeyboard keyboard(slave, true, clock);
-  PollWaiter waiter(clock, &keyboard);
+  std::unique_ptr<HostTerminal> terminal;
+  std::unique_ptr<HostKeyboard> keyboard;
+  std::unique_ptr<PollWaiter> waiter;
+};
+
+TEST_F(PtyKeyboardTest, KeysAreDecodedFromTheTerminal) {
   Type("a\x1bOP\r\x18");
   std::string keys;
   for (int i = 0; i < 10 && keys.size() < 6; ++i) {
-    waiter.Wait(kWaitKeyboard, 2000);
-    while (keyboard.KeyWaiting()) keys += std::to_string(keyboard.ReadKey()) + " ";
+    waiter->Wait(kWaitKeyboard, 2000);
+    while (keyboard->KeyWaiting()) keys += std::to_string(keyboard->ReadKey()) + " ";
   }
   EXPECT_EQ(keys, "97 0 59 13 24 ");
 }
 
-TEST_F(PtyTest, ALoneEscapeArrivesWithoutWaitingOutTheTimeout) {
-  HostTerminal terminal(Options());
-  SystemClock clock;
-  HostKeyboard keyboard(slave, true, clock);
-  PollWaiter waiter(clock, &keyboard);
+TEST_F(PtyKeyboardTest, ALoneEscapeArrivesWithoutWaitingOutTheTimeout) {
   Type("\x1b");
   const int64_t start = clock.MonotonicMs();
   int waits = 0;
-  while (!keyboard.KeyWaiting() && waits < 10) {
-    waiter.Wait(kWaitKeyboard, 20000);
+  while (!keyboard->KeyWaiting() && waits < 10) {
+    waiter->Wait(kWaitKeyboard, 20000);
     ++waits;
   }
-  ASSERT_TRUE(keyboard.KeyWaiting());
-  EXPECT_EQ(keyboard.ReadKey(), 27);
+  ASSERT_TRUE(keyboard->KeyWaiting());
+  EXPECT_EQ(keyboard->ReadKey(), 27);
   // Far below the wait's own timeout: the wait ended at the Escape's deadline.
   EXPECT_LT(clock.MonotonicMs() - start, 10000);
 }
 
-TEST_F(PtyTest, FlushDropsTypedAheadKeys) {
-  HostTerminal terminal(Options());
-  SystemClock clock;
-  HostKeyboard keyboard(slave, true, clock);
+TEST_F(PtyKeyboardTest, FlushDropsTypedAheadKeys) {
   Type("abc");
   pollfd pfd{slave, POLLIN, 0};
   ASSERT_EQ(poll(&pfd, 1, 2000), 1);
-  keyboard.Flush();
-  EXPECT_FALSE(keyboard.KeyWaiting());
+  keyboard->Flush();
+  EXPECT_FALSE(keyboard->KeyWaiting());
 }
 
 TEST_F(PtyTest, DisplayWritesReachTheTerminal) {
   HostTerminal terminal(Options());
   FdDisplay display(slave);
-  const std::string big(20000, 'x');
+  // More than the terminal holds at once: the writes come out short and must be resumed.
+  const std::string big(200000, 'x');
+  std::string seen;
+  std::thread reader([&] { seen = Screen(big.size() + 6, 5000); });
   display.Write("\x1b[1;1H");
   display.Write(big);
-  EXPECT_EQ(Screen().size(), big.size() + 6);
+  reader.join();
+  EXPECT_EQ(seen, "\x1b[1;1H" + big);
 }
 
 TEST(HostKeyboard, NoKeysWhenTheInputIsNoTerminal) {

@@ -14,6 +14,7 @@ namespace {
 using kestrine::testing::DoorRig;
 using kestrine::testing::EndsTheCall;
 using kestrine::testing::Mode;
+using kestrine::testing::ModeName;
 using kestrine::testing::Without;
 
 TEST(GetKeyTest, CallersBytesComeBackRawAndNeverEndTheCall) {
@@ -72,8 +73,7 @@ TEST_P(GetKeyModeTest, CtrlXAtTheKeyboardEndsTheCall) {
 
 TEST_P(GetKeyModeTest, PressEnterShowsItsPromptAndWaitsForEnterAlone) {
   DoorRig rig(GetParam());
-  for (char key : std::string("ab q\x1b")) rig.PlayerTypes(std::string(1, key));
-  rig.PlayerTypes("\r");
+  rig.PlayerTypes("ab q\x1b\r");
   rig.terminal.PressEnter(27, 12);
   EXPECT_EQ(rig.LocalScreen().RowText(12).substr(26, 24), "Press Enter to Continue ");
   // Nothing typed is echoed: the cursor stays after the prompt.
@@ -83,7 +83,7 @@ TEST_P(GetKeyModeTest, PressEnterShowsItsPromptAndWaitsForEnterAlone) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, GetKeyModeTest, ::testing::Values(Mode::Remote, Mode::Local));
+INSTANTIATE_TEST_SUITE_P(Modes, GetKeyModeTest, ::testing::Values(Mode::Remote, Mode::Local), ModeName);
 
 TEST(PressEnterOrQuitTest, EnterOrQInEitherCase) {
   struct Case {
@@ -123,6 +123,8 @@ const std::vector<LineCase> kLineCases = {
     {"escape neither echoed nor stored", "\x1b" "a\r", 36, "a", "a\r"},
     {"a line of blanks stays", "  \r", 36, "  ", "  \r"},
 };
+
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 
 class ReadLineTest : public ::testing::TestWithParam<LineCase> {};
 
@@ -178,7 +180,7 @@ TEST_P(ReadLineWarningTest, TheKeyThatAnswersTheWarningOnlyClearsIt) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ReadLineWarningTest, ::testing::Values(Mode::Remote, Mode::Local));
+INSTANTIATE_TEST_SUITE_P(Modes, ReadLineWarningTest, ::testing::Values(Mode::Remote, Mode::Local), ModeName);
 
 TEST(ReadLineAfterWarningTest, KeysTypedAheadBehindTheAnsweringKeyAreTakenNormally) {
   DoorRig rig;

@@ -30,6 +30,8 @@ const std::vector<ColourCase> kColourCases = {
     {"no semicolon after it", "31:31 31", "31:31 31"},
 };
 
+void PrintTo(const ColourCase& c, std::ostream* os) { *os << c.name; }
+
 class ColourRuleTest : public ::testing::TestWithParam<ColourCase> {};
 
 TEST_P(ColourRuleTest, MonochromeTurnsRedBeforeASemicolonBlackOnBothScreens) {

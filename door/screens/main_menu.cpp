@@ -2,16 +2,10 @@
 
 #include <cctype>
 
-#include "door/challenge/answer_challenges.h"
-#include "door/challenge/challenge_context.h"
-#include "door/challenge/challenge_help.h"
-#include "door/challenge/challenge_results.h"
-#include "door/challenge/issue_challenge.h"
-#include "door/challenge/player_list.h"
+#include "door/challenge/challenge_menu.h"
 #include "door/core/end_call.h"
 #include "door/players/stats_screens.h"
 #include "door/poker/bet_entry.h"
-#include "door/poker/deck.h"
 #include "door/poker/pay_table.h"
 #include "door/poker/play_hand.h"
 #include "door/screens/pictures.h"
@@ -27,27 +21,12 @@ void RunChallengeMenu(core::CallState& s) {
   PlainItem(t, s.menu, 7);
   SetMenuItems(s.menu, MenuKind::Challenge);
   DrawMenuPanel(t, s.menu, kChallengeMenuTitle);
-  challenge::ChallengeContext context{
-      t,
-      s.players,
-      s.poker,
-      s.dataDir,
-      s.config.startingMoney,
-      [&s] { RefreshStatusPanel(s); },
-      [&s] { DrawMenuPanel(s.terminal, s.menu, kChallengeMenuTitle); },
-      [&s](poker::Deck& deck) { poker::ShuffleDeck(deck, s.terminal.clock()); },
-  };
-  using Action = void (*)(challenge::ChallengeContext&);
-  static constexpr Action kActions[8] = {
-      challenge::ListPlayers,    challenge::ShowChallengeResults, challenge::ViewPlayerStats,
-      challenge::SearchPlayers,  challenge::IssueChallenge,       challenge::AnswerChallenges,
-      challenge::ShowChallengeHelp, challenge::ShowChallengeInformation,
-  };
+  challenge::ChallengeContext context = challenge::MakeChallengeContext(s);
   for (;;) {
     HighlightItem(t, s.menu, 2);
     int item = ChooseItem(t, s.menu);
     if (item == 9) break;
-    kActions[item - 1](context);
+    challenge::RunChallengeItem(context, item);
   }
   PlainItem(t, s.menu, 9);
   SetMenuItems(s.menu, MenuKind::Main);
