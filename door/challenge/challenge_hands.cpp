@@ -59,7 +59,7 @@ void ShowChallengeeOutcome(ChallengeContext& context, ChallengeRecord& record,
   WriteAt(t, 40, 6, "\x1b[35m YOU RECEIVED        " + std::to_string(record.challengeePoints) +
                       " POINTS");
   SettleChallenge(context.players, context.players.Current(), record);
-  switch (record.status) {
+  switch (record.status - kSeenByChallengee) {
     case OutcomeChallengeeWon:
       WriteAt(t, 45, 7, "\x1b[37;5m YOU WON THE CHALLENGE \x1b[0;1m");
       WriteAt(t, 47, 9, "\x1b[36m YOU RECEIVE $\x1b[34m " +

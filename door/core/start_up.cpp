@@ -228,6 +228,7 @@ int RunDoor(DoorMachine& machine, const std::vector<std::string>& arguments) {
   port.ResetPortDefaults();
   terminal::Terminal terminal(console, port, machine.clock, machine.waiter);
   CallState state(terminal, machine.dataDir);
+  int code = 0;
   try {
     try {
       RunCall(state, arguments);
@@ -235,9 +236,10 @@ int RunDoor(DoorMachine& machine, const std::vector<std::string>& arguments) {
       EndCall(state);
     }
   } catch (const terminal::ProgramExit& exit) {
-    return exit.code;
+    code = exit.code;
   }
-  return 0;
+  if (machine.finalLocalScreen != nullptr) *machine.finalLocalScreen = console.screen();
+  return code;
 }
 
 }  // namespace kestrine::core

@@ -6,6 +6,7 @@
 
 #include "door/terminal/line_device.h"
 #include "door/terminal/platform.h"
+#include "door/terminal/screen_model.h"
 
 namespace kestrine::core {
 
@@ -17,6 +18,8 @@ struct DoorMachine {
   terminal::HostDisplay* display;  // null: nothing is drawn for the sysop
   terminal::LineDevice& line;
   std::filesystem::path dataDir;   // the door's current directory
+  // When set, receives the local screen as the call left it (tests read the sysop's view).
+  terminal::ScreenModel* finalLocalScreen = nullptr;
 };
 
 // True for exactly "-L" or "-l" as the first argument.

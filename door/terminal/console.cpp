@@ -81,9 +81,15 @@ int LocalConsole::CursorRow() const { return impl_->model.CursorRow(); }
 bool LocalConsole::KeyWaiting() { return impl_->keyboard.KeyWaiting(); }
 
 uint8_t LocalConsole::ReadKey() {
-  while (!impl_->keyboard.KeyWaiting()) impl_->waiter.Wait(kWaitKeyboard, 1000);
+  while (!impl_->keyboard.KeyWaiting()) {
+    // Without a keyboard nobody can answer: finish the line rather than wait for ever.
+    if (impl_->keyboard.Ended()) return '\r';
+    impl_->waiter.Wait(kWaitKeyboard, 1000);
+  }
   return impl_->keyboard.ReadKey();
 }
+
+bool LocalConsole::KeyboardEnded() { return !impl_->keyboard.KeyWaiting() && impl_->keyboard.Ended(); }
 
 void LocalConsole::FlushKeyboard() { impl_->keyboard.Flush(); }
 

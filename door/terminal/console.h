@@ -37,7 +37,8 @@ class LocalConsole {
   int CursorRow() const;
 
   bool KeyWaiting();
-  uint8_t ReadKey();  // waits for a key
+  uint8_t ReadKey();  // waits for a key; Enter once the keyboard has ended
+  bool KeyboardEnded();
   void FlushKeyboard();
   // A line typed at the local keyboard, echoed, with backspace; at most maxLength characters.
   std::string LocalReadLine(int maxLength);

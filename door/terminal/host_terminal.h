@@ -76,6 +76,7 @@ class HostKeyboard : public Keyboard {
   bool KeyWaiting() override;
   uint8_t ReadKey() override;
   void Flush() override;
+  bool Ended() override { return ended_; }
 
   // The descriptor a wait polls for keys, or -1.
   int PollFd() const { return ended_ ? -1 : fd_; }

@@ -51,6 +51,9 @@ uint8_t Terminal::GetKey() {
       return key;
     }
     WatchdogStep();
+    // At the console nothing watches a carrier, but a closed sysop terminal or a hang-up
+    // signal (the node shutting down) must still end the call and save it.
+    if (localMode && (console_.KeyboardEnded() || port_.device().HungUp())) RequestEndCall();
     waiter_.Wait(sources, MsToNextSecond());
   }
 }

@@ -47,6 +47,8 @@ class Keyboard {
   virtual bool KeyWaiting() = 0;
   virtual uint8_t ReadKey() = 0;  // only called when KeyWaiting() said yes
   virtual void Flush() = 0;
+  // No key will ever come again (the sysop's terminal has closed).
+  virtual bool Ended() { return false; }
 };
 
 // The sysop's terminal. It only ever receives what the door's renderer composes.

@@ -74,6 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<OutcomeCase>& param) { return param.param.name; });
 
 TEST_F(AnswerTest, WinAndLossShowTheStakeWithoutBlanks) {
+  rig.Named("Anna Caller").bank = Real48::FromDouble(5000);
   rig.WriteChallenges({MakeRecord(1, 2, 1234.5, 9, 0), MakeRecord(1, 2, 2000, 9, 30)});
   rig.LayOut({testing::kJacks});
   rig.LayOut({});
@@ -104,7 +105,7 @@ TEST_F(AnswerTest, BankBelowTheStakeForcesARefusalWhateverIsPressed) {
   EXPECT_TRUE(rig.Sent("NON SUFFICIENT FUNDS"));
   EXPECT_EQ(rig.Statuses(), (std::vector<uint8_t>{8}));
   EXPECT_EQ(rig.Bank("Bob Short"), 800.0);
-  EXPECT_EQ(rig.Bank("Anna Caller"), 99.99);
+  EXPECT_EQ(rig.Bank("Anna Caller"), Real48::FromDouble(99.99).Value());
   EXPECT_EQ(rig.shuffles, 0) << "no hands are played";
 }
 

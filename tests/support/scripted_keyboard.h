@@ -16,6 +16,8 @@ class ScriptedKeyboard : public terminal::Keyboard, public ScriptedSource {
   bool KeyWaiting() override { return !keys_.empty(); }
   uint8_t ReadKey() override;
   void Flush() override { keys_.clear(); }
+  bool Ended() override { return ended; }
+  bool ended = false;  // the keyboard has gone: no key will come again
 
   bool Ready() override { return !keys_.empty(); }
   unsigned Kinds() const override { return terminal::kWaitKeyboard; }
