@@ -34,11 +34,11 @@ std::filesystem::path FindDosFile(const std::filesystem::path& dir, std::string_
   return best.empty() ? spelled : dir / best;
 }
 
-std::filesystem::path DosDirectoryToPath(std::string_view dosDirectory) {
+std::filesystem::path DosDirectoryToPath(std::string_view dosDirectory, const std::filesystem::path& base) {
   namespace fs = std::filesystem;
   if (!dosDirectory.empty() && dosDirectory.back() == ' ') dosDirectory.remove_suffix(1);
 
-  fs::path result;
+  fs::path result = base;
   std::size_t start = 0;
   if (!dosDirectory.empty() && (dosDirectory[0] == '\\' || dosDirectory[0] == '/')) {
     result = "/";
@@ -55,6 +55,10 @@ std::filesystem::path DosDirectoryToPath(std::string_view dosDirectory) {
   // Nothing left (an empty line, or the lone blank a typed "\" became) is the door's own
   // directory: the root of a Linux system is never where a BBS writes its drop files.
   return result.empty() ? fs::path(".") : result;
+}
+
+std::filesystem::path DosDirectoryToPath(std::string_view dosDirectory) {
+  return DosDirectoryToPath(dosDirectory, std::filesystem::path());
 }
 
 }  // namespace kestrine

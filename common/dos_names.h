@@ -13,5 +13,7 @@ std::filesystem::path FindDosFile(const std::filesystem::path& dir, std::string_
 // separate components, the blank that stands for a trailing backslash is dropped, and each
 // component is matched without regard to case where it exists.
 std::filesystem::path DosDirectoryToPath(std::string_view dosDirectory);
+// The same, with a relative directory taken from base.
+std::filesystem::path DosDirectoryToPath(std::string_view dosDirectory, const std::filesystem::path& base);
 
 }  // namespace kestrine

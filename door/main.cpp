@@ -3,20 +3,37 @@
 #include <string>
 #include <vector>
 
+#include "common/door_config.h"
 #include "door/core/start_up.h"
+#include "door/terminal/caller_line.h"
 #include "door/terminal/hangup_signals.h"
 #include "door/terminal/host_terminal.h"
+#include "door/terminal/null_line_device.h"
 #include "door/terminal/tty_line_device.h"
 
 int main(int argc, char** argv) {
   using namespace kestrine;
+  // Before the host terminal: its fatal-signal handlers leave SIGTERM to these.
   terminal::InstallHangupSignals();
-  terminal::HostPlatform host;
-  terminal::TtyLineDevice line;
-  host.waiter.SetLineFd([&line] { return line.PollFd(); });
-  core::DoorMachine machine{host.clock, host.waiter, host.keyboard, host.display(), line,
-                            std::filesystem::current_path()};
   std::vector<std::string> arguments(argv + 1, argv + argc);
+  const std::filesystem::path dataDir = std::filesystem::current_path();
+  const bool local = core::LocalModeRequested(arguments);
+
+  // Under Linux BBS software the caller's line is often the door's own standard input and
+  // output; then that terminal belongs to the caller and the sysop watches nothing here.
+  auto config = ReadDoorConfig(dataDir);
+  int comNumber = config ? terminal::ComNumberForPortLine(config->portLine) : 0;
+  bool lineIsStdio = terminal::LineIsTerminalOf(comNumber == 0 ? 1 : comNumber, 0) ||
+                     terminal::LineIsTerminalOf(comNumber == 0 ? 1 : comNumber, 1);
+  terminal::HostTerminal::Options options;
+  if (lineIsStdio && !local) options.inputFd = options.outputFd = -1;
+
+  terminal::HostPlatform host(options);
+  terminal::TtyLineDevice tty;
+  terminal::NullLineDevice nobody;
+  terminal::LineDevice& line = lineIsStdio && local ? static_cast<terminal::LineDevice&>(nobody) : tty;
+  host.waiter.SetLineFd([&line] { return line.PollFd(); });
+  core::DoorMachine machine{host.clock, host.waiter, host.keyboard, host.display(), line, dataDir};
   int code = core::RunDoor(machine, arguments);
   host.Restore();
   return code;

@@ -28,12 +28,12 @@ DropFile ParseDropFile(const std::vector<std::string>& lines, const DoorConfig& 
   return drop;
 }
 
-std::filesystem::path DropFilePath(const DoorConfig& config) {
-  return FindDosFile(DosDirectoryToPath(config.dropFileDir), "dorinfo1.def");
+std::filesystem::path DropFilePath(const DoorConfig& config, const std::filesystem::path& dataDir) {
+  return FindDosFile(DosDirectoryToPath(config.dropFileDir, dataDir), "dorinfo1.def");
 }
 
-std::optional<DropFile> ReadDropFile(const DoorConfig& config) {
-  auto lines = ReadTextLines(DropFilePath(config), 255);
+std::optional<DropFile> ReadDropFile(const DoorConfig& config, const std::filesystem::path& dataDir) {
+  auto lines = ReadTextLines(DropFilePath(config, dataDir), 255);
   if (!lines) return std::nullopt;
   return ParseDropFile(*lines, config);
 }

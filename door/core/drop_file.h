@@ -22,10 +22,11 @@ struct DropFile {
 // The drop file's values from its lines (each line as read, uncut) and the configuration.
 DropFile ParseDropFile(const std::vector<std::string>& lines, const DoorConfig& config);
 
-// Where the configuration says the drop file lies, found without regard to case.
-std::filesystem::path DropFilePath(const DoorConfig& config);
+// Where the configuration says the drop file lies, found without regard to case; a relative
+// directory is taken from the door's data directory.
+std::filesystem::path DropFilePath(const DoorConfig& config, const std::filesystem::path& dataDir);
 
 // Reads the drop file; no value when it cannot be opened.
-std::optional<DropFile> ReadDropFile(const DoorConfig& config);
+std::optional<DropFile> ReadDropFile(const DoorConfig& config, const std::filesystem::path& dataDir);
 
 }  // namespace kestrine::core

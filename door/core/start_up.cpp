@@ -182,7 +182,7 @@ void RunCall(CallState& s, const std::vector<std::string>& arguments) {
   auto config = ReadDoorConfig(s.dataDir);
   if (!config) ShowFatalError(t, kMissingConfigFile);
   s.config = *config;
-  auto drop = ReadDropFile(s.config);
+  auto drop = ReadDropFile(s.config, s.dataDir);
   if (!drop) ShowFatalError(t, kMissingDropFile);
   s.drop = *drop;
   s.speed = s.drop.speed;

@@ -1,5 +1,7 @@
 #include "door/terminal/host_terminal.h"
 
+#include "door/terminal/hangup_signals.h"
+
 #include <cerrno>
 #include <csignal>
 #include <ctime>
@@ -209,7 +211,7 @@ void HostKeyboard::Flush() {
 
 void PollWaiter::Wait(unsigned what, int timeoutMs) {
   int timeout = std::max(timeoutMs, 0);
-  pollfd fds[2];
+  pollfd fds[3];
   nfds_t count = 0;
   if ((what & kWaitKeyboard) != 0 && keyboard_ != nullptr) {
     // Also settles an Escape whose time is up, so a passed deadline cannot keep waking us.
@@ -228,6 +230,8 @@ void PollWaiter::Wait(unsigned what, int timeoutMs) {
       fds[count++] = pollfd{fd, events, 0};
     }
   }
+  // A hang-up signal wakes every wait on the line at once.
+  if ((what & kWaitLineInput) != 0 && HangupWakeFd() >= 0) fds[count++] = pollfd{HangupWakeFd(), POLLIN, 0};
   // An interruption is an early wake, which callers allow for.
   poll(count > 0 ? fds : nullptr, count, timeout);
 }

@@ -107,6 +107,19 @@ void TtyLineDevice::Close() {
   hasModemLines_ = false;
 }
 
+bool LineIsTerminalOf(int comNumber, int fd) {
+  // Looked at without opening the device: closing a modem's port could drop DTR and the call.
+  struct stat lineStat {}, fdStat {};
+  if (isatty(fd) != 1 || stat(DevicePathFor(comNumber).c_str(), &lineStat) != 0 || fstat(fd, &fdStat) != 0) {
+    return false;
+  }
+  if (!S_ISCHR(lineStat.st_mode)) return false;
+  if (lineStat.st_rdev == fdStat.st_rdev) return true;
+  // /dev/tty stands for the controlling terminal of whoever opens it.
+  struct stat devTty {};
+  return stat("/dev/tty", &devTty) == 0 && lineStat.st_rdev == devTty.st_rdev && tcgetsid(fd) == getsid(0);
+}
+
 bool TtyLineDevice::IsSameTerminal(int fd) const {
   struct stat line {}, other {};
   if (fd_ < 0 || fstat(fd_, &line) != 0 || fstat(fd, &other) != 0) return false;

@@ -17,6 +17,10 @@ std::string DevicePathFor(int comNumber);
 // The termios speed for a line speed: the fastest standard rate not above it.
 speed_t TermiosSpeedFor(unsigned lineSpeed);
 
+// Whether COM n's device is the terminal behind fd (a BBS that runs the door on its own
+// pseudo-terminal and a sysop who linked comN to /dev/tty).
+bool LineIsTerminalOf(int comNumber, int fd);
+
 class TtyLineDevice : public LineDevice {
  public:
   TtyLineDevice() = default;

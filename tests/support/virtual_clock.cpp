@@ -63,9 +63,10 @@ void VirtualClock::Wait(unsigned what, int timeoutMs) {
   ++waitCount_;
   std::vector<ScriptedSource*> relevant;
   for (ScriptedSource* source : sources_) {
-    if ((source->Kinds() & what) == 0) continue;
-    if (source->Ready()) return;
-    relevant.push_back(source);
+    if ((source->Kinds() & what) != 0 && source->Ready()) return;
+  }
+  for (ScriptedSource* source : sources_) {
+    if ((source->ReleaseKinds() & what) != 0) relevant.push_back(source);
   }
   // The step due soonest, if it comes within the timeout.
   ScriptedSource* next = nullptr;

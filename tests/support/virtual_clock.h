@@ -17,6 +17,8 @@ class ScriptedSource {
   virtual ~ScriptedSource() = default;
   virtual bool Ready() = 0;        // something can be taken now
   virtual unsigned Kinds() const = 0;  // the WaitFor bits this source answers
+  // The waits during which the script's next step may come (by default those it answers).
+  virtual unsigned ReleaseKinds() const { return Kinds(); }
   void AddStep(int64_t delayMs, std::function<void()> action);
   bool HasSteps() const { return !steps_.empty(); }
 

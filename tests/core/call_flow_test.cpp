@@ -1,0 +1,363 @@
+// Whole calls on the test doubles: start-up's paths, the end of the call and what is saved.
+#include <gtest/gtest.h>
+
+#include "door/players/player_file_lock.h"
+#include "door/players/player_record.h"
+#include "door/terminal/platform.h"
+#include "tests/support/call_rig.h"
+
+namespace kestrine::testing {
+namespace {
+
+using players::PlayerRecord;
+
+std::string Key(std::string_view name) {
+  std::string key(name);
+  key.resize(36, '\0');
+  return key;
+}
+
+PlayerRecord Known(std::string_view name, double bank, int16_t number, std::string_view lastDate, int16_t minutes) {
+  PlayerRecord record;
+  record.number = number;
+  record.name.Assign(Key(name));
+  record.bank = Real48::FromDouble(bank);
+  record.minutesLeft = minutes;
+  record.lastDate.Assign(lastDate);
+  record.gamesPlayed = 4;
+  record.handsPlayed = 10;
+  record.handsWon = 3;
+  record.largestWin = Real48::FromDouble(20.0);
+  return record;
+}
+
+bool Contains(const std::string& haystack, std::string_view needle) {
+  return haystack.find(needle) != std::string::npos;
+}
+
+TEST(CallFlow, NewCallerSignsOnPlaysNothingAndQuits) {
+  CallRig rig;
+  rig.SignOnNewCaller();
+  rig.Caller("Q");
+  rig.Caller("Y\r");
+  EXPECT_EQ(rig.Run(), 0);
+
+  std::vector<PlayerRecord> saved = rig.SavedPlayers();
+  ASSERT_EQ(saved.size(), 1u);
+  const PlayerRecord& p = saved[0];
+  EXPECT_EQ(p.number, 1);
+  EXPECT_EQ(p.name.raw[0], 36);
+  EXPECT_EQ(p.name.Text(), Key("John Smith"));
+  EXPECT_EQ(p.bank.Value(), 500.0);
+  EXPECT_EQ(p.minutesLeft, 30);  // the smaller of the limit and the BBS's 60, no time gone by
+  EXPECT_EQ(p.lastDate.Text(), "1222");
+  EXPECT_EQ(p.gamesPlayed, 1);
+  EXPECT_EQ(p.handsPlayed, 1);
+  EXPECT_EQ(p.handsWon, 1);
+  EXPECT_EQ(p.largestWin.Value(), 1.0);
+  EXPECT_EQ(p.largestLoss.Value(), 0.0);
+  EXPECT_EQ(p.challengeEarnings.Value(), 0.0);
+
+  const std::string& sent = rig.line.sent;
+  EXPECT_TRUE(Contains(sent, "requires ANSI Support"));
+  EXPECT_TRUE(Contains(sent, "WELCOME to The Kestrine Poker"));
+  EXPECT_TRUE(Contains(sent, "\x1b[35m$500\x1b[36m"));
+  EXPECT_TRUE(Contains(sent, "No Challenges have been found for you...."));
+  EXPECT_TRUE(Contains(sent, "Now Returning you to \x1b[32mTest BBS "));
+  // The line is handed back with DTR on: the port closed once.
+  EXPECT_EQ(rig.line.closeCount, 1);
+}
+
+TEST(CallFlow, KnownCallerOnANewDayGetsTheSmallerAllowanceAndOneMoreGame) {
+  BbsFiles files;
+  files.bbsMinutes = "12";
+  files.players = RecordBytes(Known("John Smith", 750, 1, "1221", 0));
+  CallRig rig(files);
+  rig.SignOnKnownCaller();
+  rig.Caller("Q");
+  rig.Caller("Y\r");
+  rig.Run();
+  std::vector<PlayerRecord> saved = rig.SavedPlayers();
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0].gamesPlayed, 5);
+  EXPECT_EQ(saved[0].lastDate.Text(), "1222");
+  EXPECT_EQ(saved[0].minutesLeft, 12);
+  EXPECT_FALSE(Contains(rig.line.sent, "WELCOME to The Kestrine Poker"));
+}
+
+TEST(CallFlow, SameDayMinutesStayEvenWhenTheBbsAllowsLess) {
+  BbsFiles files;
+  files.bbsMinutes = "3";
+  files.players = RecordBytes(Known("John Smith", 750, 1, "1222", 17));
+  CallRig rig(files);
+  rig.SignOnKnownCaller();
+  rig.Caller("Q");
+  rig.Caller("Y\r");
+  rig.Run();
+  EXPECT_EQ(rig.SavedPlayers().at(0).minutesLeft, 17);
+}
+
+TEST(CallFlow, DayAlreadySpentEndsTheCallAndStillCountsTheGame) {
+  BbsFiles files;
+  files.players = RecordBytes(Known("John Smith", 750, 1, "1222", 0));
+  CallRig rig(files);
+  rig.SignOnKnownCaller();
+  EXPECT_EQ(rig.Run(), 0);
+  EXPECT_TRUE(Contains(rig.line.sent, "\x1b[32m I'm Sorry you have used up all of your time for today."));
+  EXPECT_TRUE(Contains(rig.line.sent, "Please call back tomorrow "));
+  std::vector<PlayerRecord> saved = rig.SavedPlayers();
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0].minutesLeft, 0);
+  EXPECT_EQ(saved[0].gamesPlayed, 5);
+  EXPECT_FALSE(Contains(rig.line.sent, "Enter amount to bet"));
+}
+
+TEST(CallFlow, XAtTheAnsiNoticeLeavesWithoutTouchingAFile) {
+  for (const char* key : {"X", "x"}) {
+    SCOPED_TRACE(key);
+    CallRig rig;
+    rig.Caller(key);
+    EXPECT_EQ(rig.Run(), 0);
+    EXPECT_TRUE(Contains(rig.line.sent, "\x1b[2B Returning you to Test BBS"));
+    EXPECT_EQ(rig.File("KESTUSER.DAT"), "");
+    EXPECT_FALSE(Contains(rig.line.sent, "COLOUR MONITOR"));
+  }
+}
+
+TEST(CallFlow, AnsweringNoToColourTurnsRedSelectionsBlack) {
+  CallRig rig;
+  rig.Caller("\r");
+  rig.Caller("n");
+  rig.Caller("\r");
+  rig.Caller("\r");
+  rig.Caller("\r");
+  rig.Caller("10\r");
+  rig.Caller("Q");
+  rig.Caller("Y\r");
+  rig.Run();
+  // The highlighted menu item goes out with 30 in place of 31.
+  EXPECT_TRUE(Contains(rig.line.sent, "\x1b[30;1;42m\x1b[36mD"));
+  EXPECT_FALSE(Contains(rig.line.sent, "\x1b[31;1;42m"));
+}
+
+TEST(CallFlow, EnterAtTheColourQuestionKeepsColour) {
+  CallRig rig;
+  rig.Caller("\r");
+  rig.Caller("\r");
+  rig.Caller("\r");
+  rig.Caller("\r");
+  rig.Caller("\r");
+  rig.Caller("10\r");
+  rig.Caller("Q");
+  rig.Caller("Y\r");
+  rig.Run();
+  EXPECT_TRUE(Contains(rig.line.sent, "\x1b[31;1;42m\x1b[36mD"));
+}
+
+TEST(CallFlow, LocalModeAsksForTheNameAndSendsNothing) {
+  CallRig rig;
+  rig.Sysop("mary  ann\r");
+  rig.Sysop("y");
+  rig.Sysop(" ");   // the welcome text
+  rig.Sysop("\r");  // the new-player screen
+  rig.Sysop("\r");  // the challenge report
+  rig.Sysop("25\r");
+  rig.Sysop("q");
+  rig.Sysop("y\r");
+  EXPECT_EQ(rig.Run({"-L"}), 0);
+  EXPECT_EQ(rig.line.sent, "");
+  std::vector<PlayerRecord> saved = rig.SavedPlayers();
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0].name.Text(), Key("Mary  ann"));
+  EXPECT_EQ(rig.line.openCount, 1);  // opened in local mode too, never written
+}
+
+struct FatalCase {
+  const char* missing;
+  const char* message;
+};
+
+class FatalErrorTest : public ::testing::TestWithParam<FatalCase> {};
+
+TEST_P(FatalErrorTest, MissingFileEndsTheDoorWithItsMessageAndSavesNothing) {
+  BbsFiles files;
+  files.players = RecordBytes(Known("John Smith", 750, 1, "1221", 9));
+  CallRig rig(files);
+  rig.Remove(GetParam().missing);
+  rig.SignOnKnownCaller();
+  EXPECT_EQ(rig.Run(), 0);
+  std::string local = rig.local.Dump();
+  EXPECT_TRUE(Contains(local, GetParam().message)) << local;
+  EXPECT_TRUE(Contains(local, "Please read documentation for further information"));
+  EXPECT_FALSE(Contains(rig.line.sent, GetParam().message));  // the caller sees none of it
+  if (std::string_view(GetParam().missing) != "KESTUSER.DAT") {
+    EXPECT_EQ(rig.File("KESTUSER.DAT"), RecordBytes(Known("John Smith", 750, 1, "1221", 9)));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FatalErrorTest,
+    ::testing::Values(FatalCase{"KESTUSER.DAT", "Missing KESTUSER.DAT File"},
+                      FatalCase{"KESTRINE.DAT", "Missing KESTRINE.DAT File"},
+                      FatalCase{"DORINFO1.DEF", "Missing DORINFO1.DEF File"},
+                      FatalCase{"KESTCHAL.POK", "Missing KESTCHAL.POK File"},
+                      FatalCase{"OPEN.POK", "Missing OPEN.POK File"}),
+    [](const ::testing::TestParamInfo<FatalCase>& info) {
+      std::string name = info.param.missing;
+      return name.substr(0, name.find('.'));
+    });
+
+TEST(CallFlow, FilesAreFoundInAnyLetterCase) {
+  CallRig rig;
+  for (const char* name : {"KESTRINE.DAT", "DORINFO1.DEF", "OPEN.POK", "KESTUSER.DAT", "KESTCHAL.POK"}) {
+    std::string lower(name);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::filesystem::rename(rig.dir / name, rig.dir / ("x" + lower));
+    std::filesystem::rename(rig.dir / ("x" + lower), rig.dir / lower);
+  }
+  rig.SignOnNewCaller();
+  rig.Caller("Q");
+  rig.Caller("Y\r");
+  rig.Run();
+  EXPECT_EQ(rig.File("kestuser.dat").size(), 78u);
+  EXPECT_EQ(rig.dir.Names(), (std::vector<std::string>{"dorinfo1.def", "kestchal.pok", "kestrine.dat",
+                                                        "kestuser.dat", "kestuser.lck", "open.pok"}));
+}
+
+TEST(CallFlow, CtrlXBeforeThePlayerFileIsReadSavesNothing) {
+  BbsFiles files;
+  files.players = RecordBytes(Known("John Smith", 750, 1, "1221", 9));
+  CallRig rig(files);
+  rig.Caller("\r");
+  rig.Sysop("\x18", 1000);  // at the colour question
+  EXPECT_EQ(rig.Run(), 0);
+  EXPECT_TRUE(Contains(rig.line.sent, "Thanks for playing The Kestrine Poker"));
+  EXPECT_TRUE(Contains(rig.line.sent, "Now Returning you to"));
+  EXPECT_EQ(rig.File("KESTUSER.DAT"), RecordBytes(Known("John Smith", 750, 1, "1221", 9)));
+}
+
+TEST(CallFlow, CtrlXAtTheWelcomeKeepsTheStoredMinutes) {
+  BbsFiles files;
+  files.players = RecordBytes(Known("John Smith", 750, 1, "1222", 9));
+  CallRig rig(files);
+  rig.Caller("\r");
+  rig.Caller("Y");
+  rig.Sysop("\x18", 5000);  // while the welcome text waits for its key
+  rig.Run();
+  std::vector<PlayerRecord> saved = rig.SavedPlayers();
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0].minutesLeft, 9);
+  EXPECT_EQ(saved[0].gamesPlayed, 4);
+}
+
+TEST(CallFlow, CtrlXInTheMainMenuSavesTheMinutesLeft) {
+  CallRig rig;
+  rig.SignOnNewCaller();
+  // The watchdog's last count, at 181 seconds, leaves 26 whole minutes of 30.
+  rig.Sysop("\x18", 3 * 60 * 1000 + 1500);
+  rig.Run();
+  EXPECT_EQ(rig.SavedPlayers().at(0).minutesLeft, 26);
+}
+
+TEST(CallFlow, LostCarrierInTheMainMenuStillSaves) {
+  CallRig rig;
+  rig.SignOnNewCaller();
+  rig.line.HangUpAfter(10'000);
+  EXPECT_EQ(rig.Run(), 0);
+  EXPECT_EQ(rig.SavedPlayers().size(), 1u);
+  EXPECT_FALSE(Contains(rig.line.sent, "Carrier LOST"));  // the sysop's message alone
+}
+
+TEST(CallFlow, TimeRunningOutInTheMainMenuStoresZero) {
+  BbsFiles files;
+  files.bbsMinutes = "2";
+  CallRig rig(files);
+  rig.SignOnNewCaller();
+  // Keep the caller busy so that inactivity does not end the call first.
+  for (int i = 0; i < 3; ++i) rig.Caller("X", 50'000);
+  rig.Run();
+  EXPECT_TRUE(Contains(rig.line.sent, ">>>>>> I'm Sorry you have used up all of your time for today. <<<<<<"));
+  EXPECT_EQ(rig.SavedPlayers().at(0).minutesLeft, 0);
+}
+
+TEST(CallFlow, ChallengeFileRewriteDropsFinishedRecordsAtTheEnd) {
+  BbsFiles files;
+  std::string finished(13, '\0');
+  finished[0] = 2;
+  finished[2] = 3;
+  finished[12] = 25;
+  std::string waiting(13, '\0');
+  waiting[0] = 4;
+  waiting[2] = 5;
+  waiting[12] = 9;
+  files.challenges = finished + waiting;
+  CallRig rig(files);
+  rig.SignOnNewCaller();
+  rig.Caller("Q");
+  rig.Caller("Y\r");
+  rig.Run();
+  EXPECT_EQ(rig.File("KESTCHAL.POK"), waiting);
+}
+
+struct QuitCase {
+  const char* answer;
+  bool ends;
+};
+
+class QuitQuestionTest : public ::testing::TestWithParam<QuitCase> {};
+
+TEST_P(QuitQuestionTest, OnlyAnAnswerStartingWithYEndsTheCall) {
+  CallRig rig;
+  rig.SignOnNewCaller();
+  rig.Caller("Q");
+  rig.Caller(GetParam().answer);
+  rig.Run();  // a call that goes on ends for inactivity in the end
+  EXPECT_EQ(Contains(rig.line.sent, "\x1b[32m Are you sure (Y,N)?"), true);
+  // After a "no" the question is wiped and the light bar comes back.
+  std::size_t question = rig.line.sent.find("Are you sure");
+  std::string after = rig.line.sent.substr(question);
+  EXPECT_EQ(Contains(after, "\x1b[9;35H" + std::string(36, ' ')), !GetParam().ends);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, QuitQuestionTest,
+                         ::testing::Values(QuitCase{"yes\r", true}, QuitCase{"YES\r", true}, QuitCase{"y\r", true},
+                                           QuitCase{"no\r", false}, QuitCase{"\r", false}, QuitCase{"q\r", false}));
+
+}  // namespace
+}  // namespace kestrine::testing
+
+namespace kestrine::testing {
+namespace {
+
+TEST(CallFlow, NoRoomForANewPlayerWhenTheTableIsFull) {
+  BbsFiles files;
+  for (int i = 1; i <= 1999; ++i) {
+    files.players += RecordBytes(Known("Player " + std::to_string(i), 100.0 + i, static_cast<int16_t>(i), "1221", 5));
+  }
+  CallRig rig(files);
+  rig.SignOnNewCaller();
+  EXPECT_EQ(rig.Run(), 0);
+  EXPECT_TRUE(Contains(rig.line.sent, "has no room for new players"));
+  EXPECT_TRUE(Contains(rig.line.sent, "Returning you to Test BBS"));
+  EXPECT_FALSE(Contains(rig.line.sent, "WELCOME to The Kestrine Poker"));
+  EXPECT_EQ(rig.File("KESTUSER.DAT"), files.players);
+}
+
+TEST(CallFlow, ASecondCopyWaitsForTheFirstThenHandsTheCallerBack) {
+  BbsFiles files;
+  files.players = RecordBytes(Known("John Smith", 750, 1, "1221", 9));
+  CallRig rig(files);
+  VirtualClock otherClock;
+  auto held = players::PlayerFileLock::TryAcquire(rig.dir.path(), otherClock, 0);
+  ASSERT_TRUE(held.has_value());
+  rig.SignOnKnownCaller();
+  EXPECT_EQ(rig.Run(), 0);
+  EXPECT_TRUE(Contains(rig.line.sent, "being played on another line"));
+  EXPECT_TRUE(Contains(rig.line.sent, "Returning you to Test BBS"));
+  EXPECT_EQ(rig.File("KESTUSER.DAT"), files.players);
+  EXPECT_EQ(rig.File("KESTCHAL.POK"), "");
+  EXPECT_GE(rig.clock.MonotonicMs(), 5000);  // it waited its few seconds for the lock first
+}
+
+}  // namespace
+}  // namespace kestrine::testing

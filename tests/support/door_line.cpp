@@ -1,0 +1,341 @@
+#include "tests/support/door_line.h"
+
+#include <cerrno>
+#include <csignal>
+#include <fstream>
+#include <iterator>
+#include <ctime>
+#include <fcntl.h>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace kestrine::testing {
+namespace {
+
+constexpr const char* kSampleDir = KESTRINE_SOURCE_DIR "/sample";
+constexpr const char* kDropFileName = "DORINFO1.DEF";
+
+// Lines 7, 8 and 12 of the drop file: the caller's first and last name, the BBS's minutes.
+constexpr std::size_t kFirstNameLine = 6;
+constexpr std::size_t kLastNameLine = 7;
+constexpr std::size_t kMinutesLine = 11;
+
+std::vector<std::string> SplitCrLf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path.string());
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int MsUntil(std::chrono::steady_clock::time_point deadline) {
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+  return left.count() < 0 ? 0 : static_cast<int>(left.count());
+}
+
+// Points link at target in one step, so a door that opens the link finds the old line or the
+// new one, never none.
+void LinkInOneStep(const std::filesystem::path& link, const std::string& target) {
+  std::filesystem::path fresh = link;
+  fresh += ".new";
+  std::filesystem::remove(fresh);
+  std::filesystem::create_symlink(target, fresh);
+  std::filesystem::rename(fresh, link);
+}
+
+}  // namespace
+
+BbsDirectory::BbsDirectory() {
+  for (const auto& entry : std::filesystem::directory_iterator(kSampleDir)) {
+    if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), path() / entry.path().filename());
+  }
+}
+
+void BbsDirectory::SetCaller(std::string_view firstName, std::string_view lastName, int bbsMinutes) const {
+  std::vector<std::string> lines = SplitCrLf(ReadFile(std::filesystem::path(kSampleDir) / kDropFileName));
+  if (lines.size() <= kMinutesLine) throw std::runtime_error("the sample drop file is too short");
+  lines[kFirstNameLine] = firstName;
+  lines[kLastNameLine] = lastName;
+  lines[kMinutesLine] = std::to_string(bbsMinutes);
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  Write(kDropFileName, text);
+}
+
+bool BbsDirectory::Exists(std::string_view name) const {
+  std::error_code ignored;
+  return std::filesystem::exists(path() / std::string(name), ignored);
+}
+
+std::string TodayText() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return std::to_string(local.tm_mon + 1) + std::to_string(local.tm_mday);
+}
+
+termios CookedBbsSettings(termios base) {
+  base.c_iflag = BRKINT | ICRNL | IXON | IXANY | IMAXBEL | ISTRIP;
+  base.c_oflag = OPOST | ONLCR;
+  base.c_lflag = ECHO | ECHOE | ECHOK | ECHOCTL | ECHOKE | ICANON | ISIG | IEXTEN;
+  base.c_cflag = CREAD | CS7 | PARENB | HUPCL;
+  cfsetispeed(&base, B9600);
+  cfsetospeed(&base, B9600);
+  return base;
+}
+
+DoorLine::DoorLine(const std::filesystem::path& dir, const Options& options) {
+  master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0 || ::ptsname(master_) == nullptr) {
+    throw std::runtime_error("cannot open a pseudo-terminal");
+  }
+  slavePath_ = ::ptsname(master_);
+  // Non-blocking, so that what is left after the door ends can be taken without waiting.
+  ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+  struct winsize size {};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  ::ioctl(master_, TIOCSWINSZ, &size);
+
+  slave_ = ::open(slavePath_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  termios found{};
+  if (slave_ < 0 || ::tcgetattr(slave_, &found) != 0) throw std::runtime_error("cannot open the line's slave");
+  termios cooked = CookedBbsSettings(found);
+  if (::tcsetattr(slave_, TCSANOW, &cooked) != 0) throw std::runtime_error("cannot set the line cooked");
+  ::tcgetattr(slave_, &settingsBefore_);  // as the kernel keeps them
+  LinkInOneStep(dir / options.comLink, slavePath_);
+
+  int exitPipe[2];
+  if (::pipe2(exitPipe, O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe");
+  exitPipe_ = exitPipe[0];
+
+  // Everything the child needs is made before the fork.
+  std::string program = KESTRINE_DOOR_BINARY;
+  std::string workDir = dir.string();
+  std::vector<std::string> words{program};
+  words.insert(words.end(), options.args.begin(), options.args.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+
+  child_ = ::fork();
+  if (child_ < 0) {
+    ::close(exitPipe[1]);
+    throw std::runtime_error("cannot fork");
+  }
+  if (child_ == 0) {
+    // A session of its own: no terminal of the test's reaches the door, nor its signals.
+    ::setsid();
+    int nothing = ::open("/dev/null", O_RDWR);
+    if (nothing < 0) ::_exit(126);
+    ::dup2(nothing, STDIN_FILENO);
+    ::dup2(nothing, STDOUT_FILENO);
+    ::dup2(nothing, STDERR_FILENO);
+    if (nothing > STDERR_FILENO) ::close(nothing);
+    // Only the door's end closes the pipe's write end.
+    ::fcntl(exitPipe[1], F_SETFD, 0);
+    for (int signal : {SIGPIPE, SIGHUP, SIGTERM, SIGINT}) ::signal(signal, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (::chdir(workDir.c_str()) != 0) ::_exit(126);
+    ::execv(program.c_str(), argv.data());
+    ::_exit(127);
+  }
+  ::close(exitPipe[1]);
+
+  if (options.awaitFirstOutput) {
+    const auto deadline = std::chrono::steady_clock::now() + kTimeout;
+    while (received_.empty() && ReadMore(deadline) == Got::Bytes) {
+    }
+  }
+}
+
+DoorLine::~DoorLine() {
+  if (child_ > 0 && !reaped_) {
+    ::kill(child_, SIGKILL);
+    Reap();
+  }
+  for (int fd : {master_, slave_, exitPipe_}) {
+    if (fd >= 0) ::close(fd);
+  }
+}
+
+void DoorLine::Send(std::string_view bytes) {
+  if (master_ < 0) throw std::runtime_error("the line has been hung up");
+  while (!bytes.empty()) {
+    ssize_t written = ::write(master_, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+      continue;
+    }
+    if (written < 0 && errno != EAGAIN && errno != EINTR) throw std::runtime_error("cannot send on the line");
+    // The door is not reading: take what it sends meanwhile, so neither side waits on the other.
+    struct pollfd watch {master_, POLLIN | POLLOUT, 0};
+    if (::poll(&watch, 1, static_cast<int>(kTimeout.count())) <= 0) {
+      throw std::runtime_error("the door takes nothing from the line");
+    }
+    if ((watch.revents & POLLIN) != 0) DrainWaiting();
+  }
+}
+
+bool DoorLine::DrainWaiting() {
+  bool got = false;
+  if (master_ < 0) return got;
+  for (;;) {
+    char buffer[4096];
+    ssize_t count = ::read(master_, buffer, sizeof buffer);
+    if (count > 0) {
+      received_.append(buffer, static_cast<std::size_t>(count));
+      got = true;
+      continue;
+    }
+    if (count < 0 && errno == EINTR) continue;
+    // EAGAIN: nothing more now. EIO or an end: no slave is open, and polling would spin.
+    if (count == 0 || errno != EAGAIN) masterSilent_ = true;
+    return got;
+  }
+}
+
+DoorLine::Got DoorLine::ReadMore(std::chrono::steady_clock::time_point deadline) {
+  for (;;) {
+    if (ended_) return DrainWaiting() ? Got::Bytes : Got::Ended;
+    struct pollfd watch[2] = {{exitPipe_, POLLIN, 0}, {master_, POLLIN, 0}};
+    const nfds_t count = master_ >= 0 && !masterSilent_ ? 2 : 1;
+    int ready = ::poll(watch, count, MsUntil(deadline));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return Got::Nothing;
+    // The door's last bytes are still read after its end.
+    if (watch[0].revents != 0) ended_ = true;
+    if (count == 2 && watch[1].revents != 0 && DrainWaiting()) return Got::Bytes;
+  }
+}
+
+::testing::AssertionResult DoorLine::Failure(std::string_view awaited, bool ended) const {
+  CallerScreen seen;
+  seen.Feed(received_);
+  return ::testing::AssertionFailure() << (ended ? "the door ended" : "the time ran out") << " before the caller saw "
+                                       << awaited << "\nThe caller's screen:\n"
+                                       << seen.Dump();
+}
+
+::testing::AssertionResult DoorLine::ReadUntil(std::string_view text, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    std::size_t found = received_.find(text, mark_);
+    if (found != std::string::npos) {
+      mark_ = found + text.size();
+      return ::testing::AssertionSuccess();
+    }
+    Got got = ReadMore(deadline);
+    if (got != Got::Bytes) return Failure("\"" + std::string(text) + "\"", got == Got::Ended);
+  }
+}
+
+::testing::AssertionResult DoorLine::ReadUntil(const std::function<bool(const CallerScreen&)>& seen,
+                                               std::string_view description, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    if (seen(screen())) {
+      mark_ = received_.size();
+      return ::testing::AssertionSuccess();
+    }
+    Got got = ReadMore(deadline);
+    if (got != Got::Bytes) return Failure(description, got == Got::Ended);
+  }
+}
+
+CallerScreen& DoorLine::screen() {
+  screen_.FeedNew(received_);
+  return screen_;
+}
+
+void DoorLine::HangUp() {
+  if (master_ < 0) return;
+  ::close(master_);
+  master_ = -1;
+}
+
+void DoorLine::Signal(int signal) const {
+  if (child_ > 0 && !reaped_) ::kill(child_, signal);
+}
+
+std::optional<int> DoorLine::WaitForExit(std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    Got got = ReadMore(deadline);
+    if (got == Got::Ended) break;
+    if (got == Got::Nothing) return std::nullopt;
+  }
+  Reap();
+  return exitCode_;
+}
+
+void DoorLine::Reap() {
+  if (reaped_) return;
+  int status = 0;
+  pid_t done;
+  do {
+    done = ::waitpid(child_, &status, 0);
+  } while (done < 0 && errno == EINTR);
+  reaped_ = true;
+  if (done != child_) return;
+  exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+}
+
+::testing::AssertionResult PassAnsiNoticeAndTitle(DoorLine& door) {
+  if (auto seen = door.ReadUntil("Press Any Key To Continue or hit \"X\" to exit...\r"); !seen) return seen;
+  door.Send("\r");
+  if (auto seen = door.ReadUntil("DO YOU HAVE A COLOUR MONITOR   (Y/N) <ENTER=>YES>  -> "); !seen) return seen;
+  door.Send("Y");
+  // The flashing line of the title.
+  if (auto seen = door.ReadUntil("\x1b[23;19H"); !seen) return seen;
+  door.Send(" ");
+  return door.ReadUntil("Checking user file.....please hold.....");
+}
+
+::testing::AssertionResult SignOnToMainMenu(DoorLine& door, CallerKind kind, std::string_view bet) {
+  if (auto passed = PassAnsiNoticeAndTitle(door); !passed) return passed;
+  door.Send("\r");  // the welcome text: any key
+  if (kind == CallerKind::New) {
+    if (auto seen = door.ReadUntil("WELCOME to The Kestrine Poker"); !seen) return seen;
+    if (auto seen = door.ReadUntil("Press Enter to Continue"); !seen) return seen;
+    door.Send("\r");
+  }
+  if (auto seen = door.ReadUntil("Checking for any waiting challenges"); !seen) return seen;
+  if (auto seen = door.ReadUntil("Press Enter to Continue"); !seen) return seen;
+  door.Send("\r");
+  if (auto seen = door.ReadUntil("Enter amount to bet on each hand (1-"); !seen) return seen;
+  if (auto seen = door.ReadUntil(" -> "); !seen) return seen;
+  door.Send(bet);
+  // The light bar on Deal Hand: the main menu waits for a key.
+  return door.ReadUntil("\x1b[31;1;42m\x1b[36mD");
+}
+
+::testing::AssertionResult QuitFromMainMenu(DoorLine& door) {
+  door.Send("Q");
+  if (auto seen = door.ReadUntil("Are you sure (Y,N)?"); !seen) return seen;
+  door.Send("Y\r");
+  return door.ReadUntil("Now Returning you to ");
+}
+
+std::optional<termios> DoorLine::LineSettings() const {
+  termios now{};
+  if (::tcgetattr(slave_, &now) != 0) return std::nullopt;
+  return now;
+}
+
+}  // namespace kestrine::testing

@@ -1,0 +1,140 @@
+#pragma once
+// The real door on a real line. A BBS node's directory is laid out from the sample files, and
+// a pseudo-terminal pair stands for the modem: its slave is the caller's line (linked as com1
+// in the directory, the way a sysop links the real device), and the test plays the caller on
+// the master side. The door runs as the BBS starts it: no arguments, in that directory, with
+// no sysop terminal (standard input and output on /dev/null).
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <sys/types.h>
+#include <termios.h>
+
+#include "tests/support/caller_screen.h"
+#include "tests/support/temp_dir.h"
+
+namespace kestrine::testing {
+
+// A node's directory with the sample BBS in it: configuration, drop file, welcome text and
+// the empty player and challenge files.
+class BbsDirectory {
+ public:
+  BbsDirectory();
+
+  const std::filesystem::path& path() const { return dir_.path(); }
+
+  // The drop file names this caller and gives the BBS's minutes for him; its other lines stay
+  // the sample's.
+  void SetCaller(std::string_view firstName, std::string_view lastName, int bbsMinutes = 60) const;
+
+  void Write(std::string_view name, std::string_view bytes) const { dir_.Write(name, bytes); }
+  std::string Read(std::string_view name) const { return dir_.Read(name); }
+  bool Exists(std::string_view name) const;
+  std::vector<std::string> Names() const { return dir_.Names(); }
+
+ private:
+  TempDir dir_;
+};
+
+// Today as the door writes it in a player's lastDate: month then day, no leading zeros.
+std::string TodayText();
+
+// One run of the door on a line of its own.
+class DoorLine {
+ public:
+  static constexpr std::chrono::milliseconds kTimeout{10000};
+
+  struct Options {
+    std::vector<std::string> args;  // after the program's name; none is a caller on the line
+    std::string comLink = "com1";
+    // Wait for the door's first output before returning: then the door has opened its line,
+    // and the link may be pointed at another line for the next door in the same directory.
+    bool awaitFirstOutput = true;
+  };
+
+  // Opens the pseudo-terminal pair, gives the slave the cooked settings BBS software leaves on
+  // a line, links the slave as comLink in dir (replacing an earlier link in one step) and
+  // starts the door there. Throws std::runtime_error when any of that cannot be done.
+  explicit DoorLine(const std::filesystem::path& dir) : DoorLine(dir, Options{}) {}
+  DoorLine(const std::filesystem::path& dir, const Options& options);
+  ~DoorLine();  // a door still running is killed
+  DoorLine(const DoorLine&) = delete;
+  DoorLine& operator=(const DoorLine&) = delete;
+
+  // The caller types bytes.
+  void Send(std::string_view bytes);
+
+  // Reads until text appears in what arrived after the previous match. Fails, showing the
+  // caller's screen, when the time runs out or the door ends first.
+  ::testing::AssertionResult ReadUntil(std::string_view text, std::chrono::milliseconds timeout = kTimeout);
+  // Reads until the caller's screen satisfies seen (what is described says what was awaited).
+  ::testing::AssertionResult ReadUntil(const std::function<bool(const CallerScreen&)>& seen,
+                                       std::string_view description, std::chrono::milliseconds timeout = kTimeout);
+
+  // Everything the caller received, raw, and the same on the caller's screen.
+  const std::string& received() const { return received_; }
+  CallerScreen& screen();
+
+  // The caller drops the line: the master side is closed.
+  void HangUp();
+  // A signal to the door, as BBS software sends when a caller has gone or a node stops.
+  void Signal(int signal) const;
+  // Goes on reading the line until the door has ended: its exit code, or 128 plus the signal
+  // that ended it. No value when it is still running after the timeout (it is left running).
+  std::optional<int> WaitForExit(std::chrono::milliseconds timeout = kTimeout);
+
+  // The slave's settings now, and the ones it was given before the door started. A line the
+  // caller has hung up has no settings to read: then no value.
+  std::optional<termios> LineSettings() const;
+  const termios& settingsBefore() const { return settingsBefore_; }
+  const std::string& slavePath() const { return slavePath_; }
+  pid_t pid() const { return child_; }
+
+ private:
+  enum class Got { Bytes, Nothing, Ended };
+  // Waits up to the deadline for bytes from the door or its end.
+  Got ReadMore(std::chrono::steady_clock::time_point deadline);
+  // Takes whatever bytes are waiting without blocking.
+  bool DrainWaiting();
+  void Reap();
+  ::testing::AssertionResult Failure(std::string_view awaited, bool ended) const;
+
+  int master_ = -1;
+  int slave_ = -1;    // kept open so the line's settings can be read and the master never reads EIO early
+  int exitPipe_ = -1; // the door holds the write end: it closes when the door ends
+  pid_t child_ = -1;
+  bool masterSilent_ = false;
+  bool ended_ = false;
+  bool reaped_ = false;
+  std::optional<int> exitCode_;
+  std::string slavePath_;
+  termios settingsBefore_{};
+  std::string received_;
+  std::size_t mark_ = 0;
+  CallerScreen screen_;
+};
+
+// The caller's side of the door's screens, each step waiting for the screen it answers (keys
+// sent too early are thrown away where the door purges its input).
+enum class CallerKind { New, Known };
+// The ANSI notice (any key), the colour question (Y) and the title (a key stops the flash):
+// up to the player lookup.
+::testing::AssertionResult PassAnsiNoticeAndTitle(DoorLine& door);
+// On to the main menu: the welcome text, the new player's screen (a new caller only), the
+// challenge report and the first bet; done once the light bar stands on Deal Hand.
+::testing::AssertionResult SignOnToMainMenu(DoorLine& door, CallerKind kind, std::string_view bet = "10\r");
+// Quit Poker from the main menu, answered Y, up to the farewell.
+::testing::AssertionResult QuitFromMainMenu(DoorLine& door);
+
+// The settings that BBS software leaves on a pseudo-terminal for a door: cooked, echoing,
+// signal keys, XON/XOFF, the eighth bit stripped, seven bits with parity (which Linux does not
+// keep on a pseudo-terminal) and hang-up on close.
+termios CookedBbsSettings(termios base);
+
+}  // namespace kestrine::testing
