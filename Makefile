@@ -24,7 +24,7 @@ play: build
 	cd $(PLAY_DIR) && ../bin/kestrine -L
 
 bench:
-	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DKESTRINE_BENCH=ON
+	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DKESTRINE_BENCH=ON -DKESTRINE_TESTS=OFF
 	cmake --build $(BUILD)-bench -j $(JOBS)
 
 clean:

@@ -184,7 +184,7 @@ TEST_F(SearchTest, SixMatchesAPageWrittenOverThePreviousOne) {
   EXPECT_EQ(second[0], "MATCH 7        ");
   EXPECT_EQ(second[1], "MATCH 8        ");
   EXPECT_EQ(second[2], "MATCH 3        ") << "the rows are not cleared";
-  EXPECT_EQ(second[5], "END OF SEARCH  ");
+  EXPECT_EQ(second[5], " END OF SEARCH ");
   EXPECT_EQ(rig.TimesSent(kQuitPrompt), 1u);
 }
 

@@ -202,8 +202,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FatalCase{"DORINFO1.DEF", "Missing DORINFO1.DEF File"},
                       FatalCase{"KESTCHAL.POK", "Missing KESTCHAL.POK File"},
                       FatalCase{"OPEN.POK", "Missing OPEN.POK File"}),
-    [](const ::testing::TestParamInfo<FatalCase>& info) {
-      std::string name = info.param.missing;
+    [](const ::testing::TestParamInfo<FatalCase>& param) {
+      std::string name = param.param.missing;
       return name.substr(0, name.find('.'));
     });
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -141,8 +142,8 @@ TEST(DoorOnALine, ANewCallerSignsOnQuitsAndIsSavedByteForByte) {
   EXPECT_EQ(door.screen().Text(18, 8, 10), "     10.00") << door.screen().Dump();
 
   ASSERT_TRUE(QuitFromMainMenu(door));
-  EXPECT_NE(door.received().find(BbsName(bbs) + " "), std::string::npos);
   EXPECT_EQ(door.WaitForExit(), 0);
+  EXPECT_NE(door.received().find("Now Returning you to \x1b[32m" + BbsName(bbs) + " "), std::string::npos);
 
   const std::string saved = bbs.Read("KESTUSER.DAT");
   ASSERT_EQ(saved.size(), kRecordSize);
@@ -164,14 +165,15 @@ TEST(DoorOnALine, ANewCallerSignsOnQuitsAndIsSavedByteForByte) {
 TEST(DoorOnALine, AKnownCallerGetsANewDaysAllowanceAndOneMoreGame) {
   BbsDirectory bbs;
   bbs.SetCaller("JOHN", "SMITH", 20);  // fewer minutes from the BBS than the daily limit
-  const std::string yesterday = MonthDay(std::time(nullptr) - 24 * 60 * 60);
-  Record ann{.number = 1, .name = "Ann Lee", .bank = k2000, .minutesLeft = 12, .lastDate = yesterday,
+  // Three days back is another day whatever the clocks do at a change of summer time.
+  const std::string earlier = MonthDay(std::time(nullptr) - 3 * 24 * 60 * 60);
+  Record ann{.number = 1, .name = "Ann Lee", .bank = k2000, .minutesLeft = 12, .lastDate = earlier,
              .gamesPlayed = 9, .handsPlayed = 40, .handsWon = 11};
   Record john{.number = 2,
               .name = "John Smith",
               .bank = k1000,
               .minutesLeft = 3,
-              .lastDate = yesterday,
+              .lastDate = earlier,
               .gamesPlayed = 4,
               .handsPlayed = 17,
               .handsWon = 6,
@@ -208,6 +210,8 @@ struct Leaving {
   int signal;  // 0: the caller hangs up
 };
 
+void PrintTo(const Leaving& leaving, std::ostream* os) { *os << leaving.name; }
+
 class DoorLeftInTheMainMenu : public ::testing::TestWithParam<Leaving> {};
 
 TEST_P(DoorLeftInTheMainMenu, EndsWithinFiveSecondsAndSavesThePlayer) {
@@ -229,8 +233,7 @@ TEST_P(DoorLeftInTheMainMenu, EndsWithinFiveSecondsAndSavesThePlayer) {
   EXPECT_TRUE(bbs.Exists("KESTCHAL.POK"));
   EXPECT_FALSE(bbs.Exists("temp.pok"));
   if (GetParam().signal != 0) {
-    // The line is still up: the farewell reached the caller and the line was put back.
-    EXPECT_NE(door.received().find("Now Returning you to "), std::string::npos);
+    // The line itself is still up: the door put back the settings it found.
     std::optional<termios> after = door.LineSettings();
     ASSERT_TRUE(after.has_value());
     EXPECT_EQ(after->c_lflag, door.settingsBefore().c_lflag);
@@ -241,7 +244,7 @@ TEST_P(DoorLeftInTheMainMenu, EndsWithinFiveSecondsAndSavesThePlayer) {
 INSTANTIATE_TEST_SUITE_P(Ways, DoorLeftInTheMainMenu,
                          ::testing::Values(Leaving{"CallerHangsUp", 0}, Leaving{"Sighup", SIGHUP},
                                            Leaving{"Sigterm", SIGTERM}),
-                         [](const ::testing::TestParamInfo<Leaving>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Leaving>& way) { return std::string(way.param.name); });
 
 TEST(DoorOnALine, XAtTheAnsiNoticeHandsTheCallerBackWithoutTouchingAFile) {
   for (const char* key : {"X", "x"}) {

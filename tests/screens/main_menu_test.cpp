@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         MenuCase{"ChallengeMenuHIsHelp", {"+", "h"}, ">>>> Challenge Menu Help <<<<"},
         MenuCase{"ChallengeMenuQLeavesIt", {"+", "q"}, "MAIN MENU   "},
         MenuCase{"NearRanks", {"n"}, "\x1b[1;5;35m\x1b[35m  #1"}),
-    [](const ::testing::TestParamInfo<MenuCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<MenuCase>& param) { return std::string(param.param.name); });
 
 TEST(MainMenu, SysopCursorKeysMoveTheBarInALocalGame) {
   CallRig rig;

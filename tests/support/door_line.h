@@ -94,7 +94,6 @@ class DoorLine {
   std::optional<termios> LineSettings() const;
   const termios& settingsBefore() const { return settingsBefore_; }
   const std::string& slavePath() const { return slavePath_; }
-  pid_t pid() const { return child_; }
 
  private:
   enum class Got { Bytes, Nothing, Ended };

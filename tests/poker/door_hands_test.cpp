@@ -1,0 +1,196 @@
+// Hands for money in the real door program on a real pseudo-terminal line: the caller deals,
+// holds and drops with the real keys, reads each result off his screen, and after the call the
+// player file holds the bank those results add up to.
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/real48.h"
+#include "door/players/player_record.h"
+#include "door/poker/card.h"
+#include "door/poker/hand_class.h"
+#include "door/poker/hold_step.h"
+#include "door/poker/pay_table.h"
+#include "tests/poker/poker_rig.h"
+#include "tests/support/door_line.h"
+
+namespace kestrine::poker {
+namespace {
+
+using kestrine::testing::CallerKind;
+using kestrine::testing::CallerScreen;
+using kestrine::testing::DoorLine;
+using testing::CursorTo;
+
+constexpr double kStartingMoney = 500;  // the sample configuration's
+constexpr double kBet = 10;
+const std::string kLightBarOnDealHand = "\x1b[31;1;42m\x1b[36mD";
+const std::string kRightArrow = "\x1b[C";
+const std::string kLeftArrow = "\x1b[D";
+
+// The text without its colour sequences, as it lands on the screen.
+std::string WithoutColours(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\x1b') {
+      i = text.find('m', i);
+      if (i == std::string_view::npos) break;
+      continue;
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+// A card's whole picture in its slot, rows 15 to 21: two different cards never look alike.
+std::string CardIn(const CallerScreen& screen, int position) {
+  std::string picture;
+  for (int row = kCardTopRow; row < kCardTopRow + 7; ++row) picture += screen.Text(SlotColumn(position), row, 11) + "\n";
+  return picture;
+}
+
+std::array<std::string, kHandSize> CardsOn(const CallerScreen& screen) {
+  std::array<std::string, kHandSize> cards;
+  for (int p = 1; p <= kHandSize; ++p) cards[static_cast<std::size_t>(p - 1)] = CardIn(screen, p);
+  return cards;
+}
+
+// The class the message line names (the longest class text standing at column 32, row 23).
+std::optional<HandClass> ClassShown(const CallerScreen& screen) {
+  std::optional<HandClass> shown;
+  std::size_t longest = 0;
+  for (int code = 0; code < kHandClassCount; ++code) {
+    const auto handClass = static_cast<HandClass>(code);
+    const std::string text = WithoutColours(HandClassText(handClass));
+    if (text.size() > longest && screen.Text(32, 23, static_cast<int>(text.size())) == text) {
+      shown = handClass;
+      longest = text.size();
+    }
+  }
+  return shown;
+}
+
+// The amount a result line at column 27, row 12 names; no value when none stands there.
+std::optional<double> ResultShown(const CallerScreen& screen) {
+  const std::string line = screen.Text(27, 12, 39);
+  if (line.starts_with("-+-+-  BREAK  EVEN  -+-+")) return 0.0;
+  for (std::string_view start : {"--- WINNER   $ ", "--- LOSER   $ "}) {
+    if (!line.starts_with(start)) continue;
+    const std::size_t end = line.find(" ---", start.size());
+    if (end == std::string::npos) return std::nullopt;
+    return std::stod(line.substr(start.size(), end - start.size()));
+  }
+  return std::nullopt;
+}
+
+// The bank on the status panel (column 14, row 7), commas and blanks left out.
+double BankShown(const CallerScreen& screen) {
+  std::string text = screen.Text(14, 7, 14);
+  std::erase_if(text, [](char c) { return c == ',' || c == ' '; });
+  return std::stod(text);
+}
+
+// The caller's side of the hold step. Keys: ' ' flips the card under the hold cursor, 'R' and
+// 'L' send the caller's right and left arrows. Each key waits for the marker it redraws, since
+// the door throws away whatever else is waiting behind an arrow.
+class HoldPlayer {
+ public:
+  explicit HoldPlayer(DoorLine& door) : door_(door) {}
+
+  ::testing::AssertionResult Play(std::string_view keys) {
+    for (char key : keys) {
+      if (key == ' ') {
+        marks_[Index(cursor_)] = marks_[Index(cursor_)] == HoldMark::Hold ? HoldMark::Drop : HoldMark::Hold;
+        door_.Send(" ");
+      } else {
+        const bool right = key == 'R';
+        cursor_ = right ? cursor_ % kHandSize + 1 : (cursor_ + kHandSize - 2) % kHandSize + 1;
+        door_.Send(right ? kRightArrow : kLeftArrow);
+      }
+      if (auto seen = door_.ReadUntil(MarkerUnderCursor()); !seen) return seen;
+    }
+    return ::testing::AssertionSuccess();
+  }
+  bool Dropped(int position) const { return marks_[Index(position)] == HoldMark::Drop; }
+  std::string MarkerUnderCursor() const {
+    return CursorTo(HoldMarkerColumn(cursor_), kHoldMarkerRow) + std::string(HoldMarker(marks_[Index(cursor_)], true));
+  }
+
+ private:
+  static std::size_t Index(int position) { return static_cast<std::size_t>(position - 1); }
+  DoorLine& door_;
+  int cursor_ = 1;
+  std::array<HoldMark, kHandSize> marks_{HoldMark::Hold, HoldMark::Hold, HoldMark::Hold, HoldMark::Hold,
+                                         HoldMark::Hold};
+};
+
+bool AtResultPrompt(const CallerScreen& screen) {
+  return screen.Text(45, 9, 23) == "Press Enter to Continue" && ResultShown(screen).has_value();
+}
+
+TEST(DoorHands, ACallerDealsHoldsAndDropsAndTheSavedBankMatchesTheSettledHands) {
+  kestrine::testing::BbsDirectory bbs;
+  bbs.SetCaller("HAND", "PLAYER", 60);
+  DoorLine door(bbs.path());
+  ASSERT_TRUE(SignOnToMainMenu(door, CallerKind::New, "10\r"));
+  ASSERT_EQ(BankShown(door.screen()), kStartingMoney);
+
+  // Each hand's keys at the hold step: drop the first and third; hold all; drop all, going
+  // left round from the first; drop the second, and the third dropped and taken back; the
+  // fourth, reached leftwards.
+  const std::vector<std::string_view> holdKeys = {" RR ", "", " L L L L ", "R R  ", "LL "};
+  double bank = kStartingMoney;
+  int wins = 0;
+  for (std::size_t hand = 0; hand < holdKeys.size(); ++hand) {
+    SCOPED_TRACE("hand " + std::to_string(hand + 1) + ", keys \"" + std::string(holdKeys[hand]) + "\"");
+    door.Send("D");
+    HoldPlayer player(door);
+    ASSERT_TRUE(door.ReadUntil(player.MarkerUnderCursor())) << "the hold step begins";
+    const std::array<std::string, kHandSize> dealt = CardsOn(door.screen());
+    ASSERT_TRUE(player.Play(holdKeys[hand]));
+    door.Send("\r");
+    ASSERT_TRUE(door.ReadUntil(AtResultPrompt, "the hand's result and its Enter prompt"));
+
+    const CallerScreen& screen = door.screen();
+    const std::array<std::string, kHandSize> drawn = CardsOn(screen);
+    for (int p = 1; p <= kHandSize; ++p) {
+      const auto i = static_cast<std::size_t>(p - 1);
+      if (player.Dropped(p)) {
+        EXPECT_NE(drawn[i], dealt[i]) << "position " << p << " was dropped";
+      } else {
+        EXPECT_EQ(drawn[i], dealt[i]) << "position " << p << " was held";
+      }
+    }
+    const std::optional<HandClass> handClass = ClassShown(screen);
+    ASSERT_TRUE(handClass.has_value()) << screen.Dump();
+    const double amount = *ResultShown(screen);
+    EXPECT_EQ(amount, kBet * MoneyMultiplier(*handClass).Value()) << screen.Dump();
+    bank = std::max(10.0, bank + amount);
+    if (amount > 0) ++wins;
+
+    door.Send("\r");
+    ASSERT_TRUE(door.ReadUntil(kLightBarOnDealHand)) << "back in the main menu";
+    EXPECT_EQ(BankShown(door.screen()), bank);
+    EXPECT_EQ(door.screen().Text(27, 12, 3), "░░░");
+  }
+
+  ASSERT_TRUE(QuitFromMainMenu(door));
+  EXPECT_EQ(door.WaitForExit(), 0);
+
+  const std::string saved = bbs.Read("KESTUSER.DAT");
+  ASSERT_EQ(saved.size(), players::kPlayerRecordSize);
+  const players::PlayerRecord record = players::DecodePlayerRecord(reinterpret_cast<const uint8_t*>(saved.data()));
+  EXPECT_EQ(Real48::FromBytes(reinterpret_cast<const uint8_t*>(saved.data()) + players::kBankOffset),
+            Real48::FromDouble(bank));
+  // A new player starts with one hand played and one won.
+  EXPECT_EQ(record.handsPlayed, 1 + holdKeys.size());
+  EXPECT_EQ(record.handsWon, 1 + wins);
+}
+
+}  // namespace
+}  // namespace kestrine::poker
