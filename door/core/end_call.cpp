@@ -17,10 +17,8 @@ std::optional<int32_t> MinutesToStore(const CallState& state) {
 void EndCall(CallState& state) {
   terminal::Terminal& t = state.terminal;
   t.WriteText("\x1b[2J");
-  t.MoveCursor(20, 14);
-  t.WriteText("\x1b[34m Thanks for playing The Kestrine Poker\r");
-  t.MoveCursor(20, 16);
-  t.WriteText("\x1b[32m Please hold while I save your record....\r");
+  t.WriteAt(20, 14, "\x1b[34m Thanks for playing The Kestrine Poker\r");
+  t.WriteAt(20, 16, "\x1b[32m Please hold while I save your record....\r");
   if (state.saveOnExit) {
     players::SavePlayers(state.dataDir, state.players, MinutesToStore(state));
     if (challenge::RewriteChallengeFile(state.dataDir) == challenge::RewriteResult::NotOpened) {
@@ -28,8 +26,7 @@ void EndCall(CallState& state) {
       terminal::ExitProgram(0);
     }
   }
-  t.MoveCursor(10, 20);
-  t.WriteText("\x1b[36m Thank-You.....\x1b[37m Now Returning you to \x1b[32m" + state.config.bbsName + " ");
+  t.WriteAt(10, 20, "\x1b[36m Thank-You.....\x1b[37m Now Returning you to \x1b[32m" + state.config.bbsName + " ");
   t.port().DrainOutput(20);
   t.port().ClosePort(false);
   terminal::ExitProgram(0);

@@ -74,10 +74,8 @@ void AskColourMonitor(CallState& s) {
 [[noreturn]] void ShowGameInUse(CallState& s) {
   terminal::Terminal& t = s.terminal;
   t.WriteText("\x1b[2J");
-  t.MoveCursor(10, 10);
-  t.WriteText("\x1b[1;33m The Kestrine Poker is being played on another line right now.");
-  t.MoveCursor(10, 12);
-  t.WriteText("\x1b[36m Please try again later.");
+  t.WriteAt(10, 10, "\x1b[1;33m The Kestrine Poker is being played on another line right now.");
+  t.WriteAt(10, 12, "\x1b[36m Please try again later.");
   t.MoveCursor(1, 14);
   HandBack(s);
 }
@@ -85,10 +83,8 @@ void AskColourMonitor(CallState& s) {
 [[noreturn]] void ShowNoRoom(CallState& s) {
   terminal::Terminal& t = s.terminal;
   t.WriteText("\x1b[2J");
-  t.MoveCursor(10, 10);
-  t.WriteText("\x1b[1;33m Sorry, the table is full: The Kestrine Poker has no room for new players.");
-  t.MoveCursor(10, 12);
-  t.WriteText("\x1b[36m Please ask the SysOp about it.");
+  t.WriteAt(10, 10, "\x1b[1;33m Sorry, the table is full: The Kestrine Poker has no room for new players.");
+  t.WriteAt(10, 12, "\x1b[36m Please ask the SysOp about it.");
   t.MoveCursor(1, 14);
   t.console().DelayMs(3000);
   HandBack(s);
@@ -158,16 +154,14 @@ void SettleAllowance(CallState& s) {
     caller.minutesLeft = s.bbsMinutes;
     caller.lastDate.Assign(t.todayText);
   }
-  t.MoveCursor(10, 5);
-  t.WriteText("\x1b[33;1m" + s.shownName);
+  t.WriteAt(10, 5, "\x1b[33;1m" + s.shownName);
   // Worked out in 32 bits: a 16-bit product would wrap for allowances above 546 minutes.
   t.callClock.timeDeadline = t.SecondsSinceMidnight() + int32_t{caller.minutesLeft} * 60;
   t.callClock.showTimeLeft = true;
   s.allowanceSet = true;
   t.port().PurgeInput();
   screens::RefreshStatusPanel(s);
-  t.MoveCursor(24, 6);
-  t.WriteText("\x1b[1;32m" + std::to_string(s.players.count()));
+  t.WriteAt(24, 6, "\x1b[1;32m" + std::to_string(s.players.count()));
 }
 
 void RunCall(CallState& s, const std::vector<std::string>& arguments) {
@@ -207,10 +201,8 @@ void RunCall(CallState& s, const std::vector<std::string>& arguments) {
   SettleAllowance(s);
 
   poker::EnterFirstBet(t, s.poker, s.Caller().bank);
-  t.MoveCursor(35, 8);
-  t.WriteText(std::string(44, ' '));
-  t.MoveCursor(35, 9);
-  t.WriteText(std::string(44, ' '));
+  t.WriteAt(35, 8, std::string(44, ' '));
+  t.WriteAt(35, 9, std::string(44, ' '));
   screens::RefreshStatusPanel(s);
   screens::DrawSysopLine(t.console(), s.config.portLine, s.SpeedText());
   for (;;) screens::MainMenuChoice(s);

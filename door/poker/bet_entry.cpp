@@ -37,17 +37,12 @@ void EnterBet(terminal::Terminal& terminal, PokerTable& table, Real48 bank, cons
     if (!presetAnswer.empty()) {
       answer = presetAnswer.substr(0, 5);
     } else {
-      terminal.MoveCursor(35, 8);
-      terminal.WriteText(kBlankPromptRow);
-      terminal.MoveCursor(35, 9);
-      terminal.WriteText("\x1b[33m");
-      terminal.MoveCursor(35, 8);
-      terminal.WriteText("Enter amount to bet on each hand (1-" + MaxBetText(maxBet) + ")");
-      terminal.MoveCursor(40, 9);
-      terminal.WriteText(" -> ");
+      terminal.WriteAt(35, 8, kBlankPromptRow);
+      terminal.WriteAt(35, 9, "\x1b[33m");
+      terminal.WriteAt(35, 8, "Enter amount to bet on each hand (1-" + MaxBetText(maxBet) + ")");
+      terminal.WriteAt(40, 9, " -> ");
       answer = terminal.ReadLine(15);
-      terminal.MoveCursor(44, 9);
-      terminal.WriteText(std::string(11, ' '));
+      terminal.WriteAt(44, 9, std::string(11, ' '));
     }
     std::optional<Real48> bet = ReadBetAnswer(answer);
     if (!Acceptable(bet, maxBet)) {
@@ -57,10 +52,8 @@ void EnterBet(terminal::Terminal& terminal, PokerTable& table, Real48 bank, cons
     table.currentBet = *bet;
     break;
   }
-  terminal.MoveCursor(35, 8);
-  terminal.WriteText(kBlankPromptRow);
-  terminal.MoveCursor(35, 9);
-  terminal.WriteText(kBlankPromptRow);
+  terminal.WriteAt(35, 8, kBlankPromptRow);
+  terminal.WriteAt(35, 9, kBlankPromptRow);
   refreshStatusPanel();
 }
 
@@ -69,13 +62,10 @@ void EnterFirstBet(terminal::Terminal& terminal, PokerTable& table, Real48 bank)
   std::string maxBetText = MaxBetText(maxBet);
   table.hand = Hand{};
   for (;;) {
-    terminal.MoveCursor(35, 8);
-    terminal.WriteText("\x1b[34mEnter amount to bet on each hand (1-" + maxBetText + ")");
-    terminal.MoveCursor(40, 9);
-    terminal.WriteText(" -> ");
+    terminal.WriteAt(35, 8, "\x1b[34mEnter amount to bet on each hand (1-" + maxBetText + ")");
+    terminal.WriteAt(40, 9, " -> ");
     std::string answer = terminal.ReadLine(20);
-    terminal.MoveCursor(44, 9);
-    terminal.WriteText(std::string(11, ' '));
+    terminal.WriteAt(44, 9, std::string(11, ' '));
     std::optional<Real48> bet = ReadBetAnswer(answer);
     if (Acceptable(bet, maxBet)) {
       table.currentBet = *bet;

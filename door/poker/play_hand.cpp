@@ -37,11 +37,10 @@ void PlayHand(MoneyHand& hand) {
 void SettleHand(MoneyHand& hand, HandClass handClass) {
   terminal::Terminal& t = hand.terminal;
   players::PlayerRecord& caller = hand.players.At(hand.players.currentIndex);
-  t.MoveCursor(27, 12);
-  t.WriteText("\x1b[33;5m");
+  t.WriteAt(27, 12, "\x1b[33;5m");
   Real48 handAmount = hand.table.currentBet * MoneyMultiplier(handClass);
   std::string amountText = TwoDecimalText(handAmount).substr(0, 12);
-  caller.bank += handAmount;
+  caller.bank += handAmount + handAmount;
   if (static_cast<int>(handClass) >= static_cast<int>(HandClass::TwoPairs)) {
     if (handClass == HandClass::JacksOrBetter) {
       t.WriteText("-+-+-  BREAK  EVEN  -+-+");
@@ -57,10 +56,8 @@ void SettleHand(MoneyHand& hand, HandClass handClass) {
   }
   t.WriteText("\x1b[0m");
   t.PressEnter(45, 9);
-  t.MoveCursor(27, 12);
-  t.WriteText("\x1b[0;32m" + std::string(39, '\xB0'));
-  t.MoveCursor(45, 9);
-  t.WriteText(std::string(26, ' '));
+  t.WriteAt(27, 12, "\x1b[0;32m" + std::string(39, '\xB0'));
+  t.WriteAt(45, 9, std::string(26, ' '));
 
   if (PassedNeighbour(hand.players)) {
     players::RankPlayers(hand.players, hand.callerKey, players::RankKey::ByBank);

@@ -35,21 +35,18 @@ void RunChallengeMenu(core::CallState& s) {
 
 void AskQuit(core::CallState& s) {
   terminal::Terminal& t = s.terminal;
-  t.MoveCursor(35, 9);
-  t.WriteText("\x1b[32m Are you sure (Y,N)?                       ");
+  t.WriteAt(35, 9, "\x1b[32m Are you sure (Y,N)?                       ");
   t.MoveCursor(57, 9);
   std::string answer = t.ReadLine(3);
   if (std::toupper(static_cast<unsigned char>(answer[0])) == 'Y') terminal::RequestEndCall();
-  t.MoveCursor(35, 9);
-  t.WriteText(std::string(36, ' '));
+  t.WriteAt(35, 9, std::string(36, ' '));
   PlainItem(t, s.menu, 9);
 }
 
 }  // namespace
 
 void RestoreShading(terminal::Terminal& terminal, const char* colours) {
-  terminal.MoveCursor(27, 12);
-  terminal.WriteText(std::string(colours) + std::string(39, '\xB0'));
+  terminal.WriteAt(27, 12, std::string(colours) + std::string(39, '\xB0'));
 }
 
 void RefreshStatusPanel(core::CallState& s) {
@@ -61,11 +58,9 @@ void RefreshScreen(core::CallState& s) {
   t.WriteText("\x1b[2J");
   DrawMainScreenPicture(t);
   t.port().DrainOutput(6);
-  t.MoveCursor(10, 5);
-  t.WriteText("\x1b[33;1m" + s.shownName);
+  t.WriteAt(10, 5, "\x1b[33;1m" + s.shownName);
   RefreshStatusPanel(s);
-  t.MoveCursor(24, 6);
-  t.WriteText("\x1b[1;32m" + std::to_string(s.players.count()));
+  t.WriteAt(24, 6, "\x1b[1;32m" + std::to_string(s.players.count()));
   DrawSysopLine(t.console(), s.config.portLine, s.SpeedText());
 }
 

@@ -48,24 +48,19 @@ int MoveItem(int item, Move move) {
 }
 
 void HighlightItem(terminal::Terminal& terminal, const Menu& menu, int item) {
-  terminal.MoveCursor(ItemColumn(item), ItemRow(item));
-  terminal.WriteText("\x1b[31;1;42m" + menu.items[static_cast<std::size_t>(item - 1)] + "\x1b[0m");
+  terminal.WriteAt(ItemColumn(item), ItemRow(item), "\x1b[31;1;42m" + menu.items[static_cast<std::size_t>(item - 1)] + "\x1b[0m");
 }
 
 void PlainItem(terminal::Terminal& terminal, const Menu& menu, int item) {
-  terminal.MoveCursor(ItemColumn(item), ItemRow(item));
-  terminal.WriteText("\x1b[1m" + menu.items[static_cast<std::size_t>(item - 1)]);
+  terminal.WriteAt(ItemColumn(item), ItemRow(item), "\x1b[1m" + menu.items[static_cast<std::size_t>(item - 1)]);
 }
 
 void DrawMenuPanel(terminal::Terminal& terminal, const Menu& menu, const std::string& title) {
   terminal.ClearMenuPanel();
-  terminal.MoveCursor(33, 2);
-  terminal.WriteText(" \x1b[15C\x1b[45m   \x1b[0;1;33;45m" + title + "   \x1b[30;40m\xDC");
-  terminal.MoveCursor(33, 3);
-  terminal.WriteText(" \x1b[16C" + std::string(15, '\xDF') + "\x1b[1m");
+  terminal.WriteAt(33, 2, " \x1b[15C\x1b[45m   \x1b[0;1;33;45m" + title + "   \x1b[30;40m\xDC");
+  terminal.WriteAt(33, 3, " \x1b[16C" + std::string(15, '\xDF') + "\x1b[1m");
   for (int item = 1; item <= 9; ++item) PlainItem(terminal, menu, item);
-  terminal.MoveCursor(33, 10);
-  terminal.WriteText("\x1b[0;36m Use Arrow Keys to Move - <Enter> to Select  ");
+  terminal.WriteAt(33, 10, "\x1b[0;36m Use Arrow Keys to Move - <Enter> to Select  ");
 }
 
 int ChooseItem(terminal::Terminal& terminal, const Menu& menu) {

@@ -8,14 +8,11 @@ Real48 BankCeiling() { return Real48::FromDouble(999999999.99); }
 Real48 BankFloor() { return Real48::FromDouble(10.0); }
 
 void DrawStatusPanel(terminal::Terminal& terminal, int place, Real48& bank, Real48 currentBet) {
-  terminal.MoveCursor(15, 6);
-  terminal.WriteText("\x1b[32;1m" + std::to_string(place) + " ");
+  terminal.WriteAt(15, 6, "\x1b[32;1m" + std::to_string(place) + " ");
   if (bank > BankCeiling()) bank = BankCeiling();
   if (bank < BankFloor()) bank = BankFloor();
-  terminal.MoveCursor(14, 7);
-  terminal.WriteText("\x1b[36m" + poker::MoneyText(bank, 14) + " ");
-  terminal.MoveCursor(18, 8);
-  terminal.WriteText("\x1b[36m" + poker::MoneyText(currentBet, 10) + " ");
+  terminal.WriteAt(14, 7, "\x1b[36m" + poker::MoneyText(bank, 14) + " ");
+  terminal.WriteAt(18, 8, "\x1b[36m" + poker::MoneyText(currentBet, 10) + " ");
   terminal.DrawTimeLeft();
 }
 

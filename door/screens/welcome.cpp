@@ -27,18 +27,12 @@ bool ShowWelcome(terminal::Terminal& terminal, const std::filesystem::path& dir,
   terminal.GetKey();
   if (isNewPlayer) {
     terminal.WriteText("\x1b[2J");
-    terminal.MoveCursor(25, 5);
-    terminal.WriteText("\x1b[37m WELCOME to The Kestrine Poker");
-    terminal.MoveCursor(15, 10);
-    terminal.WriteText("\x1b[33mYour seat at the table is ready and your bank is filled.");
-    terminal.MoveCursor(15, 11);
-    terminal.WriteText("Play a few hands, climb the rankings, and challenge the");
-    terminal.MoveCursor(15, 12);
-    terminal.WriteText("other players once you feel lucky.");
-    terminal.MoveCursor(15, 13);
-    terminal.WriteText("Have Fun and Enjoy.......");
-    terminal.MoveCursor(5, 17);
-    terminal.WriteText("\x1b[35m Please send any suggestions or comments to the SysOp as well.........Enjoy!");
+    terminal.WriteAt(25, 5, "\x1b[37m WELCOME to The Kestrine Poker");
+    terminal.WriteAt(15, 10, "\x1b[33mYour seat at the table is ready and your bank is filled.");
+    terminal.WriteAt(15, 11, "Play a few hands, climb the rankings, and challenge the");
+    terminal.WriteAt(15, 12, "other players once you feel lucky.");
+    terminal.WriteAt(15, 13, "Have Fun and Enjoy.......");
+    terminal.WriteAt(5, 17, "\x1b[35m Please send any suggestions or comments to the SysOp as well.........Enjoy!");
     terminal.PressEnter(20, 20);
   }
   return true;

@@ -41,6 +41,8 @@ class Terminal {
   // Writer.
   void WriteText(std::string_view text);
   void MoveCursor(int column, int row);
+  // MoveCursor, then WriteText.
+  void WriteAt(int column, int row, std::string_view text);
   void ClearMenuPanel();
 
   // Input.

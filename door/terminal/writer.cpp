@@ -39,6 +39,11 @@ void Terminal::MoveCursor(int column, int row) {
   WriteText("\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H");
 }
 
+void Terminal::WriteAt(int column, int row, std::string_view text) {
+  MoveCursor(column, row);
+  WriteText(text);
+}
+
 void Terminal::ClearMenuPanel() {
   MoveCursor(32, 2);
   WriteText(std::string(45, ' '));

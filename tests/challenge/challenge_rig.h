@@ -1,6 +1,6 @@
 #pragma once
-// A call's worth of machinery for the challenge screens: the caller on a fake line under the
-// virtual clock, what he sees, a player table, the poker table with its card pictures, and a
+// A call's worth of machinery for the challenge screens: the door's terminal with the caller
+// on the fake line under the virtual clock, what he sees, a player table, the poker table with its card pictures, and a
 // deck that the test lays out card by card for each contest.
 #include <deque>
 #include <functional>
@@ -15,17 +15,14 @@
 #include "door/poker/card_pictures.h"
 #include "door/screens/menu.h"
 #include "door/screens/status_panel.h"
-#include "door/terminal/com_port.h"
-#include "door/terminal/console.h"
 #include "door/terminal/terminal.h"
 #include "tests/challenge/challenge_files.h"
 #include "tests/players/player_fixtures.h"
 #include "tests/poker/poker_text.h"
 #include "tests/support/caller_screen.h"
+#include "tests/support/door_rig.h"
 #include "tests/support/fake_line_device.h"
-#include "tests/support/scripted_keyboard.h"
 #include "tests/support/temp_dir.h"
-#include "tests/support/virtual_clock.h"
 
 namespace kestrine::challenge::testing {
 
@@ -80,9 +77,6 @@ inline const std::string kPlayContest(11, '\r');
 class ChallengeRig {
  public:
   ChallengeRig() {
-    port.AllocateQueues(1000, 1000, 31000, 31000, 30000);
-    EXPECT_TRUE(port.OpenPort(1, 9600, 'N', 8, 1));
-    terminal.localMode = false;
     poker.cardPictures = poker::BuildCardPictures();
     screens::SetMenuItems(menu, screens::MenuKind::Challenge);
     dir.Write("kestchal.pok", "");
@@ -133,10 +127,7 @@ class ChallengeRig {
   void HangUp() { line.HangUpAfter(0); }
 
   // What the caller sees now.
-  kestrine::testing::CallerScreen& Screen() {
-    screen.FeedNew(line.sent);
-    return screen;
-  }
+  kestrine::testing::CallerScreen& Screen() { return door.CallerView(); }
   std::string Text(int column, int row, int count) { return Screen().Text(column, row, count); }
   bool ScreenShows(std::string_view text) { return Screen().Dump().find(text) != std::string::npos; }
   bool Sent(std::string_view bytes) const { return line.sent.find(bytes) != std::string::npos; }
@@ -157,12 +148,9 @@ class ChallengeRig {
   double Earnings(std::string_view name) { return Named(name).challengeEarnings.Value(); }
 
   kestrine::testing::TempDir dir;
-  kestrine::testing::VirtualClock clock;
-  kestrine::testing::FakeLineDevice line{clock};
-  kestrine::testing::ScriptedKeyboard keyboard{clock};
-  terminal::ComPort port{line, clock, clock};
-  terminal::LocalConsole console{keyboard, clock, clock, nullptr};
-  terminal::Terminal terminal{console, port, clock, clock};
+  kestrine::testing::DoorRig door;  // the caller on the fake line, in remote mode
+  terminal::Terminal& terminal = door.terminal;
+  kestrine::testing::FakeLineDevice& line = door.line;
   players::PlayerTable table;
   poker::PokerTable poker;
   screens::Menu menu;
@@ -195,9 +183,6 @@ class ChallengeRig {
         decks.pop_front();
       },
   };
-
- private:
-  kestrine::testing::CallerScreen screen;
 };
 
 }  // namespace kestrine::challenge::testing

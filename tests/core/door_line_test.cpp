@@ -288,7 +288,7 @@ TEST(DoorOnALine, EightBitBytesCrossTheLineBothWaysUnchanged) {
   ASSERT_TRUE(door.ReadUntil(" -> "));
   // Typed at the bet prompt, each byte is echoed and left out of the answer: a line that
   // stripped the eighth bit would turn them into letters and spoil the bet.
-  const std::size_t promptEnd = door.received().size();
+  const std::size_t promptEnd = door.received().rfind(" -> ") + 4;
   door.Send(high);
   door.Send("10\r");
   ASSERT_TRUE(door.ReadUntil("\x1b[31;1;42m\x1b[36mD"));
