@@ -40,7 +40,7 @@ void SettleHand(MoneyHand& hand, HandClass handClass) {
   t.WriteAt(27, 12, "\x1b[33;5m");
   Real48 handAmount = hand.table.currentBet * MoneyMultiplier(handClass);
   std::string amountText = TwoDecimalText(handAmount).substr(0, 12);
-  caller.bank += handAmount + handAmount;
+  caller.bank += handAmount;
   if (static_cast<int>(handClass) >= static_cast<int>(HandClass::TwoPairs)) {
     if (handClass == HandClass::JacksOrBetter) {
       t.WriteText("-+-+-  BREAK  EVEN  -+-+");

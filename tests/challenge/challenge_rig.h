@@ -1,7 +1,7 @@
 #pragma once
 // A call's worth of machinery for the challenge screens: the door's terminal with the caller
-// on the fake line under the virtual clock, what he sees, a player table, the poker table with its card pictures, and a
-// deck that the test lays out card by card for each contest.
+// on the fake line under the virtual clock, what he sees, a player table, the poker table
+// with its card pictures, and a deck that the test lays out card by card for each contest.
 #include <deque>
 #include <functional>
 #include <string>
