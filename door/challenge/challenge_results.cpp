@@ -33,15 +33,11 @@ constexpr int kOwnPointsColumn = 40;
 constexpr int kOpponentPointsColumn = 61;
 constexpr int kPointsRow = 8;
 
-std::string ShownName(const players::PlayerTable& table, int16_t number) {
-  return "\x1b[1;37;43m" + ZerosAsBlanks(ChallengeName(table, number));
-}
-
 // One record's view; false when the caller chose to stop the list.
 bool ShowRecord(terminal::Terminal& t, const players::PlayerTable& table, ChallengeFile& file,
                 ChallengeRecord record, int16_t caller) {
-  WriteAt(t, 52, 3, ShownName(table, record.challenger));
-  WriteAt(t, 52, 4, ShownName(table, record.challengee));
+  WriteAt(t, 52, 3, "\x1b[1;37;43m" + ZerosAsBlanks(ChallengeName(table, record.challenger)));
+  WriteAt(t, 52, 4, ZerosAsBlanks(ChallengeName(table, record.challengee)));
   WriteAt(t, 53, 5, poker::MoneyText(record.stake, 14));
   WriteAt(t, 71, 5, "    ");
 

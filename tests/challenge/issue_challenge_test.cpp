@@ -144,6 +144,16 @@ TEST_P(IssueCallEndsTest, StakeGoesBackAndNoRecordIsWritten) {
 // At the first hold step, in the middle, and at the prompt that closes the contest.
 INSTANTIATE_TEST_SUITE_P(KeysBeforeTheEnd, IssueCallEndsTest, ::testing::Values(0, 5, 10));
 
+TEST_F(IssueTest, FullChallengeFileTakesNoRecordAndTheStakeStaysWithTheCaller) {
+  const std::string full(static_cast<std::size_t>(kMaxChallengeRecords) * kChallengeRecordSize, '\0');
+  rig.dir.Write("kestchal.pok", full);
+  rig.Type("bob short\r100\r");
+  rig.Type(kPlayContest);
+  IssueChallenge(rig.context);
+  EXPECT_EQ(rig.dir.Read("kestchal.pok").size(), full.size());
+  EXPECT_EQ(rig.Bank("Anna Caller"), 1000.0);
+}
+
 TEST_F(IssueTest, MissingChallengeFileStopsTheDoor) {
   std::filesystem::remove(rig.dir.path() / "kestchal.pok");
   rig.Type("bob short\r");

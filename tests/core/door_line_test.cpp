@@ -15,6 +15,7 @@
 #include "door/players/player_file_lock.h"
 #include "door/terminal/host_terminal.h"
 #include "tests/support/door_line.h"
+#include "tests/support/door_rig.h"
 
 namespace kestrine::testing {
 namespace {
@@ -81,6 +82,11 @@ std::string Bytes(const Record& record) {
   return out;
 }
 
+// minutesLeft of a record as the file holds it.
+int MinutesLeftIn(const std::string& record) {
+  return static_cast<int16_t>(static_cast<uint8_t>(record.at(45)) | static_cast<uint8_t>(record.at(46)) << 8);
+}
+
 // The bytes of lastDate past its length mean nothing; they are blanked for a comparison.
 std::string WithoutDateTail(std::string record) {
   const std::size_t length = static_cast<uint8_t>(record.at(47));
@@ -100,12 +106,6 @@ std::string Hex(const std::string& bytes) {
   return out;
 }
 
-std::string MonthDay(std::time_t when) {
-  std::tm local{};
-  localtime_r(&when, &local);
-  return std::to_string(local.tm_mon + 1) + std::to_string(local.tm_mday);
-}
-
 // The minutes the status panel shows at Time Left (column 21, row 10).
 int TimeLeftShown(CallerScreen& screen) {
   const std::string text = screen.Text(21, 10, 12);
@@ -120,11 +120,6 @@ int TimeLeftShown(CallerScreen& screen) {
 std::string BbsName(const BbsDirectory& bbs) {
   const std::string config = bbs.Read("KESTRINE.DAT");
   return config.substr(0, config.find("\r\n"));
-}
-
-std::string Without(std::string text, std::string_view piece) {
-  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at)) text.erase(at, piece.size());
-  return text;
 }
 
 // The sample configuration: LIMIT 30 a day, 500 to start with; the sample drop file's caller
@@ -142,7 +137,6 @@ TEST(DoorOnALine, ANewCallerSignsOnQuitsAndIsSavedByteForByte) {
   EXPECT_EQ(door.screen().Text(18, 8, 10), "     10.00") << door.screen().Dump();
 
   ASSERT_TRUE(QuitFromMainMenu(door));
-  EXPECT_EQ(door.WaitForExit(), 0);
   EXPECT_NE(door.received().find("Now Returning you to \x1b[32m" + BbsName(bbs) + " "), std::string::npos);
 
   const std::string saved = bbs.Read("KESTUSER.DAT");
@@ -152,9 +146,9 @@ TEST(DoorOnALine, ANewCallerSignsOnQuitsAndIsSavedByteForByte) {
   expected.name = "Local Player";
   expected.bank = k500;
   // What the panel showed, or a minute less when one ran out between the two readings.
-  const auto minutes = static_cast<int16_t>(static_cast<uint8_t>(saved[45]) | static_cast<uint8_t>(saved[46]) << 8);
+  const int minutes = MinutesLeftIn(saved);
   EXPECT_TRUE(minutes == shown || minutes == shown - 1) << minutes << " saved, " << shown << " shown";
-  expected.minutesLeft = minutes;
+  expected.minutesLeft = static_cast<int16_t>(minutes);
   const std::string dayAfter = TodayText();
   expected.lastDate = saved.substr(48, static_cast<uint8_t>(saved[47])) == dayAfter ? dayAfter : dayBefore;
   EXPECT_EQ(Hex(saved), Hex(Bytes(expected)));
@@ -166,7 +160,7 @@ TEST(DoorOnALine, AKnownCallerGetsANewDaysAllowanceAndOneMoreGame) {
   BbsDirectory bbs;
   bbs.SetCaller("JOHN", "SMITH", 20);  // fewer minutes from the BBS than the daily limit
   // Three days back is another day whatever the clocks do at a change of summer time.
-  const std::string earlier = MonthDay(std::time(nullptr) - 3 * 24 * 60 * 60);
+  const std::string earlier = DateText(std::time(nullptr) - 3 * 24 * 60 * 60);
   Record ann{.number = 1, .name = "Ann Lee", .bank = k2000, .minutesLeft = 12, .lastDate = earlier,
              .gamesPlayed = 9, .handsPlayed = 40, .handsWon = 11};
   Record john{.number = 2,
@@ -188,19 +182,42 @@ TEST(DoorOnALine, AKnownCallerGetsANewDaysAllowanceAndOneMoreGame) {
   const int shown = TimeLeftShown(door.screen());
   EXPECT_TRUE(shown == 20 || shown == 19) << shown;
   ASSERT_TRUE(QuitFromMainMenu(door));
-  EXPECT_EQ(door.WaitForExit(), 0);
 
   const std::string saved = bbs.Read("KESTUSER.DAT");
   ASSERT_EQ(saved.size(), 2 * kRecordSize);
   EXPECT_EQ(Hex(saved.substr(0, kRecordSize)), Hex(Bytes(ann))) << "the other player comes back as he was";
   const std::string savedJohn = saved.substr(kRecordSize);
-  const auto minutes =
-      static_cast<int16_t>(static_cast<uint8_t>(savedJohn[45]) | static_cast<uint8_t>(savedJohn[46]) << 8);
+  const int minutes = MinutesLeftIn(savedJohn);
   EXPECT_TRUE(minutes == shown || minutes == shown - 1) << minutes << " saved, " << shown << " shown";
   john.gamesPlayed = 5;
-  john.minutesLeft = minutes;
+  john.minutesLeft = static_cast<int16_t>(minutes);
   john.lastDate = TodayText();
   EXPECT_EQ(Hex(WithoutDateTail(savedJohn)), Hex(WithoutDateTail(Bytes(john))));
+}
+
+TEST(DoorOnALine, ASecondCallTheSameDayFindsThePlayerWithTheMinutesHeLeft) {
+  BbsDirectory bbs;
+  int leftAfterFirst = 0;
+  {
+    DoorLine first(bbs.path());
+    ASSERT_TRUE(SignOnToMainMenu(first, CallerKind::New));
+    ASSERT_TRUE(QuitFromMainMenu(first));
+    const std::string saved = bbs.Read("KESTUSER.DAT");
+    ASSERT_EQ(saved.size(), kRecordSize);
+    leftAfterFirst = MinutesLeftIn(saved);
+  }
+  // The BBS now allows fewer minutes, but the day's allowance was settled by the first call.
+  bbs.SetCaller("LOCAL", "PLAYER", 10);
+  DoorLine second(bbs.path());
+  ASSERT_TRUE(SignOnToMainMenu(second, CallerKind::Known));
+  const int shown = TimeLeftShown(second.screen());
+  EXPECT_TRUE(shown == leftAfterFirst || shown == leftAfterFirst - 1) << shown << " shown, " << leftAfterFirst;
+  ASSERT_TRUE(QuitFromMainMenu(second));
+
+  const std::string saved = bbs.Read("KESTUSER.DAT");
+  ASSERT_EQ(saved.size(), kRecordSize) << "the same player, not a new one";
+  EXPECT_EQ(static_cast<uint8_t>(saved[0]), 1) << "his number";
+  EXPECT_EQ(static_cast<uint8_t>(saved[53]), 2) << "gamesPlayed";
 }
 
 // The ways a call ends in the main menu without the quit question: the caller drops the line,
@@ -275,28 +292,17 @@ TEST(DoorOnALine, EightBitBytesCrossTheLineBothWaysUnchanged) {
   for (int value = 0x80; value <= 0xFF; ++value) high.push_back(static_cast<char>(value));
   bbs.Write("OPEN.POK", "\x1b[2JCode page 437 on the line:\r\n" + high + "\r\nPress a key\r\n");
   DoorLine door(bbs.path());
-  ASSERT_TRUE(PassAnsiNoticeAndTitle(door));
-  EXPECT_TRUE(door.ReadUntil(high + "\r\n")) << "the welcome text as the file holds it";
-
-  door.Send("\r");
-  ASSERT_TRUE(door.ReadUntil("WELCOME to The Kestrine Poker"));
-  ASSERT_TRUE(door.ReadUntil("Press Enter to Continue"));
-  door.Send("\r");
-  ASSERT_TRUE(door.ReadUntil("Checking for any waiting challenges"));
-  ASSERT_TRUE(door.ReadUntil("Press Enter to Continue"));
-  door.Send("\r");
-  ASSERT_TRUE(door.ReadUntil(" -> "));
   // Typed at the bet prompt, each byte is echoed and left out of the answer: a line that
   // stripped the eighth bit would turn them into letters and spoil the bet.
-  const std::size_t promptEnd = door.received().rfind(" -> ") + 4;
-  door.Send(high);
-  door.Send("10\r");
-  ASSERT_TRUE(door.ReadUntil("\x1b[31;1;42m\x1b[36mD"));
-  const std::string echoed = Without(door.received().substr(promptEnd), "\x1b[37;1m");
+  ASSERT_TRUE(SignOnToMainMenu(door, CallerKind::New, high + "10\r"));
+  const std::string& received = door.received();
+  EXPECT_NE(received.find(high + "\r\n"), std::string::npos) << "the welcome text as the file holds it";
+  const std::size_t prompt = received.find(" -> ", received.find("Enter amount to bet on each hand"));
+  ASSERT_NE(prompt, std::string::npos);
+  const std::string echoed = Without(received.substr(prompt + 4), "\x1b[37;1m");
   EXPECT_EQ(echoed.substr(0, high.size()), high);
   EXPECT_EQ(door.screen().Text(18, 8, 10), "     10.00") << door.screen().Dump();
   ASSERT_TRUE(QuitFromMainMenu(door));
-  EXPECT_EQ(door.WaitForExit(), 0);
 }
 
 TEST(DoorOnALine, XoffFromTheCallerHoldsTheDoorsOutputUntilXon) {
@@ -309,7 +315,6 @@ TEST(DoorOnALine, XoffFromTheCallerHoldsTheDoorsOutputUntilXon) {
   EXPECT_TRUE(door.ReadUntil("\x1b[2J"));
   EXPECT_TRUE(door.ReadUntil("\x1b[31;1;42m\x1b[36mD")) << "the refreshed screen, back in the menu";
   ASSERT_TRUE(QuitFromMainMenu(door));
-  EXPECT_EQ(door.WaitForExit(), 0);
 }
 
 TEST(DoorOnALine, ASecondNodeIsToldTheGameIsInUseAndTheFirstStillSaves) {
@@ -328,7 +333,6 @@ TEST(DoorOnALine, ASecondNodeIsToldTheGameIsInUseAndTheFirstStillSaves) {
   EXPECT_FALSE(bbs.Exists("temp.pok"));
 
   ASSERT_TRUE(QuitFromMainMenu(first));
-  EXPECT_EQ(first.WaitForExit(), 0);
   const std::string saved = bbs.Read("KESTUSER.DAT");
   ASSERT_EQ(saved.size(), kRecordSize);
   EXPECT_EQ(saved.substr(2, 13), std::string("\x24Local Player", 13));
@@ -350,7 +354,6 @@ TEST(DoorOnALine, MakesTheCookedLineRawAndPutsItBackAtTheEnd) {
   EXPECT_EQ(during->c_cflag & (CSIZE | PARENB), static_cast<tcflag_t>(CS8));
 
   ASSERT_TRUE(QuitFromMainMenu(door));
-  EXPECT_EQ(door.WaitForExit(), 0);
   std::optional<termios> after = door.LineSettings();
   ASSERT_TRUE(after.has_value());
   EXPECT_EQ(after->c_iflag, before.c_iflag);

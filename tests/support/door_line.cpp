@@ -4,7 +4,6 @@
 #include <csignal>
 #include <fstream>
 #include <iterator>
-#include <ctime>
 #include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
@@ -80,12 +79,13 @@ bool BbsDirectory::Exists(std::string_view name) const {
   return std::filesystem::exists(path() / std::string(name), ignored);
 }
 
-std::string TodayText() {
-  std::time_t now = std::time(nullptr);
+std::string DateText(std::time_t when) {
   std::tm local{};
-  localtime_r(&now, &local);
+  localtime_r(&when, &local);
   return std::to_string(local.tm_mon + 1) + std::to_string(local.tm_mday);
 }
+
+std::string TodayText() { return DateText(std::time(nullptr)); }
 
 termios CookedBbsSettings(termios base) {
   base.c_iflag = BRKINT | ICRNL | IXON | IXANY | IMAXBEL | ISTRIP;
@@ -98,6 +98,20 @@ termios CookedBbsSettings(termios base) {
 }
 
 DoorLine::DoorLine(const std::filesystem::path& dir, const Options& options) {
+  try {
+    Start(dir, options);
+  } catch (...) {
+    CloseDescriptors();
+    throw;
+  }
+  if (options.awaitFirstOutput) {
+    const auto deadline = std::chrono::steady_clock::now() + kTimeout;
+    while (received_.empty() && ReadMore(deadline) == Got::Bytes) {
+    }
+  }
+}
+
+void DoorLine::Start(const std::filesystem::path& dir, const Options& options) {
   master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0 || ::ptsname(master_) == nullptr) {
     throw std::runtime_error("cannot open a pseudo-terminal");
@@ -147,7 +161,7 @@ DoorLine::DoorLine(const std::filesystem::path& dir, const Options& options) {
     if (nothing > STDERR_FILENO) ::close(nothing);
     // Only the door's end closes the pipe's write end.
     ::fcntl(exitPipe[1], F_SETFD, 0);
-    for (int signal : {SIGPIPE, SIGHUP, SIGTERM, SIGINT}) ::signal(signal, SIG_DFL);
+    for (int number : {SIGPIPE, SIGHUP, SIGTERM, SIGINT}) ::signal(number, SIG_DFL);
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -156,12 +170,6 @@ DoorLine::DoorLine(const std::filesystem::path& dir, const Options& options) {
     ::_exit(127);
   }
   ::close(exitPipe[1]);
-
-  if (options.awaitFirstOutput) {
-    const auto deadline = std::chrono::steady_clock::now() + kTimeout;
-    while (received_.empty() && ReadMore(deadline) == Got::Bytes) {
-    }
-  }
 }
 
 DoorLine::~DoorLine() {
@@ -169,8 +177,13 @@ DoorLine::~DoorLine() {
     ::kill(child_, SIGKILL);
     Reap();
   }
-  for (int fd : {master_, slave_, exitPipe_}) {
-    if (fd >= 0) ::close(fd);
+  CloseDescriptors();
+}
+
+void DoorLine::CloseDescriptors() {
+  for (int* fd : {&master_, &slave_, &exitPipe_}) {
+    if (*fd >= 0) ::close(*fd);
+    *fd = -1;
   }
 }
 
@@ -329,7 +342,11 @@ void DoorLine::Reap() {
   door.Send("Q");
   if (auto seen = door.ReadUntil("Are you sure (Y,N)?"); !seen) return seen;
   door.Send("Y\r");
-  return door.ReadUntil("Now Returning you to ");
+  if (auto seen = door.ReadUntil("Now Returning you to "); !seen) return seen;
+  std::optional<int> code = door.WaitForExit();
+  if (code == 0) return ::testing::AssertionSuccess();
+  if (!code) return ::testing::AssertionFailure() << "the door did not end after the farewell";
+  return ::testing::AssertionFailure() << "the door ended with exit code " << *code;
 }
 
 std::optional<termios> DoorLine::LineSettings() const {

@@ -5,6 +5,7 @@
 // the master side. The door runs as the BBS starts it: no arguments, in that directory, with
 // no sysop terminal (standard input and output on /dev/null).
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -42,7 +43,8 @@ class BbsDirectory {
   TempDir dir_;
 };
 
-// Today as the door writes it in a player's lastDate: month then day, no leading zeros.
+// A day as the door writes it in a player's lastDate: month then day, no leading zeros.
+std::string DateText(std::time_t when);
 std::string TodayText();
 
 // One run of the door on a line of its own.
@@ -55,6 +57,7 @@ class DoorLine {
     std::string comLink = "com1";
     // Wait for the door's first output before returning: then the door has opened its line,
     // and the link may be pointed at another line for the next door in the same directory.
+    // Off for a door in local mode, which sends the line nothing.
     bool awaitFirstOutput = true;
   };
 
@@ -96,6 +99,8 @@ class DoorLine {
   const std::string& slavePath() const { return slavePath_; }
 
  private:
+  void Start(const std::filesystem::path& dir, const Options& options);
+  void CloseDescriptors();
   enum class Got { Bytes, Nothing, Ended };
   // Waits up to the deadline for bytes from the door or its end.
   Got ReadMore(std::chrono::steady_clock::time_point deadline);
@@ -105,8 +110,8 @@ class DoorLine {
   ::testing::AssertionResult Failure(std::string_view awaited, bool ended) const;
 
   int master_ = -1;
-  int slave_ = -1;    // kept open so the line's settings can be read and the master never reads EIO early
-  int exitPipe_ = -1; // the door holds the write end: it closes when the door ends
+  int slave_ = -1;     // kept open: the line's settings stay readable, and the master never reads EIO early
+  int exitPipe_ = -1;  // the door holds the write end, which closes when the door ends
   pid_t child_ = -1;
   bool masterSilent_ = false;
   bool ended_ = false;
@@ -128,7 +133,7 @@ enum class CallerKind { New, Known };
 // On to the main menu: the welcome text, the new player's screen (a new caller only), the
 // challenge report and the first bet; done once the light bar stands on Deal Hand.
 ::testing::AssertionResult SignOnToMainMenu(DoorLine& door, CallerKind kind, std::string_view bet = "10\r");
-// Quit Poker from the main menu, answered Y, up to the farewell.
+// Quit Poker from the main menu, answered Y: the farewell, and the door ends with exit code 0.
 ::testing::AssertionResult QuitFromMainMenu(DoorLine& door);
 
 // The settings that BBS software leaves on a pseudo-terminal for a door: cooked, echoing,
