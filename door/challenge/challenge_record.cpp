@@ -1,20 +1,8 @@
 #include "door/challenge/challenge_record.h"
 
+#include "common/little_endian.h"
+
 namespace kestrine::challenge {
-
-namespace {
-
-int16_t ReadInt16(const uint8_t* bytes) {
-  return static_cast<int16_t>(static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)));
-}
-
-void WriteInt16(uint8_t* bytes, int16_t value) {
-  auto raw = static_cast<uint16_t>(value);
-  bytes[0] = static_cast<uint8_t>(raw & 0xFF);
-  bytes[1] = static_cast<uint8_t>(raw >> 8);
-}
-
-}  // namespace
 
 ChallengeRecord DecodeChallengeRecord(const uint8_t* bytes) {
   ChallengeRecord record;

@@ -2,22 +2,11 @@
 
 #include <algorithm>
 
+#include "common/little_endian.h"
+
 namespace kestrine::players {
 
 namespace {
-
-uint16_t ReadUint16(const uint8_t* bytes) {
-  return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
-}
-
-int16_t ReadInt16(const uint8_t* bytes) { return static_cast<int16_t>(ReadUint16(bytes)); }
-
-void WriteUint16(uint8_t* bytes, uint16_t value) {
-  bytes[0] = static_cast<uint8_t>(value & 0xFF);
-  bytes[1] = static_cast<uint8_t>(value >> 8);
-}
-
-void WriteInt16(uint8_t* bytes, int16_t value) { WriteUint16(bytes, static_cast<uint16_t>(value)); }
 
 template <std::size_t N>
 void ReadField(const uint8_t* bytes, PStringField<N>& field) {
