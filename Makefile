@@ -21,6 +21,8 @@ play: build
 	rm -rf $(PLAY_DIR)
 	mkdir -p $(PLAY_DIR)
 	cp -r sample/. $(PLAY_DIR)/
+	# The sample's COM 1 is this terminal, so the local game opens no serial port.
+	ln -s /dev/tty $(PLAY_DIR)/com1
 	cd $(PLAY_DIR) && ../bin/kestrine -L
 
 bench:
