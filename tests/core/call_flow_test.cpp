@@ -1,6 +1,8 @@
 // Whole calls on the test doubles: start-up's paths, the end of the call and what is saved.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "door/players/player_file_lock.h"
 #include "door/players/player_record.h"
 #include "door/terminal/platform.h"
@@ -357,6 +359,52 @@ TEST(CallFlow, ASecondCopyWaitsForTheFirstThenHandsTheCallerBack) {
   EXPECT_EQ(rig.File("KESTUSER.DAT"), files.players);
   EXPECT_EQ(rig.File("KESTCHAL.POK"), "");
   EXPECT_GE(rig.clock.MonotonicMs(), 5000);  // it waited its few seconds for the lock first
+}
+
+}  // namespace
+}  // namespace kestrine::testing
+
+namespace kestrine::testing {
+namespace {
+
+std::string Junk(std::mt19937& random, std::size_t size) {
+  std::string bytes(size, '\0');
+  for (char& c : bytes) c = static_cast<char>(random() & 0xFF);
+  return bytes;
+}
+
+// Files edited by hand, copied from another system or simply damaged: whatever they hold,
+// the call runs its course and the door ends normally.
+TEST(CallFlow, DamagedFilesNeverStopACall) {
+  std::mt19937 random(20261222);
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(round);
+    BbsFiles files;
+    // The directory line stays usable so the drop file is found; everything else is junk.
+    files.config = Junk(random, random() % 40) + "\n.\n" + Junk(random, random() % 300) + "\n" +
+                   Junk(random, random() % 20) + "\r" + Junk(random, random() % 400);
+    files.callerFirst = Junk(random, random() % 90);
+    files.callerLast = Junk(random, random() % 90);
+    files.bbsMinutes = Junk(random, random() % 8);
+    files.speedLine = Junk(random, random() % 30);
+    files.welcome = Junk(random, random() % 2000);
+    files.players = Junk(random, 78 * (random() % 6) + (round % 3 == 0 ? random() % 78 : 0));
+    files.challenges = Junk(random, 13 * (random() % 6));
+    for (char& c : files.callerFirst) if (c == '\r' || c == '\n' || c == 0x1A) c = 'x';
+    for (char& c : files.callerLast) if (c == '\r' || c == '\n' || c == 0x1A) c = 'x';
+    for (char& c : files.speedLine) if (c == '\r' || c == '\n' || c == 0x1A) c = 'x';
+    for (char& c : files.bbsMinutes) if (c == '\r' || c == '\n' || c == 0x1A) c = 'x';
+    CallRig rig(files);
+    rig.SignOnNewCaller();
+    rig.Caller("\r");  // a known caller's bet prompt, or the first key of the menu
+    rig.Caller("d");
+    rig.Caller("\r");
+    rig.Caller("\r");
+    rig.Caller("y");
+    rig.Caller("Q");
+    rig.Caller("Y\r");
+    EXPECT_EQ(rig.Run(), 0);
+  }
 }
 
 }  // namespace
