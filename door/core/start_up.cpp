@@ -83,7 +83,7 @@ void AskColourMonitor(CallState& s) {
 [[noreturn]] void ShowNoRoom(CallState& s) {
   terminal::Terminal& t = s.terminal;
   t.WriteText("\x1b[2J");
-  t.WriteAt(10, 10, "\x1b[1;33m Sorry, the table is full: The Kestrine Poker has no room for new players.");
+  t.WriteAt(10, 10, "\x1b[1;33m Sorry, The Kestrine Poker has no room for new players.");
   t.WriteAt(10, 12, "\x1b[36m Please ask the SysOp about it.");
   t.MoveCursor(1, 14);
   t.console().DelayMs(3000);
