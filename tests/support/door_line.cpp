@@ -10,6 +10,7 @@
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "tests/support/exec_arguments.h"
 
 namespace kestrine::testing {
 namespace {
@@ -137,13 +138,8 @@ void DoorLine::Start(const std::filesystem::path& dir, const Options& options) {
   exitPipe_ = exitPipe[0];
 
   // Everything the child needs is made before the fork.
-  std::string program = KESTRINE_DOOR_BINARY;
+  ExecArguments arguments(KESTRINE_DOOR_BINARY, options.args);
   std::string workDir = dir.string();
-  std::vector<std::string> words{program};
-  words.insert(words.end(), options.args.begin(), options.args.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
 
   child_ = ::fork();
   if (child_ < 0) {
@@ -166,7 +162,7 @@ void DoorLine::Start(const std::filesystem::path& dir, const Options& options) {
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
     if (::chdir(workDir.c_str()) != 0) ::_exit(126);
-    ::execv(program.c_str(), argv.data());
+    ::execv(arguments.program(), arguments.argv());
     ::_exit(127);
   }
   ::close(exitPipe[1]);

@@ -8,6 +8,7 @@
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "tests/support/exec_arguments.h"
 
 namespace kestrine::testing {
 
@@ -29,13 +30,8 @@ PtySession::PtySession(const std::filesystem::path& program, const Options& opti
   ::ioctl(master_, TIOCSWINSZ, &size);
 
   // Everything the child needs is made before the fork.
-  std::string programPath = program.string();
+  ExecArguments arguments(program.string(), options.args);
   std::string workDir = options.workDir.string();
-  std::vector<std::string> words{programPath};
-  words.insert(words.end(), options.args.begin(), options.args.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
 
   child_ = ::fork();
   if (child_ < 0) {
@@ -54,7 +50,7 @@ PtySession::PtySession(const std::filesystem::path& program, const Options& opti
     if (slave > STDERR_FILENO) ::close(slave);
     ::signal(SIGPIPE, SIG_DFL);
     if (::chdir(workDir.c_str()) != 0) ::_exit(126);
-    ::execv(programPath.c_str(), argv.data());
+    ::execv(arguments.program(), arguments.argv());
     ::_exit(127);
   }
 }
