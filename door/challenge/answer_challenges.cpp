@@ -21,7 +21,7 @@ void ShowChallenge(terminal::Terminal& t, const ChallengeRecord& record, std::st
   WriteAt(t, 45, 5, "\x1b[37m   For the Amount of");
   WriteAt(t, 50, 6, "\x1b[34m$ " + money);
   WriteAt(t, 33, 9, "\x1b[36m DO YOU WISH TO ACCEPT THIS CHALLENGE?");
-  WriteAt(t, 38, 10, "\x1b[32 Y)es N)o S)kip it for now  ->");
+  WriteAt(t, 38, 10, "\x1b[32m Y)es N)o S)kip it for now  ->");
 }
 
 // Y, N or S. A caller whose bank cannot cover the stake refuses, whatever he presses.

@@ -67,7 +67,7 @@ void ShowChallengeeOutcome(ChallengeContext& context, ChallengeRecord& record,
       t.PressEnter(44, 10);
       break;
     case OutcomeChallengeeLost:
-      WriteAt(t, 41, 8, "\x1b[  YOU LOST THE CHALLENGE!!");
+      WriteAt(t, 41, 8, "\x1b[31m  YOU LOST THE CHALLENGE!!");
       WriteAt(t, 47, 9, "\x1b[36m YOU LOSE $ " + WithoutBlanks(poker::MoneyText(record.stake, 13)));
       t.PressEnter(44, 10);
       break;

@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{"ChallengeeWins26To25", 25, {testing::kFourOfAKind, testing::kJacks}, 26, 17,
                     "\x1b[37;5m YOU WON THE CHALLENGE \x1b[0;1m", 1100, 100, 700, -100},
         OutcomeCase{"ChallengerWins10To8", 10, {testing::kThreeOfAKind}, 8, 16,
-                    "\x1b[  YOU LOST THE CHALLENGE!!", 900, -100, 900, 100},
+                    "\x1b[31m  YOU LOST THE CHALLENGE!!", 900, -100, 900, 100},
         OutcomeCase{"TieAtNothing", 0, {}, 0, 15, "\x1b[36m IT WAS A TIE NOBODY WINS", 1000, 0, 800, 0}),
     [](const ::testing::TestParamInfo<OutcomeCase>& param) { return param.param.name; });
 
@@ -84,6 +84,23 @@ TEST_F(AnswerTest, WinAndLossShowTheStakeWithoutBlanks) {
   EXPECT_TRUE(rig.Sent("\x1b[36m YOU LOSE $ 2,000.00"));
   EXPECT_TRUE(rig.Sent("\x1b[34m$ 1,234.50"));
   EXPECT_EQ(rig.Statuses(), (std::vector<uint8_t>{17, 16}));
+}
+
+TEST_F(AnswerTest, TheQuestionAndTheLossShowEveryLetter) {
+  rig.WriteChallenges({MakeRecord(1, 2, 100, 9, 10)});
+  rig.LayOut({});
+  std::string question, loss, lossColour;
+  rig.LookThenType([&] { question = rig.Text(38, 10, 30); }, "y" + kPlayContest.substr(1));
+  rig.LookThenType(
+      [&] {
+        loss = rig.Text(41, 8, 26);
+        lossColour = kestrine::testing::Attributes(rig.Screen().model(), 43, 8, 1);
+      },
+      "\r\r");
+  AnswerChallenges(rig.context);
+  EXPECT_EQ(question, " Y)es N)o S)kip it for now  ->");
+  EXPECT_EQ(loss, "  YOU LOST THE CHALLENGE!!");
+  EXPECT_EQ(lossColour, "0c") << "the loss in bright red";
 }
 
 TEST_F(AnswerTest, RefusalGivesTheStakeBackToTheChallenger) {
