@@ -80,6 +80,7 @@ class Terminal {
   ComPort& port_;
   Clock& clock_;
   Waiter& waiter_;
+  std::size_t clearMatched_ = 0;  // how much of a clear-screen sequence the last text ended with
   int64_t callStartMs_ = 0;
   int32_t callStartSecondOfDay_ = 0;
 };

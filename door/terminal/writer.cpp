@@ -15,12 +15,38 @@ void ApplyMonochromeRule(std::string& text) {
   }
 }
 
+constexpr std::string_view kClearScreen = "\x1b[2J";
+constexpr std::string_view kCursorHome = "\x1b[H";
+
+// BBS terminals home the cursor on a clear; xterm, PuTTY, the Linux console and tmux leave it
+// where it was. A home right after every clear shows the screen in place on both kinds. The
+// clear may arrive split across texts (a picture goes out in pieces), so how much of it the
+// last text ended with is carried over in matched.
+std::string HomeAfterEveryClear(std::string_view text, std::size_t& matched) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    out += c;
+    if (c == kClearScreen[matched]) {
+      ++matched;
+    } else {
+      matched = c == kClearScreen[0] ? 1 : 0;
+    }
+    if (matched == kClearScreen.size()) {
+      out += kCursorHome;
+      matched = 0;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 void Terminal::WriteText(std::string_view text) {
   std::string working = ClampPString(text);
   if (!colourMonitor) ApplyMonochromeRule(working);
   if (working.empty()) return;
+  working = HomeAfterEveryClear(working, clearMatched_);
   if (localMode) {
     // No line to pace the output: the console takes the text in one piece.
     console_.ConsoleOut(working);

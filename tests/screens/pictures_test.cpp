@@ -11,6 +11,7 @@
 #include "door/terminal/ansi_screen.h"
 #include "door/terminal/com_port.h"
 #include "door/terminal/console.h"
+#include "tests/support/door_rig.h"
 #include "door/terminal/screen_model.h"
 #include "door/terminal/terminal.h"
 #include "tests/support/caller_screen.h"
@@ -362,7 +363,7 @@ TEST_F(MainScreenOnTheDoorTest, ReachesTheCallerByteForByteWithoutColour) {
   terminal.localMode = false;
   terminal.colourMonitor = false;
   DrawMainScreenPicture(terminal);
-  EXPECT_EQ(line.sent, kMainScreenPicture);
+  EXPECT_EQ(line.sent, testing::WithHomeAfterClear(kMainScreenPicture));
 }
 
 TEST_F(MainScreenOnTheDoorTest, RedrawingTheMenuPanelChangesNothing) {

@@ -10,6 +10,7 @@
 #include "door/terminal/exits.h"
 #include "door/terminal/terminal.h"
 #include "tests/support/caller_screen.h"
+#include "tests/support/door_rig.h"
 #include "tests/support/fake_line_device.h"
 #include "tests/support/virtual_clock.h"
 
@@ -80,7 +81,7 @@ class TitleSequenceTest : public ::testing::Test {
     ASSERT_TRUE(port.OpenPort(1, 2400, 'N', 8, 1));
     terminal.localMode = false;
   }
-  std::string UpToFirstFlashByte() { return std::string(kTitlePicture) + At(19, 23) + "\x1b[1;33m" + kFlashBlock[0]; }
+  std::string UpToFirstFlashByte() { return testing::WithHomeAfterClear(kTitlePicture) + At(19, 23) + "\x1b[1;33m" + kFlashBlock[0]; }
 
   VirtualClock clock;
   SysopKeyboard keyboard;
@@ -93,7 +94,7 @@ class TitleSequenceTest : public ::testing::Test {
 TEST_F(TitleSequenceTest, WithoutAKeyFlashesFourTimesAndReturns) {
   Remote();
   ShowTitleSequence(terminal);
-  EXPECT_EQ(line.sent, std::string(kTitlePicture) + Pass(1) + Pass(2) + Pass(3) + Pass(4));
+  EXPECT_EQ(line.sent, testing::WithHomeAfterClear(kTitlePicture) + Pass(1) + Pass(2) + Pass(3) + Pass(4));
   EXPECT_TRUE(port.portOpen());
   // Typed-ahead keys were flushed before the picture, and no key came after.
   EXPECT_EQ(keyboard.flushes, 1);
@@ -136,9 +137,9 @@ TEST_F(TitleSequenceTest, ByteArrivingInsideASequenceStopsOnceTheSequenceIsWhole
   std::size_t end = escape + 2;
   while (!(kFlashBlock[end] >= 0x40 && kFlashBlock[end] <= 0x7E)) ++end;
   line.typeAfter = std::string(kFlashBlock.substr(0, escape + 2));
-  line.afterSize = kTitlePicture.size();
+  line.afterSize = testing::WithHomeAfterClear(kTitlePicture).size();
   ShowTitleSequence(terminal);
-  EXPECT_EQ(line.sent, std::string(kTitlePicture) + At(19, 23) + "\x1b[1;33m" +
+  EXPECT_EQ(line.sent, testing::WithHomeAfterClear(kTitlePicture) + At(19, 23) + "\x1b[1;33m" +
                            std::string(kFlashBlock.substr(0, end + 1)) + " ");
 }
 

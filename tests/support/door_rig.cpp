@@ -70,6 +70,14 @@ CallerScreen& DoorRig::CallerView() {
   return ::testing::AssertionFailure() << "the call went on";
 }
 
+std::string WithHomeAfterClear(std::string_view text) {
+  std::string sent(text);
+  for (std::size_t at = sent.find("\x1b[2J"); at != std::string::npos; at = sent.find("\x1b[2J", at + 4)) {
+    sent.insert(at + 4, "\x1b[H");
+  }
+  return sent;
+}
+
 std::string Without(std::string text, std::string_view piece) {
   for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at)) {
     text.erase(at, piece.size());

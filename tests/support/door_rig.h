@@ -94,6 +94,9 @@ class DoorRig {
 // Runs code that must end the call: it has to unwind with EndCallRequest.
 ::testing::AssertionResult EndsTheCall(const std::function<void()>& code);
 
+// The text as the writer sends it: the cursor homed after every clear of the screen.
+std::string WithHomeAfterClear(std::string_view text);
+
 // The text with every occurrence of a piece taken out (for reading echoes between the
 // colour sequences an editor writes before each key).
 std::string Without(std::string text, std::string_view piece);

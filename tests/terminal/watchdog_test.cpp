@@ -21,7 +21,7 @@ using kestrine::testing::Mode;
 using kestrine::testing::ModeName;
 
 const std::string kTimeUsedUpTexts =
-    "\x1b[2J"
+    "\x1b[2J\x1b[H"
     "\x1b[32m>>>>>> I'm Sorry you have used up all of your time for today. <<<<<<"
     "\x1b[4B\r\x1b[34m>>>>>>> Please call back tomorrow <<<<<<";
 

@@ -60,6 +60,36 @@ std::string CaseName(const ::testing::TestParamInfo<ColourCase>& param) {
 
 INSTANTIATE_TEST_SUITE_P(Texts, ColourRuleTest, ::testing::ValuesIn(kColourCases), CaseName);
 
+// Terminals of the xterm kind clear without homing the cursor; the writer homes it itself.
+struct ClearCase {
+  const char* name;
+  std::vector<std::string> texts;  // written one after another
+  std::string sent;
+};
+
+const std::vector<ClearCase> kClearCases = {
+    {"clear_then_text", {"\x1b[2JPlease Note"}, "\x1b[2J\x1b[HPlease Note"},
+    {"twice_in_one_text", {"\x1b[2JA\x1b[2JB"}, "\x1b[2J\x1b[HA\x1b[2J\x1b[HB"},
+    {"clear_at_the_end", {"x\x1b[2J", "y"}, "x\x1b[2J\x1b[Hy"},
+    {"split_across_texts", {"\x1b[", "2J", "Hi"}, "\x1b[2J\x1b[HHi"},
+    {"escape_then_a_fresh_clear", {"\x1b\x1b[2J"}, "\x1b\x1b[2J\x1b[H"},
+    {"other_erases_untouched", {"\x1b[J\x1b[0J\x1b[2K\x1b[22J"}, "\x1b[J\x1b[0J\x1b[2K\x1b[22J"},
+};
+
+void PrintTo(const ClearCase& c, std::ostream* os) { *os << c.name; }
+
+class ClearHomesTest : public ::testing::TestWithParam<ClearCase> {};
+
+TEST_P(ClearHomesTest, EveryClearIsFollowedByAHome) {
+  DoorRig rig;
+  for (const std::string& text : GetParam().texts) rig.terminal.WriteText(text);
+  EXPECT_EQ(rig.line.sent, GetParam().sent);
+  EXPECT_EQ(rig.LocalScreen().Dump(), rig.CallerView().Dump());
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ClearHomesTest, ::testing::ValuesIn(kClearCases),
+                         [](const ::testing::TestParamInfo<ClearCase>& param) { return param.param.name; });
+
 TEST(WriterTest, MonochromeChangesTheColourBothScreensShow) {
   DoorRig rig;
   rig.terminal.colourMonitor = false;
