@@ -34,7 +34,7 @@ std::string ChallengeName(const players::PlayerTable& table, int16_t number) {
     standIn.resize(kChallengeNameLength, ' ');
     return standIn;
   }
-  return player->name.Text().substr(0, kChallengeNameLength);
+  return players::ScreenSafeName(player->name.Text().substr(0, kChallengeNameLength));
 }
 
 std::string ZerosAsBlanks(std::string_view text) {

@@ -22,8 +22,9 @@ const players::PlayerRecord* FindPlayerByNumber(const players::PlayerTable& tabl
 // number; nothing moves when none does.
 void CreditPlayer(players::PlayerTable& table, int16_t number, Real48 bank, Real48 earnings);
 
-// The first 20 characters of the player's name, zero bytes kept as they are; the stand-in,
-// padded with blanks to the same width, when no player carries the number.
+// The first 20 characters of the player's name, control bytes as blanks and zero bytes kept
+// as they are; the stand-in, padded with blanks to the same width, when no player carries
+// the number.
 std::string ChallengeName(const players::PlayerTable& table, int16_t number);
 
 // The text with every zero byte shown as a blank.

@@ -60,7 +60,7 @@ void IssueChallenge(ChallengeContext& context) {
   }
   const players::PlayerRecord& challengee = table.At(challengeeIndex);
   const int16_t challengeeNumber = challengee.number;
-  WriteAt(t, 32, 3, "\x1b[1;38m          " + ZerosAsBlanks(challengee.name.Text()));
+  WriteAt(t, 32, 3, "\x1b[1;38m          " + ZerosAsBlanks(players::ScreenSafeName(challengee.name.Text())));
   WriteAt(t, 40, 4, " Has a BANK of   $\x1b[32m" + poker::MoneyText(challengee.bank, 14));
 
   ChallengeFile file = OpenChallengeFileOrStop(t, context.dataDir);

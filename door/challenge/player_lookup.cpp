@@ -107,7 +107,7 @@ void SearchPlayers(ChallengeContext& context) {
     std::string name = UpperCase(table.At(index).name.Text());
     std::size_t position = name.find(text);
     if (position == std::string::npos) continue;
-    WriteAt(t, 45, row + 2, "\x1b[33m" + HighlightMatch(name, position, text.size()));
+    WriteAt(t, 45, row + 2, "\x1b[33m" + HighlightMatch(players::ScreenSafeName(name), position, text.size()));
     if (row == 8) {
       if (t.PressEnterOrQuit(27, 12)) {
         context.redrawMenuTitle();

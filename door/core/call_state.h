@@ -26,7 +26,7 @@ struct CallState {
   DoorConfig config;
   DropFile drop;
   std::string callerKey;  // exactly 36 bytes
-  std::string shownName;  // the first 20 bytes of callerKey
+  std::string shownName;  // the first 20 bytes of callerKey, screen-safe
   uint16_t speed = 0;
   int16_t bbsMinutes = 0;
   int16_t dailyLimit = 0;

@@ -95,7 +95,7 @@ void LookUpPlayer(CallState& s) {
   t.WriteText("\x1b[2J");
   t.WriteText("\x1b[31m Checking user file.....please hold.....");
   s.isNewPlayer = false;
-  s.shownName = s.callerKey.substr(0, 20);
+  s.shownName = players::ScreenSafeName(s.callerKey.substr(0, 20));
   s.poker.currentBet = Real48();
 
   s.playerLock = players::PlayerFileLock::TryAcquire(s.dataDir, t.clock());

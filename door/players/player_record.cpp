@@ -54,6 +54,15 @@ PlayerRecordBytes EncodePlayerRecord(const PlayerRecord& record) {
   return bytes;
 }
 
+std::string ScreenSafeName(std::string_view name) {
+  std::string shown(name);
+  for (char& c : shown) {
+    const auto byte = static_cast<uint8_t>(c);
+    if ((byte != 0 && byte < 32) || byte == 127) c = ' ';
+  }
+  return shown;
+}
+
 bool HasName(const PlayerRecord& record, std::string_view name) { return record.name.Text() == name; }
 
 }  // namespace kestrine::players

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "common/pstring.h"
@@ -62,6 +63,12 @@ static_assert(kChallengeEarningsOffset + 6 == kPlayerRecordSize);
 // read, except that a Real48 whose exponent byte is 0 is zero and comes back as six zero bytes.
 PlayerRecord DecodePlayerRecord(const uint8_t* bytes);
 PlayerRecordBytes EncodePlayerRecord(const PlayerRecord& record);
+
+// A name as a terminal may be sent it: every control byte (1 to 31, and 127) becomes a
+// blank, so that a name can never command a caller's terminal (set its title, write its
+// clipboard, make it answer). Zero bytes, the padding of a stored name, are left to the
+// screens, which show them as blanks; bytes from 128 up are code page 437 letters and stay.
+std::string ScreenSafeName(std::string_view name);
 
 // The name as every comparison sees it: the characters its length byte covers, zero bytes
 // included, letter case distinct.

@@ -47,7 +47,7 @@ void RankPlayers(PlayerTable& table, std::string_view name, RankKey key) {
 }
 
 std::string ShownName(const PlayerRecord& record) {
-  std::string shown = record.name.Text().substr(0, kShownNameLength);
+  std::string shown = ScreenSafeName(record.name.Text().substr(0, kShownNameLength));
   for (char& c : shown) {
     if (c == '\0') c = ' ';
   }

@@ -20,7 +20,8 @@ Real48 WinningAverage(const PlayerRecord& record);
 // current index is left alone when no entry carries the name.
 void RankPlayers(PlayerTable& table, std::string_view name, RankKey key);
 
-// The name as ranking lists show it: its first 28 characters, zero bytes as blanks.
+// The name as ranking lists show it: its first 28 characters, zero bytes and control bytes
+// as blanks.
 std::string ShownName(const PlayerRecord& record);
 
 // How one list writes its lines: the texts before the place and before the name, and
