@@ -1,7 +1,6 @@
 #include "setup/console.h"
 
 #include <cerrno>
-#include <iostream>
 #include <unistd.h>
 
 #include "common/pstring.h"
@@ -18,12 +17,35 @@ void StdioConsole::Write(std::string_view bytes) {
   }
 }
 
+bool StdioConsole::Fill() {
+  char chunk[512];
+  for (;;) {
+    ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    buffer_.assign(chunk, static_cast<std::size_t>(got));
+    next_ = 0;
+    return true;
+  }
+}
+
 std::optional<std::string> StdioConsole::ReadLine() {
   std::string line;
-  if (!std::getline(std::cin, line)) return std::nullopt;
-  // Answers piped from a DOS text file end in CR LF.
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return ClampPString(line);
+  bool any = false;
+  for (;;) {
+    if (next_ == buffer_.size() && !Fill()) {
+      // Input that ends inside an answer still gives that answer.
+      if (!any) return std::nullopt;
+      return ClampPString(line);
+    }
+    const auto byte = static_cast<unsigned char>(buffer_[next_++]);
+    const bool restOfLineEnd = afterCr_ && byte == '\n';
+    afterCr_ = byte == '\r';
+    if (restOfLineEnd) continue;
+    any = true;
+    if (byte == '\r' || byte == '\n') return ClampPString(line);
+    if (byte >= 32 && byte != 127) line.push_back(static_cast<char>(byte));
+  }
 }
 
 }  // namespace kestrine::setup

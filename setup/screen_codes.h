@@ -11,6 +11,7 @@ inline constexpr std::string_view kAnswerColour = "\x1B[0;32m";      // green
 inline constexpr std::string_view kFinishedColour = "\x1B[0;1;32m";  // light green
 inline constexpr std::string_view kNormalColour = "\x1B[0m";
 inline constexpr std::string_view kBell = "\x07";
+inline constexpr std::string_view kEraseToEndOfLine = "\x1B[K";
 
 inline constexpr int kScreenColumns = 80;
 inline constexpr int kScreenRows = 25;

@@ -71,6 +71,7 @@ std::string AskNumber(SetupConsole& console, const Question& question, bool (*va
     again += CursorTo(question.column, question.row);
     if (repeat == Repeat::kInPromptColour) again += kPromptColour;
     again += question.prompt;
+    again += kEraseToEndOfLine;  // the refused answer goes
     if (repeat == Repeat::kInPromptColour) again += kAnswerColour;
     console.Write(again);
     answer = ReadAnswer(console);

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "common/text_file.h"
+#include "tests/support/caller_screen.h"
+#include "tests/support/piped_run.h"
 #include "tests/support/pty_session.h"
 #include "tests/support/temp_dir.h"
 
@@ -21,6 +23,7 @@ const std::string kClear = "\x1B[0m\x1B[2J\x1B[H";
 const std::string kMagenta = "\x1B[0;35m";
 const std::string kGreen = "\x1B[0;32m";
 const std::string kBell = "\x07";
+const std::string kErase = "\x1B[K";
 
 std::string At(int column, int row) { return "\x1B[" + std::to_string(row) + ";" + std::to_string(column) + "H"; }
 
@@ -54,11 +57,12 @@ struct Question {
 const Question kQuestions[] = {
     {kAskName, ""},
     {kAskDir, ""},
-    {kAskPort, kBell + At(5, 14) + kPortPrompt},  // rewritten in the green still selected
-    {kAskLimit, kBell + kAskLimit},
-    {kAskMoney, kBell + kAskMoney},
+    // Rewritten in the green still selected, the refused answer erased.
+    {kAskPort, kBell + At(5, 14) + kPortPrompt + kErase},
+    {kAskLimit, kBell + At(1, 16) + kMagenta + kLimitPrompt + kErase + kGreen},
+    {kAskMoney, kBell + At(1, 18) + kMagenta + kMoneyPrompt + kErase + kGreen},
     {kAskLocked, kAskLocked},
-    {kAskSpeed, kBell + kAskSpeed},
+    {kAskSpeed, kBell + At(1, 10) + kMagenta + kSpeedPrompt + kErase + kGreen},
 };
 
 // One question's turn: the answers refused first, then the one taken.
@@ -152,6 +156,42 @@ TEST_F(SetupProgramTest, RefusedNumbersRingTheBellAndAskAgain) {
             {"$4B00", {"0", "fast"}}});
   EXPECT_EQ(dir.Read("kestrine.dat"), "Night Owl BBS\r\nC:\\BBS \r\nCOM 4\r\nLIMIT 120\r\n500\r\nLOCK $4B00\r\n");
 }
+
+TEST_F(SetupProgramTest, ARefusedAnswerIsErasedWhenTheQuestionReturns) {
+  Start();
+  Converse({{"B"}, {"D"}, {"1", {"12"}}, {"30"}}, false);
+  ASSERT_TRUE(session->WaitFor(kAskMoney));
+  testing::CallerScreen screen;
+  screen.Feed(session->output());
+  EXPECT_EQ(screen.Text(5, 14, 52), kPortPrompt + "1  ");
+}
+
+// Answers piped in, as from a script: the line ends and bytes a terminal would never pass.
+struct PipedCase {
+  const char* name;
+  std::string input;
+  std::string config;
+};
+
+class SetupPipedTest : public SetupProgramTest, public ::testing::WithParamInterface<PipedCase> {};
+
+TEST_P(SetupPipedTest, EveryAnswerIsOneLineOfTheFile) {
+  testing::PipedRun run = testing::RunPiped(KESTRINE_SETUP_BINARY, {dir.path()}, GetParam().input);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(dir.Read("kestrine.dat"), GetParam().config);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, SetupPipedTest,
+    ::testing::Values(
+        // A CR inside an answer ends it; it can never split a line of the file.
+        PipedCase{"CrEndsAnAnswer", "Evil\rCOM 4\n1\n30\n500\nn\n", "Evil\r\nCOM 4\r\nCOM 1\r\nLIMIT 30\r\n500\r\n"},
+        PipedCase{"DosLineEnds", "B\r\nC:\\BBS\\\r\n2\r\n30\r\n500\r\nN\r\n",
+                  "B\r\nC:\\BBS \r\nCOM 2\r\nLIMIT 30\r\n500\r\n"},
+        PipedCase{"ControlBytesAreNotStored", "Night\x1b[31m Owl\x07\x7f\tX\nD\x0b\n3\n30\n500\nn",
+                  "Night[31m OwlX\r\nD\r\nCOM 3\r\nLIMIT 30\r\n500\r\n"},
+        PipedCase{"EmptyLinesAreEmptyAnswers", "\n\r\n4\n30\n500\ny\n9600\n", "\r\n\r\nCOM 4\r\nLIMIT 30\r\n500\r\nLOCK 9600\r\n"}),
+    [](const ::testing::TestParamInfo<PipedCase>& param) { return param.param.name; });
 
 TEST_F(SetupProgramTest, ALowerCaseNoWritesFiveLines) {
   Start();
