@@ -1,5 +1,7 @@
 #include "common/file_replace.h"
 
+#include "common/regular_file.h"
+
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
@@ -83,6 +85,8 @@ void SyncDirectory(const fs::path& dir) {
 int ReplaceFileContents(const std::filesystem::path& path, std::string_view contents) {
   fs::path target;
   if (int error = FollowLinks(path, target)) return error;
+  // A FIFO or a device where the file should be is never replaced (nor is a directory).
+  if (int error = RegularOrAbsent(target)) return error;
 
   fs::path temporary;
   int fd = -1;

@@ -1,5 +1,7 @@
 #include "common/text_file.h"
 
+#include "common/regular_file.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -30,8 +32,8 @@ std::vector<std::string> SplitTextLines(std::string_view contents, std::size_t m
 
 int ReadFileBytes(const std::filesystem::path& path, std::string& contents) {
   contents.clear();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
+  int fd = -1;
+  if (int error = OpenRegularFile(path, O_RDONLY, fd)) return error;
   char buffer[8192];
   int error = 0;
   for (;;) {

@@ -17,7 +17,8 @@ std::string_view BeforeEndOfFile(std::string_view contents);
 // skipped. Nothing is trimmed. Bytes after the last line end form one more line.
 std::vector<std::string> SplitTextLines(std::string_view contents, std::size_t maxLength);
 
-// Reads a whole file's bytes; no value when it cannot be opened.
+// Reads a whole regular file's bytes (common/regular_file.h); no value when it cannot be
+// opened.
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);
 
 // The same, telling why: 0, or the system's error number (contents then empty).

@@ -2,10 +2,10 @@
 
 #include <cctype>
 #include <optional>
-#include <system_error>
 
 #include "common/door_config.h"
 #include "common/dos_names.h"
+#include "common/regular_file.h"
 #include "common/text_file.h"
 #include "setup/answer_checks.h"
 #include "setup/safe_ansi.h"
@@ -30,8 +30,7 @@ constexpr Question kSpeed{1, 10, "PLEASE ENTER THE SPEED THAT MODEM IS LOCKED AT
 constexpr std::string_view kFinished = "SAVING DATA.........FINISHED....ENJOY";
 
 std::string FileErrorText(int error, std::string_view fileName) {
-  return "File error " + std::to_string(error) + " (" + std::system_category().message(error) + ") on " +
-         std::string(fileName);
+  return "File error " + std::to_string(error) + " (" + kestrine::FileErrorText(error) + ") on " + std::string(fileName);
 }
 
 std::string ReadAnswer(SetupConsole& console) {
@@ -96,6 +95,11 @@ bool AskLocked(SetupConsole& console) {
 void RunSetup(SetupConsole& console, const std::filesystem::path& dir) {
   console.Write(kClearScreen);
   ShowIntroduction(console, dir);
+  // A FIFO, a device or a directory where the file goes could never be replaced: say so
+  // before the sysop answers anything.
+  if (int error = RegularOrAbsent(FindDosFile(dir, kConfigFileName))) {
+    throw SetupStopped(error, FileErrorText(error, kConfigFileName));
+  }
 
   SetupAnswers answers;
   answers.bbsName = AskText(console, kBbsName);

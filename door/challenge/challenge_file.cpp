@@ -9,6 +9,7 @@
 
 #include "common/dos_names.h"
 #include "common/file_replace.h"
+#include "common/regular_file.h"
 #include "door/core/fatal_error.h"
 
 namespace kestrine::challenge {
@@ -18,10 +19,8 @@ namespace {
 constexpr auto kRecordSize = static_cast<off_t>(kChallengeRecordSize);
 
 int OpenReadWrite(const std::filesystem::path& path) {
-  int fd;
-  do {
-    fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
+  int fd = -1;
+  OpenRegularFile(path, O_RDWR, fd);
   return fd;
 }
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "common/dos_names.h"
+#include "common/regular_file.h"
 #include "door/players/player_file.h"
 
 namespace kestrine::players {
@@ -20,8 +21,8 @@ std::filesystem::path PlayerFileLock::LockPath(const std::filesystem::path& dir)
 
 std::optional<PlayerFileLock> PlayerFileLock::TryAcquire(const std::filesystem::path& dir, terminal::Clock& clock,
                                                          int waitMs) {
-  int fd = ::open(LockPath(dir).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return std::nullopt;
+  int fd = -1;
+  if (OpenRegularFile(LockPath(dir), O_RDWR | O_CREAT, fd) != 0) return std::nullopt;
   const int64_t start = clock.MonotonicMs();
   for (;;) {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return PlayerFileLock(fd);

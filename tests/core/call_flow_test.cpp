@@ -1,7 +1,11 @@
 // Whole calls on the test doubles: start-up's paths, the end of the call and what is saved.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <random>
+#include <tuple>
 
 #include "door/players/player_file_lock.h"
 #include "door/players/player_record.h"
@@ -179,34 +183,73 @@ struct FatalCase {
   const char* message;
 };
 
-class FatalErrorTest : public ::testing::TestWithParam<FatalCase> {};
+// What stands where the file should be.
+enum class Standing { Nothing, Fifo, Directory, Device };
 
-TEST_P(FatalErrorTest, MissingFileEndsTheDoorWithItsMessageAndSavesNothing) {
+std::string StandingName(Standing standing) {
+  switch (standing) {
+    case Standing::Nothing: return "Missing";
+    case Standing::Fifo: return "Fifo";
+    case Standing::Directory: return "Directory";
+    case Standing::Device: return "Device";
+  }
+  return "";
+}
+
+// Puts it there; a FIFO would block an open for reading for ever, a device never ends.
+void PutInPlace(const std::filesystem::path& path, Standing standing) {
+  std::filesystem::remove(path);
+  switch (standing) {
+    case Standing::Nothing: break;
+    case Standing::Fifo: ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); break;
+    case Standing::Directory: std::filesystem::create_directory(path); break;
+    case Standing::Device: std::filesystem::create_symlink("/dev/zero", path); break;
+  }
+}
+
+bool StillInPlace(const std::filesystem::path& path, Standing standing) {
+  std::error_code error;
+  switch (standing) {
+    case Standing::Nothing: return !std::filesystem::exists(std::filesystem::symlink_status(path, error));
+    case Standing::Fifo: return std::filesystem::is_fifo(path, error);
+    case Standing::Directory: return std::filesystem::is_directory(path, error);
+    case Standing::Device: return std::filesystem::is_symlink(path, error) && std::filesystem::is_character_file(path, error);
+  }
+  return false;
+}
+
+class FatalErrorTest : public ::testing::TestWithParam<std::tuple<FatalCase, Standing>> {};
+
+TEST_P(FatalErrorTest, AFileThatIsNotThereOrNoFileEndsTheDoorWithItsMessageAndSavesNothing) {
+  const auto& [file, standing] = GetParam();
   BbsFiles files;
   files.players = RecordBytes(Known("John Smith", 750, 1, "1221", 9));
   CallRig rig(files);
-  rig.Remove(GetParam().missing);
+  PutInPlace(rig.dir / file.missing, standing);
   rig.SignOnKnownCaller();
   EXPECT_EQ(rig.Run(), 0);
   std::string local = rig.local.Dump();
-  EXPECT_TRUE(Contains(local, GetParam().message)) << local;
+  EXPECT_TRUE(Contains(local, file.message)) << local;
   EXPECT_TRUE(Contains(local, "Please read documentation for further information"));
-  EXPECT_FALSE(Contains(rig.line.sent, GetParam().message));  // the caller sees none of it
-  if (std::string_view(GetParam().missing) != "KESTUSER.DAT") {
+  EXPECT_FALSE(Contains(rig.line.sent, file.message));  // the caller sees none of it
+  EXPECT_LE(rig.clock.MonotonicMs(), 6000) << "the fatal screen stands 5 seconds";
+  EXPECT_TRUE(StillInPlace(rig.dir / file.missing, standing));
+  if (std::string_view(file.missing) != "KESTUSER.DAT") {
     EXPECT_EQ(rig.File("KESTUSER.DAT"), RecordBytes(Known("John Smith", 750, 1, "1221", 9)));
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, FatalErrorTest,
-    ::testing::Values(FatalCase{"KESTUSER.DAT", "Missing KESTUSER.DAT File"},
-                      FatalCase{"KESTRINE.DAT", "Missing KESTRINE.DAT File"},
-                      FatalCase{"DORINFO1.DEF", "Missing DORINFO1.DEF File"},
-                      FatalCase{"KESTCHAL.POK", "Missing KESTCHAL.POK File"},
-                      FatalCase{"OPEN.POK", "Missing OPEN.POK File"}),
-    [](const ::testing::TestParamInfo<FatalCase>& param) {
-      std::string name = param.param.missing;
-      return name.substr(0, name.find('.'));
+    ::testing::Combine(::testing::Values(FatalCase{"KESTUSER.DAT", "Missing KESTUSER.DAT File"},
+                                         FatalCase{"KESTRINE.DAT", "Missing KESTRINE.DAT File"},
+                                         FatalCase{"DORINFO1.DEF", "Missing DORINFO1.DEF File"},
+                                         FatalCase{"KESTCHAL.POK", "Missing KESTCHAL.POK File"},
+                                         FatalCase{"OPEN.POK", "Missing OPEN.POK File"}),
+                       ::testing::Values(Standing::Nothing, Standing::Fifo, Standing::Directory, Standing::Device)),
+    [](const ::testing::TestParamInfo<std::tuple<FatalCase, Standing>>& param) {
+      std::string name = std::get<0>(param.param).missing;
+      return name.substr(0, name.find('.')) + "_" + StandingName(std::get<1>(param.param));
     });
 
 TEST(CallFlow, FilesAreFoundInAnyLetterCase) {

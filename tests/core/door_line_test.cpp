@@ -10,7 +10,10 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <termios.h>
+
+#include <filesystem>
 
 #include "door/players/player_file_lock.h"
 #include "door/terminal/host_terminal.h"
@@ -336,6 +339,19 @@ TEST(DoorOnALine, ASecondNodeIsToldTheGameIsInUseAndTheFirstStillSaves) {
   const std::string saved = bbs.Read("KESTUSER.DAT");
   ASSERT_EQ(saved.size(), kRecordSize);
   EXPECT_EQ(saved.substr(2, 13), std::string("\x24Local Player", 13));
+}
+
+TEST(DoorOnALine, AFifoInThePlayerFilesPlaceEndsTheDoorAndFreesTheLock) {
+  // Opening a FIFO to read it blocks until someone writes; the door held the lock meanwhile.
+  BbsDirectory bbs;
+  std::filesystem::remove(bbs.path() / "KESTUSER.DAT");
+  ASSERT_EQ(::mkfifo((bbs.path() / "KESTUSER.DAT").c_str(), 0644), 0);
+  DoorLine door(bbs.path());
+  ASSERT_TRUE(PassAnsiNoticeAndTitle(door));
+  EXPECT_EQ(door.WaitForExit(8s), 0) << "the fatal screen stands 5 seconds, then the door ends";
+  terminal::SystemClock clock;
+  EXPECT_TRUE(players::PlayerFileLock::TryAcquire(bbs.path(), clock, 0).has_value());
+  EXPECT_TRUE(std::filesystem::is_fifo(bbs.path() / "KESTUSER.DAT"));
 }
 
 TEST(DoorOnALine, MakesTheCookedLineRawAndPutsItBackAtTheEnd) {

@@ -1,5 +1,6 @@
 // The setup program as the sysop meets it: the real binary on a pseudo-terminal.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/regular_file.h"
 #include "common/text_file.h"
 #include "tests/support/caller_screen.h"
 #include "tests/support/piped_run.h"
@@ -176,7 +178,7 @@ struct PipedCase {
 class SetupPipedTest : public SetupProgramTest, public ::testing::WithParamInterface<PipedCase> {};
 
 TEST_P(SetupPipedTest, EveryAnswerIsOneLineOfTheFile) {
-  testing::PipedRun run = testing::RunPiped(KESTRINE_SETUP_BINARY, {dir.path()}, GetParam().input);
+  testing::PipedRun run = testing::RunPiped(KESTRINE_SETUP_BINARY, {dir.path(), {}}, GetParam().input);
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(dir.Read("kestrine.dat"), GetParam().config);
 }
@@ -210,15 +212,53 @@ TEST_F(SetupProgramTest, AMissingIntroductionStopsBeforeAnyQuestion) {
 }
 
 TEST_F(SetupProgramTest, AFileThatCannotBeWrittenEndsWithItsErrorNumber) {
-  fs::create_directory(dir / "kestrine.dat");
+  // The file's real place is in a directory that is not there.
+  fs::create_symlink("gone/kestrine.dat", dir / "kestrine.dat");
   Start();
   Converse({{"B"}, {"D"}, {"1"}, {"30"}, {"500"}, {"N"}}, false);
-  EXPECT_EQ(ExitCode(), EISDIR);
-  EXPECT_NE(session->output().find("File error " + std::to_string(EISDIR)), std::string::npos);
+  EXPECT_EQ(ExitCode(), ENOENT);
+  EXPECT_NE(session->output().find("File error " + std::to_string(ENOENT)), std::string::npos);
   EXPECT_EQ(session->output().find("SAVING DATA"), std::string::npos);
-  EXPECT_TRUE(fs::is_directory(dir / "kestrine.dat"));
+  EXPECT_TRUE(fs::is_symlink(dir / "kestrine.dat"));
   EXPECT_EQ(dir.Names(), (std::vector<std::string>{"SETUP.POK", "kestrine.dat"}));
 }
+
+// What stands in a file's place, and the error it gives.
+struct NotAFileCase {
+  const char* name;
+  const char* file;
+  void (*put)(const fs::path&);
+  int error;
+};
+
+class SetupNotAFileTest : public SetupProgramTest, public ::testing::WithParamInterface<NotAFileCase> {};
+
+TEST_P(SetupNotAFileTest, StopsBeforeAnyQuestionAndTouchesNothing) {
+  const NotAFileCase& c = GetParam();
+  fs::remove(dir / "SETUP.POK");
+  if (std::string_view(c.file) != "SETUP.POK") dir.Write("SETUP.POK", "Setup\r\n");
+  c.put(dir / c.file);
+  Start();
+  EXPECT_EQ(ExitCode(), c.error);
+  EXPECT_NE(session->output().find("File error " + std::to_string(c.error)), std::string::npos) << session->output();
+  EXPECT_EQ(session->output().find(kNamePrompt), std::string::npos);
+  EXPECT_FALSE(fs::is_regular_file(dir / c.file)) << "left as it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SetupNotAFileTest,
+    ::testing::Values(
+        NotAFileCase{"IntroductionIsAFifo", "SETUP.POK", [](const fs::path& p) { ::mkfifo(p.c_str(), 0644); },
+                     kNotRegularFile},
+        NotAFileCase{"IntroductionIsADirectory", "SETUP.POK", [](const fs::path& p) { fs::create_directory(p); },
+                     EISDIR},
+        NotAFileCase{"ConfigurationIsAFifo", "kestrine.dat", [](const fs::path& p) { ::mkfifo(p.c_str(), 0644); },
+                     kNotRegularFile},
+        NotAFileCase{"ConfigurationIsADirectory", "kestrine.dat", [](const fs::path& p) { fs::create_directory(p); },
+                     EISDIR},
+        NotAFileCase{"ConfigurationLinksToADevice", "kestrine.dat",
+                     [](const fs::path& p) { fs::create_symlink("/dev/null", p); }, kNotRegularFile}),
+    [](const ::testing::TestParamInfo<NotAFileCase>& param) { return param.param.name; });
 
 TEST_F(SetupProgramTest, EndOfInputStopsAndKeepsTheOldFile) {
   const struct {
