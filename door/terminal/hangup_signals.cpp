@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <initializer_list>
 
 namespace kestrine::terminal {
 namespace {
@@ -14,7 +15,10 @@ volatile std::sig_atomic_t hangupFlag = 0;
 int wakeRead = -1;
 int wakeWrite = -1;
 
-void OnHangupSignal(int) { RaiseHangup(); }
+void OnHangupSignal(int signalNumber) {
+  if (hangupFlag == 0) hangupFlag = signalNumber;
+  RaiseHangup();
+}
 
 void MakeWakePipe() {
   int fds[2];
@@ -36,22 +40,24 @@ void InstallHangupSignals() {
   sigemptyset(&action.sa_mask);
   // No SA_RESTART: a wait under way is cut short by the signal as well as by the pipe.
   action.sa_flags = 0;
-  sigaction(SIGHUP, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
+  for (int signalNumber : {SIGHUP, SIGTERM, SIGINT, SIGQUIT}) sigaction(signalNumber, &action, nullptr);
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGPIPE, &ignore, nullptr);
+  sigaction(SIGTSTP, &ignore, nullptr);
 }
 
 bool HangupSignalled() { return hangupFlag != 0; }
+
+int HangupSignalNumber() { return hangupFlag == -1 ? 0 : static_cast<int>(hangupFlag); }
 
 int HangupWakeFd() { return wakeRead; }
 
 // Async-signal-safe: a flag store and one write to a non-blocking pipe.
 void RaiseHangup() {
   int savedErrno = errno;
-  hangupFlag = 1;
+  if (hangupFlag == 0) hangupFlag = -1;  // learnt another way: no signal to name
   if (wakeWrite >= 0) {
     const char mark = 1;
     [[maybe_unused]] ssize_t ignored = write(wakeWrite, &mark, 1);

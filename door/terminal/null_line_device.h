@@ -1,6 +1,7 @@
 #pragma once
 // A line with nobody on it: for a local game whose configured port is the sysop's own
 // terminal, so that the port's reads never take the sysop's keys.
+#include "door/terminal/hangup_signals.h"
 #include "door/terminal/line_device.h"
 
 namespace kestrine::terminal {
@@ -14,7 +15,8 @@ class NullLineDevice : public LineDevice {
   std::size_t OutputPending() override { return 0; }
   bool CarrierDetect() override { return true; }
   bool ClearToSend() override { return true; }
-  bool HungUp() override { return false; }
+  // Nobody can hang up; a hang-up signal still ends the call.
+  bool HungUp() override { return HangupSignalled(); }
   int PollFd() const override { return -1; }
 };
 

@@ -263,8 +263,20 @@ TEST_P(DoorLeftInTheMainMenu, EndsWithinFiveSecondsAndSavesThePlayer) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, DoorLeftInTheMainMenu,
                          ::testing::Values(Leaving{"CallerHangsUp", 0}, Leaving{"Sighup", SIGHUP},
-                                           Leaving{"Sigterm", SIGTERM}),
+                                           Leaving{"Sigterm", SIGTERM}, Leaving{"Sigint", SIGINT},
+                                           Leaving{"Sigquit", SIGQUIT}),
                          [](const ::testing::TestParamInfo<Leaving>& way) { return std::string(way.param.name); });
+
+TEST(DoorOnALine, AStopSignalLeavesTheCallRunning) {
+  BbsDirectory bbs;
+  DoorLine door(bbs.path());
+  ASSERT_TRUE(SignOnToMainMenu(door, CallerKind::New));
+  door.Signal(SIGTSTP);
+  door.Send("T");  // Top Winners: a door that had stopped would not answer
+  EXPECT_TRUE(door.ReadUntil("Press Enter to Continue"));
+  door.Send("\r");
+  ASSERT_TRUE(QuitFromMainMenu(door));
+}
 
 TEST(DoorOnALine, XAtTheAnsiNoticeHandsTheCallerBackWithoutTouchingAFile) {
   for (const char* key : {"X", "x"}) {

@@ -63,6 +63,10 @@ PtySession::~PtySession() {
   if (master_ >= 0) ::close(master_);
 }
 
+void PtySession::Signal(int signal) const {
+  if (!reaped_ && child_ > 0) ::kill(child_, signal);
+}
+
 void PtySession::Write(std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t written = ::write(master_, bytes.data(), bytes.size());
@@ -105,6 +109,18 @@ std::optional<std::string> PtySession::ReadUntil(std::string_view pattern, std::
       return stretch;
     }
     if (!ReadMore(deadline)) return std::nullopt;
+  }
+}
+
+bool PtySession::WaitUntil(const std::function<bool(const std::string& output)>& done,
+                           std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    if (done(output_)) {
+      mark_ = output_.size();
+      return true;
+    }
+    if (!ReadMore(deadline)) return false;
   }
 }
 

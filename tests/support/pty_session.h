@@ -4,6 +4,7 @@
 // mode (line editing, echo, CR typed as the line end).
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,8 @@ class PtySession {
   void Write(std::string_view bytes);
   // The end-of-input key (Ctrl-D); at the start of a line the program reads end of input.
   void SendEndOfInput() { Write("\x04"); }
+  // A signal to the program, as a sysop's kill or a supervisor sends it.
+  void Signal(int signal) const;
 
   // Reads until pattern appears in what the program showed after the previous match, and
   // returns that stretch up to and including the pattern. No value when the time runs out
@@ -41,6 +44,10 @@ class PtySession {
   bool WaitFor(std::string_view pattern, std::chrono::milliseconds timeout = kDefaultTimeout) {
     return ReadUntil(pattern, timeout).has_value();
   }
+  // Reads until everything shown so far satisfies done; false when the time runs out or the
+  // program closes its terminal first.
+  bool WaitUntil(const std::function<bool(const std::string& output)>& done,
+                 std::chrono::milliseconds timeout = kDefaultTimeout);
 
   // Reads to the end of the program's output and waits for it to end: its exit code, or
   // 128 plus the signal that ended it. No value (and the program is killed) when it has not

@@ -34,6 +34,7 @@ TEST_P(HangupSignalsTest, TheSignalMarksAHangUpAndWakesAPoll) {
 
   ASSERT_EQ(raise(GetParam()), 0);  // the program lives on
   EXPECT_TRUE(HangupSignalled());
+  EXPECT_EQ(HangupSignalNumber(), GetParam());
   EXPECT_TRUE(WakeFdReadable());
 
   ResetHangup();
@@ -41,10 +42,15 @@ TEST_P(HangupSignalsTest, TheSignalMarksAHangUpAndWakesAPoll) {
   EXPECT_FALSE(WakeFdReadable());
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, HangupSignalsTest, ::testing::Values(SIGHUP, SIGTERM),
-                         [](const auto& test) {
-                           return std::string(test.param == SIGHUP ? "Hup" : "Term");
-                         });
+INSTANTIATE_TEST_SUITE_P(Signals, HangupSignalsTest, ::testing::Values(SIGHUP, SIGTERM, SIGINT, SIGQUIT),
+                         [](const auto& test) { return std::string(sigabbrev_np(test.param)); });
+
+TEST(HangupSignals, AStopFromTheKeyboardIsIgnored) {
+  InstallHangupSignals();
+  ResetHangup();
+  ASSERT_EQ(raise(SIGTSTP), 0);  // were it not ignored, the test would stop here
+  EXPECT_FALSE(HangupSignalled());
+}
 
 TEST(HangupSignals, AWriteToALineThatHasGoneFailsInsteadOfEndingTheProgram) {
   InstallHangupSignals();
