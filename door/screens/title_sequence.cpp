@@ -10,6 +10,45 @@ namespace {
 constexpr int kIdleSeconds = 180;
 constexpr int kPasses = 4;
 constexpr int kDrainSeconds = 6;
+// A line or console that takes the block at once would flash it faster than the eye sees.
+constexpr int kShortestPassMs = 400;
+
+// A key cuts the flash short: a caller's byte stays queued for the next prompt, a local key
+// is flushed. Either way one blank is written, between whole sequences.
+bool KeyStopsTheFlash(terminal::Terminal& terminal) {
+  if (!terminal.localMode && terminal.port().InputWaiting()) {
+    terminal.port().DrainOutput(kDrainSeconds);
+    terminal.WriteText(" ");
+    return true;
+  }
+  if (terminal.console().KeyWaiting()) {
+    terminal.console().FlushKeyboard();
+    terminal.WriteText(" ");
+    return true;
+  }
+  return false;
+}
+
+// On the call's clock a deadline that has passed reads as negative: a title that has not
+// finished in three minutes (a stalled line) ends the program.
+void EndIfStalled(terminal::Terminal& terminal) {
+  if (terminal::Terminal::SecondsUntil(terminal.SecondsSinceMidnight(), terminal.callClock.idleDeadline) < 0) {
+    terminal.port().ClosePort(false);
+    terminal::ExitProgram(0);
+  }
+}
+
+// What is left of a pass that took less than the shortest time, waited for a key. True when
+// a key ended it.
+bool RestOfPassStoppedByKey(terminal::Terminal& terminal, int64_t passStartMs) {
+  const unsigned sources = terminal::kWaitKeyboard | (terminal.localMode ? 0u : terminal::kWaitLineInput);
+  for (;;) {
+    if (KeyStopsTheFlash(terminal)) return true;
+    const int64_t left = passStartMs + kShortestPassMs - terminal.clock().MonotonicMs();
+    if (left <= 0) return false;
+    terminal.waiter().Wait(sources, static_cast<int>(left));
+  }
+}
 
 }  // namespace
 
@@ -18,6 +57,7 @@ void ShowTitleSequence(terminal::Terminal& terminal) {
   terminal.callClock.idleDeadline = terminal.SecondsSinceMidnight() + kIdleSeconds;
   SendTitlePicture(terminal);
   for (int pass = 1; pass <= kPasses; ++pass) {
+    const int64_t passStartMs = terminal.clock().MonotonicMs();
     terminal.RefreshClocks();
     terminal.MoveCursor(19, 23);
     // Bright yellow and grey by turns.
@@ -26,24 +66,11 @@ void ShowTitleSequence(terminal::Terminal& terminal) {
       if (!terminal.localMode) terminal.port().DrainOutput(kDrainSeconds);
       // The blank written on a key must not land inside a half-sent sequence.
       if (insideSequence) return true;
-      if (terminal.port().InputWaiting()) {
-        terminal.port().DrainOutput(kDrainSeconds);
-        terminal.WriteText(" ");
-        return false;
-      }
-      if (terminal.console().KeyWaiting()) {
-        terminal.console().FlushKeyboard();
-        terminal.WriteText(" ");
-        return false;
-      }
-      // On the call's clock a deadline that has passed reads as negative.
-      if (terminal::Terminal::SecondsUntil(terminal.SecondsSinceMidnight(), terminal.callClock.idleDeadline) < 0) {
-        terminal.port().ClosePort(false);
-        terminal::ExitProgram(0);
-      }
+      if (KeyStopsTheFlash(terminal)) return false;
+      EndIfStalled(terminal);
       return true;
     });
-    if (!finished) return;
+    if (!finished || RestOfPassStoppedByKey(terminal, passStartMs)) return;
   }
 }
 

@@ -134,6 +134,7 @@ TEST(CallFlow, AnsweringNoToColourTurnsRedSelectionsBlack) {
   CallRig rig;
   rig.Caller("\r");
   rig.Caller("n");
+  rig.Caller("x");  // the title
   rig.Caller("\r");
   rig.Caller("\r");
   rig.Caller("\r");
@@ -150,6 +151,7 @@ TEST(CallFlow, EnterAtTheColourQuestionKeepsColour) {
   CallRig rig;
   rig.Caller("\r");
   rig.Caller("\r");
+  rig.Caller("x");  // the title
   rig.Caller("\r");
   rig.Caller("\r");
   rig.Caller("\r");

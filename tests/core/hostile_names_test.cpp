@@ -46,6 +46,7 @@ TEST_F(HostileNamesTest, NoScreenSendsTheControlBytesOfAName) {
   std::string report, topWinners, list, answer, results;
   rig.Caller("\r");  // the ANSI notice
   rig.Caller("Y");
+  rig.Caller("x");   // the title
   rig.Caller("\r");  // the welcome text
   rig.Caller("\r");  // the new player's screen
   rig.Caller("\r");  // the challenge report names Mallory

@@ -161,3 +161,44 @@ TEST_F(TitleSequenceTest, StalledLineEndsTheProgramAfterThreeMinutesWithThePortC
 
 }  // namespace
 }  // namespace kestrine::screens
+
+namespace kestrine::screens {
+namespace {
+
+using testing::DoorRig;
+using testing::Mode;
+
+// The border's colour at the title's lower left corner: which pass is on the screen.
+uint8_t BorderColour(const terminal::ScreenModel& screen) { return screen.At(19, 23).attribute; }
+constexpr uint8_t kYellow = 0x0E, kGrey = 0x07;
+
+class TitlePaceTest : public ::testing::TestWithParam<Mode> {};
+
+TEST_P(TitlePaceTest, EachPassStandsAtLeast400Milliseconds) {
+  DoorRig rig(GetParam());
+  std::vector<uint8_t> seen;
+  for (int64_t at : {200, 600, 1000, 1400}) rig.clock.At(at, [&] { seen.push_back(BorderColour(rig.LocalScreen())); });
+  ShowTitleSequence(rig.terminal);
+  EXPECT_GE(rig.NowMs(), 1600);
+  EXPECT_LT(rig.NowMs(), 1700);
+  EXPECT_EQ(seen, (std::vector<uint8_t>{kYellow, kGrey, kYellow, kGrey}));
+}
+
+TEST_P(TitlePaceTest, AKeyDuringAPassStopsTheFlashAtOnce) {
+  DoorRig rig(GetParam());
+  rig.PlayerTypes("x", 500);
+  ShowTitleSequence(rig.terminal);
+  EXPECT_EQ(rig.NowMs(), 500);
+  EXPECT_EQ(BorderColour(rig.LocalScreen()), kGrey) << "stopped in the second pass";
+  if (GetParam() == Mode::Remote) {
+    EXPECT_TRUE(rig.line.sent.ends_with(std::string(kFlashBlock) + " "));
+    EXPECT_EQ(rig.TakeKeys(1), "x") << "the caller's key waits for the next prompt";
+  } else {
+    EXPECT_FALSE(rig.keyboard.KeyWaiting()) << "a local key is flushed";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, TitlePaceTest, ::testing::Values(Mode::Remote, Mode::Local), testing::ModeName);
+
+}  // namespace
+}  // namespace kestrine::screens

@@ -34,6 +34,7 @@ void CallRig::Sysop(std::string_view keys, int64_t delayMs) {
 void CallRig::SignOnNewCaller(std::string_view bet) {
   Caller("\r");  // the ANSI notice
   Caller("Y");   // colour
+  Caller("x");   // stops the title's flash; thrown away with the rest typed meanwhile
   Caller("\r");  // the welcome text
   Caller("\r");  // the new-player screen
   Caller("\r");  // the challenge report
@@ -43,6 +44,7 @@ void CallRig::SignOnNewCaller(std::string_view bet) {
 void CallRig::SignOnKnownCaller(std::string_view bet) {
   Caller("\r");
   Caller("Y");
+  Caller("x");
   Caller("\r");
   Caller("\r");
   Caller(bet);
