@@ -14,8 +14,9 @@ constexpr uint8_t kEscape = 27;
 
 }  // namespace
 
-// One key from the sysop's keyboard, with the sysop's own keys obeyed; whatever else was
-// typed ahead locally is thrown away.
+// One key from the sysop's keyboard, with the sysop's own keys obeyed. At the console the
+// keys typed ahead are kept, as the caller's are on the line; while the sysop types for the
+// caller, whatever else was typed ahead locally is thrown away.
 uint8_t Terminal::TakeLocalKey() {
   uint8_t key = console_.ReadKey();
   if (key == kCtrlX) RequestEndCall();
@@ -23,7 +24,7 @@ uint8_t Terminal::TakeLocalKey() {
     extendedKey = true;
     key = SysopKey(console_.ReadKey());
   }
-  console_.FlushKeyboard();
+  if (!localMode) console_.FlushKeyboard();
   return key;
 }
 

@@ -60,5 +60,28 @@ TEST_F(LocalPlayTest, AHangUpSignalEndsALocalCallSaved) {
   EXPECT_EQ(saved.substr(3, 9), "Sam Sysop");
 }
 
+TEST_F(LocalPlayTest, KeysTypedQuicklyAtTheConsoleAreAllTaken) {
+  Start();
+  ASSERT_TRUE(Shows("Full Name"));
+  session->Write("Sam Sysop\r");
+  ASSERT_TRUE(Shows("COLOUR MONITOR"));
+  session->Write("Y");
+  ASSERT_TRUE(Shows("Press ANY KEY"));
+  session->Write("x");
+  ASSERT_TRUE(Shows("Press any key"));
+  session->Write("x");
+  ASSERT_TRUE(Shows("WELCOME to The Kestrine Poker"));
+  session->Write("\r");
+  ASSERT_TRUE(Shows("No Challenges have been found for you"));
+  session->Write("\r");
+  ASSERT_TRUE(Shows("Enter amount to bet on each hand (1-51)"));
+  session->Write("10\r");  // in one piece, as fast as a paste
+  EXPECT_TRUE(Shows("Current Bet :$     10.00"));
+  session->Write("Q");
+  ASSERT_TRUE(Shows("Are you sure"));
+  session->Write("Y\r");
+  EXPECT_EQ(session->WaitForExit(5s), 0);
+}
+
 }  // namespace
 }  // namespace kestrine::testing

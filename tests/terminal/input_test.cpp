@@ -47,8 +47,17 @@ TEST(GetKeyTest, LocalModeReadsOnlyTheKeyboard) {
 
 class GetKeyModeTest : public ::testing::TestWithParam<Mode> {};
 
-TEST_P(GetKeyModeTest, KeysTypedAheadAtTheKeyboardAreDropped) {
-  DoorRig rig(GetParam());
+TEST(GetKeyTest, InLocalPlayKeysTypedAheadAreKept) {
+  // "10" and Enter typed quickly at the bet prompt must give 10, not 1.
+  DoorRig rig(Mode::Local);
+  rig.keyboard.TypeNow("10\r");
+  EXPECT_EQ(rig.terminal.ReadLine(15), "10");
+  rig.keyboard.TypeNow(std::string("a\0\x3d" "b", 4));  // a, F3 (an extended key), b
+  EXPECT_EQ(rig.TakeKeys(3), std::string("a") + static_cast<char>(kScanF3) + "b");
+}
+
+TEST(GetKeyTest, WhileTheSysopTypesForTheCallerKeysTypedAheadAreDropped) {
+  DoorRig rig(Mode::Remote);
   rig.keyboard.TypeNow("abc");
   EXPECT_EQ(rig.terminal.GetKey(), 'a');
   EXPECT_FALSE(rig.keyboard.KeyWaiting());
