@@ -147,7 +147,7 @@ void SettleAllowance(CallState& s) {
     t.WriteText("\x1b[4B\r       Please call back tomorrow ");
     t.console().DelayMs(3000);
     t.callClock.timeUsedUp = true;
-    terminal::RequestEndCall();
+    terminal::RequestEndCall(terminal::EndReason::TimeUsedUp);
   }
   if (caller.lastDate.Text() != t.todayText) {
     if (s.bbsMinutes > s.dailyLimit) s.bbsMinutes = s.dailyLimit;

@@ -38,7 +38,7 @@ void AskQuit(core::CallState& s) {
   t.WriteAt(35, 9, "\x1b[32m Are you sure (Y,N)?                       ");
   t.MoveCursor(57, 9);
   std::string answer = t.ReadLine(3);
-  if (std::toupper(static_cast<unsigned char>(answer[0])) == 'Y') terminal::RequestEndCall();
+  if (std::toupper(static_cast<unsigned char>(answer[0])) == 'Y') terminal::RequestEndCall(terminal::EndReason::Quit);
   t.WriteAt(35, 9, std::string(36, ' '));
   PlainItem(t, s.menu, 9);
 }

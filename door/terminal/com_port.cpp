@@ -59,7 +59,8 @@ void ComPort::AllocateQueues(int rxSize, int txSize, int /*highWater*/, int /*xo
   rx_.assign(static_cast<std::size_t>(rxSize > 0 ? rxSize : kDefaultRxSize), 0);
   tx_.assign(static_cast<std::size_t>(txSize > 0 ? txSize : kDefaultTxSize), 0);
   rxHead_ = rxTail_ = txHead_ = txTail_ = 0;
-  txStopped_ = rxOverflow_ = txTimeout_ = hungUp_ = lastReceivedCr_ = false;
+  txStopped_ = rxOverflow_ = txTimeout_ = hungUp_ = heldTooLong_ = lastReceivedCr_ = false;
+  heldSinceMs_ = -1;
 }
 
 // The line is always 8 data bits, no parity, 1 stop bit: the only form the door asks for and
@@ -72,7 +73,8 @@ bool ComPort::OpenPort(int comNumber, unsigned speed, char /*parity*/, int /*dat
   lineSpeed_ = LineSpeedFor(portSpeed_);
   if (!device_.Open(com, lineSpeed_)) return false;
   rxHead_ = rxTail_ = txHead_ = txTail_ = 0;
-  txStopped_ = hungUp_ = lastReceivedCr_ = false;
+  txStopped_ = hungUp_ = heldTooLong_ = lastReceivedCr_ = false;
+  heldSinceMs_ = -1;
   portOpen_ = true;
   return true;
 }
@@ -96,7 +98,25 @@ void ComPort::Pump() {
     if (got < buffer.size()) break;
   }
   if (!hungUp_ && device_.HungUp()) NoteHangUp();
+  NoteHold();
   Transmit();
+}
+
+void ComPort::NoteHold() {
+  if (hungUp_) return;
+  // Clear-to-send only matters, and is only asked for, while there is something to send.
+  const bool held = txStopped_ || (ctsFlow_ && txTail_ != txHead_ && !device_.ClearToSend());
+  if (!held) {
+    heldSinceMs_ = -1;
+    return;
+  }
+  const int64_t now = clock_.MonotonicMs();
+  if (heldSinceMs_ < 0) {
+    heldSinceMs_ = now;
+  } else if (now - heldSinceMs_ >= kLongestHoldMs) {
+    heldTooLong_ = true;
+    NoteHangUp();
+  }
 }
 
 void ComPort::Receive(uint8_t byte) {

@@ -16,6 +16,11 @@ unsigned ClampPortSpeed(unsigned speed);
 // one of the classic rates runs at 9600; from 19200 up the rate is 115200 / (115200 / speed).
 unsigned LineSpeedFor(unsigned portSpeed);
 
+// The caller's side may hold the output (XOFF, or clear-to-send low) this long without a
+// break; after that the line counts as gone, as if the carrier had dropped, so that a caller
+// who never sends XON cannot keep the node, and the lock, for ever.
+inline constexpr int64_t kLongestHoldMs = 4 * 60 * 1000;
+
 class ComPort {
  public:
   ComPort(LineDevice& device, Clock& clock, Waiter& waiter);
@@ -41,6 +46,8 @@ class ComPort {
   unsigned lineSpeed() const { return lineSpeed_; }
   // The far side has gone: nothing is sent any more and the carrier reads as lost.
   bool hungUp() const { return hungUp_; }
+  // The line went because the caller's side held it for kLongestHoldMs.
+  bool heldTooLong() const { return heldTooLong_; }
   bool txStopped() const { return txStopped_; }
   bool rxOverflow() const { return rxOverflow_; }
   bool txTimeout() const { return txTimeout_; }
@@ -61,6 +68,8 @@ class ComPort {
   bool rxOverflow_ = false;
   bool txTimeout_ = false;
   bool hungUp_ = false;
+  bool heldTooLong_ = false;
+  int64_t heldSinceMs_ = -1;  // when the present hold began; -1 while output may flow
   bool lastReceivedCr_ = false;  // a LF or NUL right after it is the rest of that Enter
   std::vector<uint8_t> rx_, tx_;
   std::size_t rxHead_ = 0, rxTail_ = 0, txHead_ = 0, txTail_ = 0;
@@ -70,6 +79,7 @@ class ComPort {
   void Transmit();
   bool MaySend();
   void NoteHangUp();
+  void NoteHold();
   void WaitForOutput(int64_t deadlineMs);
   void Pause(int ms);
 };

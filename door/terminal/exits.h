@@ -4,17 +4,31 @@
 
 namespace kestrine::terminal {
 
+// Why a call ends in order.
+enum class EndReason {
+  Quit,            // the caller answered yes to the quit question
+  LostCarrier,     // the line dropped
+  HangupSignal,    // SIGHUP, SIGTERM, SIGINT or SIGQUIT
+  HeldLine,        // the caller's side held the output too long
+  Inactivity,      // no key for four minutes
+  TimeUsedUp,      // today's allowance is spent
+  SysopHangUp,     // Ctrl-X at the sysop's keyboard
+  ConsoleClosed,   // the sysop's terminal has gone in local play
+};
+
 // The call must end in order (farewell, save, hand-back). The top of the call catches it and
 // runs EndCall; code on the way up that holds something unfinished (a stake in play) puts it
 // right as it unwinds.
-struct EndCallRequest {};
+struct EndCallRequest {
+  EndReason reason = EndReason::Quit;
+};
 
 // The program ends with this exit code. Only main catches it.
 struct ProgramExit {
   int code = 0;
 };
 
-[[noreturn]] inline void RequestEndCall() { throw EndCallRequest{}; }
+[[noreturn]] inline void RequestEndCall(EndReason reason) { throw EndCallRequest{reason}; }
 [[noreturn]] inline void ExitProgram(int code) { throw ProgramExit{code}; }
 
 }  // namespace kestrine::terminal

@@ -19,7 +19,7 @@ constexpr uint8_t kEscape = 27;
 // caller, whatever else was typed ahead locally is thrown away.
 uint8_t Terminal::TakeLocalKey() {
   uint8_t key = console_.ReadKey();
-  if (key == kCtrlX) RequestEndCall();
+  if (key == kCtrlX) RequestEndCall(EndReason::SysopHangUp);
   if (key == 0) {
     extendedKey = true;
     key = SysopKey(console_.ReadKey());
@@ -54,7 +54,10 @@ uint8_t Terminal::GetKey() {
     WatchdogStep();
     // At the console nothing watches a carrier, but a closed sysop terminal or a hang-up
     // signal (the node shutting down) must still end the call and save it.
-    if (localMode && (console_.KeyboardEnded() || port_.device().HungUp())) RequestEndCall();
+    if (localMode) {
+      if (port_.device().HungUp()) RequestEndCall(EndReason::HangupSignal);
+      if (console_.KeyboardEnded()) RequestEndCall(EndReason::ConsoleClosed);
+    }
     waiter_.Wait(sources, MsToNextSecond());
   }
 }

@@ -3,6 +3,7 @@
 
 #include "common/pstring.h"
 #include "door/terminal/exits.h"
+#include "door/terminal/hangup_signals.h"
 #include "door/terminal/terminal.h"
 
 namespace kestrine::terminal {
@@ -53,7 +54,10 @@ void Terminal::EndForLostCarrier() {
   console_.ClearLocalScreen();
   console_.SetLocalColour(Colour::Red);
   console_.LocalWrite(">>>>>>>  Carrier LOST!! <<<<<<<", true);
-  RequestEndCall();
+  // The same end for every way the line went: the reason is told apart only for the log.
+  if (HangupSignalled()) RequestEndCall(EndReason::HangupSignal);
+  if (port_.heldTooLong()) RequestEndCall(EndReason::HeldLine);
+  RequestEndCall(EndReason::LostCarrier);
 }
 
 void Terminal::EndForTimeUsedUp() {
@@ -62,7 +66,7 @@ void Terminal::EndForTimeUsedUp() {
   WriteText("\x1b[4B\r\x1b[34m>>>>>>> Please call back tomorrow <<<<<<");
   console_.DelayMs(3000);
   callClock.timeUsedUp = true;
-  RequestEndCall();
+  RequestEndCall(EndReason::TimeUsedUp);
 }
 
 void Terminal::WatchdogStep() {
@@ -80,7 +84,7 @@ void Terminal::WatchdogStep() {
   }
   if (callClock.idleMinutes < 1) {
     DrawTimeLeft();
-    RequestEndCall();
+    RequestEndCall(EndReason::Inactivity);
   }
   if (localMode) return;
   if (!port_.CarrierPresent()) EndForLostCarrier();

@@ -315,6 +315,21 @@ TEST(CallFlow, LostCarrierInTheMainMenuStillSaves) {
   EXPECT_FALSE(Contains(rig.line.sent, "Carrier LOST"));  // the sysop's message alone
 }
 
+TEST(CallFlow, ALineHeldWithoutEndEndsTheCallSavedAfterFourMinutes) {
+  CallRig rig;
+  rig.SignOnNewCaller();
+  rig.Caller("\x13");  // XOFF at the main menu, and never XON
+  int64_t heldAt = -1;
+  rig.line.AddStep(0, [&] { heldAt = rig.clock.MonotonicMs(); });
+  EXPECT_EQ(rig.Run(), 0);
+  ASSERT_GE(heldAt, 0);
+  // Each character waits 20 seconds for a held line: without the end, the farewell alone
+  // would take half an hour before anything was saved.
+  EXPECT_LT(rig.clock.MonotonicMs() - heldAt, 4 * 60'000 + 30'000);
+  ASSERT_EQ(rig.SavedPlayers().size(), 1u);
+  EXPECT_EQ(rig.SavedPlayers()[0].name.Text(), Key("John Smith"));
+}
+
 TEST(CallFlow, TimeRunningOutInTheMainMenuStoresZero) {
   BbsFiles files;
   files.bbsMinutes = "2";

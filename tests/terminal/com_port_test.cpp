@@ -185,6 +185,67 @@ TEST_F(ComPortTest, ClearToSendGatesOutputOnlyWithCtsFlow) {
   EXPECT_LT(Elapsed(), 300);
 }
 
+// The two ways the caller's side holds the output.
+enum class Hold { Xoff, ClearToSendLow };
+
+class ComPortHoldTest : public ComPortTest, public ::testing::WithParamInterface<Hold> {
+ protected:
+  void StartHold() {
+    if (GetParam() == Hold::Xoff) {
+      line.SendNow("\x13");
+    } else {
+      port.SetCtsFlow(true);
+      line.clearToSend = false;
+    }
+  }
+  void EndHold() {
+    if (GetParam() == Hold::Xoff) {
+      line.SendNow("\x11");
+    } else {
+      line.clearToSend = true;
+    }
+  }
+};
+
+TEST_P(ComPortHoldTest, AHoldOfFourMinutesLosesTheLineAndDropsWhatWaits) {
+  Open();
+  StartHold();
+  Send("abc");
+  StartTiming();
+  for (int i = 0; i < 13 && !port.hungUp(); ++i) port.DrainOutput(20);
+  EXPECT_TRUE(port.hungUp());
+  EXPECT_TRUE(port.heldTooLong());
+  EXPECT_GE(Elapsed(), kLongestHoldMs);
+  EXPECT_LT(Elapsed(), kLongestHoldMs + 1000);
+  EXPECT_FALSE(port.CarrierPresent());
+  EndHold();
+  port.DrainOutput(20);
+  EXPECT_EQ(line.sent, "") << "queued output is dropped, not sent late";
+}
+
+TEST_P(ComPortHoldTest, ABreakInTheHoldStartsTheCountAfresh) {
+  Open();
+  StartHold();
+  Send("a");
+  for (int i = 0; i < 11; ++i) port.DrainOutput(20);  // 3 minutes 40 seconds
+  EndHold();
+  port.DrainOutput(20);
+  EXPECT_EQ(line.sent, "a");
+  StartHold();
+  Send("b");
+  for (int i = 0; i < 11; ++i) port.DrainOutput(20);
+  EXPECT_FALSE(port.hungUp()) << "two short holds are no long one";
+  EXPECT_TRUE(port.CarrierPresent());
+  EndHold();
+  port.DrainOutput(20);
+  EXPECT_EQ(line.sent, "ab");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ComPortHoldTest, ::testing::Values(Hold::Xoff, Hold::ClearToSendLow),
+                         [](const ::testing::TestParamInfo<Hold>& hold) {
+                           return std::string(hold.param == Hold::Xoff ? "Xoff" : "ClearToSendLow");
+                         });
+
 struct SpeedCase {
   unsigned given;
   unsigned portSpeed;
