@@ -41,8 +41,9 @@ DoorConfig ParseDoorConfig(const std::vector<std::string>& lines) {
   return config;
 }
 
-std::optional<DoorConfig> ReadDoorConfig(const std::filesystem::path& dir) {
-  std::optional<std::vector<std::string>> lines = ReadTextLines(FindDosFile(dir, kConfigFileName), kPStringMax);
+std::optional<DoorConfig> ReadDoorConfig(const std::filesystem::path& dir, FileError* error) {
+  std::optional<std::vector<std::string>> lines =
+      ReadTextLines(FindDosFile(dir, kConfigFileName), kPStringMax, error);
   if (!lines) return std::nullopt;
   return ParseDoorConfig(*lines);
 }

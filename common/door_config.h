@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/file_error.h"
 #include "common/real48.h"
 
 namespace kestrine {
@@ -30,8 +31,9 @@ DoorConfig ParseDoorConfig(const std::vector<std::string>& lines);
 // The limit from line 4: the whole number formed by its 7th and 8th characters, 0 if it does not read.
 int16_t DailyLimitFromLine(const std::string& limitLine);
 
-// Reads dir's configuration file (name matched in any case); no value when it cannot be opened.
-std::optional<DoorConfig> ReadDoorConfig(const std::filesystem::path& dir);
+// Reads dir's configuration file (name matched in any case); no value when it cannot be
+// opened, and then why in error when one is given.
+std::optional<DoorConfig> ReadDoorConfig(const std::filesystem::path& dir, FileError* error = nullptr);
 
 // The six answers of the setup program, as typed.
 struct SetupAnswers {

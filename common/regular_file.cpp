@@ -49,6 +49,10 @@ int RegularOrAbsent(const std::filesystem::path& path) {
   return KindError(info.st_mode);
 }
 
+}  // namespace kestrine
+
+namespace kestrine {
+
 std::string FileErrorText(int error) {
   if (error == kNotRegularFile) return "not a regular file";
   return std::strerror(error);

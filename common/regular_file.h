@@ -4,7 +4,7 @@
 // replaced: the door then treats the file as missing.
 #include <cerrno>
 #include <filesystem>
-#include <string>
+#include "common/file_error.h"
 
 namespace kestrine {
 
@@ -18,8 +18,5 @@ int OpenRegularFile(const std::filesystem::path& path, int flags, int& fd, unsig
 
 // 0 when nothing is at path or it is a regular file; otherwise why it cannot be one.
 int RegularOrAbsent(const std::filesystem::path& path);
-
-// What an error number means, in words ("No such file or directory", "not a regular file").
-std::string FileErrorText(int error);
 
 }  // namespace kestrine

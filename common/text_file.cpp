@@ -52,15 +52,18 @@ int ReadFileBytes(const std::filesystem::path& path, std::string& contents) {
   return error;
 }
 
-std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& path, FileError* error) {
   std::string contents;
-  if (ReadFileBytes(path, contents) != 0) return std::nullopt;
+  if (int number = ReadFileBytes(path, contents)) {
+    if (error != nullptr) *error = FileError{number, path};
+    return std::nullopt;
+  }
   return contents;
 }
 
 std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::path& path,
-                                                      std::size_t maxLength) {
-  std::optional<std::string> contents = ReadFileBytes(path);
+                                                      std::size_t maxLength, FileError* error) {
+  std::optional<std::string> contents = ReadFileBytes(path, error);
   if (!contents) return std::nullopt;
   return SplitTextLines(*contents, maxLength);
 }

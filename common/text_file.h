@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/file_error.h"
+
 namespace kestrine {
 
 // The part of DOS text before its end: a Ctrl-Z byte, when there is one, ends it.
@@ -18,14 +20,14 @@ std::string_view BeforeEndOfFile(std::string_view contents);
 std::vector<std::string> SplitTextLines(std::string_view contents, std::size_t maxLength);
 
 // Reads a whole regular file's bytes (common/regular_file.h); no value when it cannot be
-// opened.
-std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);
+// opened or read, and then why in error when one is given.
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& path, FileError* error = nullptr);
 
 // The same, telling why: 0, or the system's error number (contents then empty).
 int ReadFileBytes(const std::filesystem::path& path, std::string& contents);
 
 // ReadFileBytes then SplitTextLines.
 std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::path& path,
-                                                      std::size_t maxLength);
+                                                      std::size_t maxLength, FileError* error = nullptr);
 
 }  // namespace kestrine

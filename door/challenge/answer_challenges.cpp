@@ -60,7 +60,7 @@ void PlayAccepted(ChallengeContext& context, ChallengeFile& file, ChallengeRecor
 void AnswerChallenges(ChallengeContext& context) {
   terminal::Terminal& t = context.terminal;
   players::PlayerTable& table = context.players;
-  ChallengeFile file = OpenChallengeFileOrStop(t, context.dataDir);
+  ChallengeFile file = OpenChallengeFileOrStop(context);
   t.ClearMenuPanel();
 
   const int16_t caller = table.Current().number;

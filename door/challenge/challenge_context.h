@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "common/file_error.h"
 #include "common/real48.h"
 #include "door/players/player_table.h"
 #include "door/poker/table.h"
@@ -23,6 +24,9 @@ struct ChallengeContext {
   std::function<void()> redrawMenuTitle;  // the challenge menu panel with its title
   // Shuffles the deck before a contest of five hands.
   std::function<void(poker::Deck&)> shuffle;
+  // The challenge file could not be opened: the door stops with the missing-file error.
+  // Never returns.
+  std::function<void(const FileError&)> stopForMissingFile;
 };
 
 }  // namespace kestrine::challenge

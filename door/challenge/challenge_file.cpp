@@ -5,12 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <stdexcept>
 #include <string>
 
 #include "common/dos_names.h"
 #include "common/file_replace.h"
 #include "common/regular_file.h"
-#include "door/core/fatal_error.h"
+#include "door/challenge/challenge_context.h"
 
 namespace kestrine::challenge {
 
@@ -18,9 +19,9 @@ namespace {
 
 constexpr auto kRecordSize = static_cast<off_t>(kChallengeRecordSize);
 
-int OpenReadWrite(const std::filesystem::path& path) {
+int OpenReadWrite(const std::filesystem::path& path, FileError* error) {
   int fd = -1;
-  OpenRegularFile(path, O_RDWR, fd);
+  if (int number = OpenRegularFile(path, O_RDWR, fd); number != 0 && error != nullptr) *error = FileError{number, path};
   return fd;
 }
 
@@ -55,8 +56,8 @@ off_t FileLength(int fd) {
 
 }  // namespace
 
-std::optional<ChallengeFile> ChallengeFile::Open(const std::filesystem::path& dataDir) {
-  int fd = OpenReadWrite(FindDosFile(dataDir, kChallengeFileName));
+std::optional<ChallengeFile> ChallengeFile::Open(const std::filesystem::path& dataDir, FileError* error) {
+  int fd = OpenReadWrite(FindDosFile(dataDir, kChallengeFileName), error);
   if (fd < 0) return std::nullopt;
   return ChallengeFile(fd);
 }
@@ -116,16 +117,20 @@ bool ChallengeFile::Append(const ChallengeRecord& record) {
   return true;
 }
 
-ChallengeFile OpenChallengeFileOrStop(terminal::Terminal& terminal,
-                                      const std::filesystem::path& dataDir) {
-  std::optional<ChallengeFile> file = ChallengeFile::Open(dataDir);
-  if (!file) core::ShowFatalError(terminal, core::kMissingChallengeFile);
+ChallengeFile OpenChallengeFileOrStop(ChallengeContext& context) {
+  FileError error;
+  std::optional<ChallengeFile> file = ChallengeFile::Open(context.dataDir, &error);
+  if (!file) {
+    context.stopForMissingFile(error);
+    // A stop that returned would leave the screens without their file: end the program.
+    throw std::logic_error("the missing challenge file did not stop the door");
+  }
   return std::move(*file);
 }
 
-RewriteResult RewriteChallengeFile(const std::filesystem::path& dataDir) {
+RewriteResult RewriteChallengeFile(const std::filesystem::path& dataDir, FileError* error) {
   std::filesystem::path path = FindDosFile(dataDir, "Kestchal.pok");
-  int fd = OpenReadWrite(path);
+  int fd = OpenReadWrite(path, error);
   if (fd < 0) return RewriteResult::NotOpened;
 
   // The records are copied as raw bytes so that every kept one comes back exactly as it was.
@@ -139,12 +144,18 @@ RewriteResult RewriteChallengeFile(const std::filesystem::path& dataDir) {
       kept.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     }
   }
+  const int readError = readWhole ? 0 : EIO;
   ::close(fd);
   // A copy made from a file that could not be read to its end would lose the rest.
-  if (!readWhole) return RewriteResult::NotReplaced;
-
-  return ReplaceFileContents(path, kept) == 0 ? RewriteResult::Rewritten
-                                              : RewriteResult::NotReplaced;
+  if (!readWhole) {
+    if (error != nullptr) *error = FileError{readError, path};
+    return RewriteResult::NotReplaced;
+  }
+  if (int number = ReplaceFileContents(path, kept)) {
+    if (error != nullptr) *error = FileError{number, path};
+    return RewriteResult::NotReplaced;
+  }
+  return RewriteResult::Rewritten;
 }
 
 }  // namespace kestrine::challenge

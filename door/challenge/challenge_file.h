@@ -7,11 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include "common/file_error.h"
 #include "door/challenge/challenge_record.h"
-
-namespace kestrine::terminal {
-class Terminal;
-}
 
 namespace kestrine::challenge {
 
@@ -22,8 +19,8 @@ inline constexpr int kMaxChallengeRecords = 32767;
 class ChallengeFile {
  public:
   // The challenge file of the data directory (its name in any case), for reading and
-  // writing; nothing when it cannot be opened.
-  static std::optional<ChallengeFile> Open(const std::filesystem::path& dataDir);
+  // writing; nothing when it cannot be opened, and then why in error when one is given.
+  static std::optional<ChallengeFile> Open(const std::filesystem::path& dataDir, FileError* error = nullptr);
 
   ChallengeFile(ChallengeFile&& other) noexcept;
   ChallengeFile& operator=(ChallengeFile&& other) noexcept;
@@ -48,18 +45,21 @@ class ChallengeFile {
   int next_ = 0;  // the record number ReadNext reads
 };
 
-// Open, or stop the door with the missing-challenge-file error.
-ChallengeFile OpenChallengeFileOrStop(terminal::Terminal& terminal,
-                                      const std::filesystem::path& dataDir);
+
+struct ChallengeContext;
+// The challenge file of the context's directory, or the door stopped through the context's
+// stopForMissingFile.
+ChallengeFile OpenChallengeFileOrStop(ChallengeContext& context);
 
 enum class RewriteResult {
   Rewritten,
   NotOpened,    // the challenge file could not be opened; it is left as it was
-  NotReplaced,  // writing the new copy failed; the old file is left whole
+  NotReplaced,  // reading it or writing the new copy failed; the old file is left whole
 };
 
 // Drops the finished records (status above 20), keeping every other one byte for byte and in
-// order. The new copy replaces the old file in one step, so the old one is never lost.
-RewriteResult RewriteChallengeFile(const std::filesystem::path& dataDir);
+// order. The new copy replaces the old file in one step, so the old one is never lost. What
+// went wrong goes to error when one is given.
+RewriteResult RewriteChallengeFile(const std::filesystem::path& dataDir, FileError* error = nullptr);
 
 }  // namespace kestrine::challenge

@@ -6,6 +6,7 @@
 #include "door/challenge/issue_challenge.h"
 #include "door/challenge/player_lookup.h"
 #include "door/core/call_state.h"
+#include "door/core/fatal_error.h"
 #include "door/poker/deck.h"
 #include "door/screens/main_menu.h"
 #include "door/screens/menu.h"
@@ -22,6 +23,7 @@ ChallengeContext MakeChallengeContext(core::CallState& state) {
       [&state] { screens::RefreshStatusPanel(state); },
       [&state] { screens::DrawMenuPanel(state.terminal, state.menu, screens::kChallengeMenuTitle); },
       [&state](poker::Deck& deck) { poker::ShuffleDeck(deck, state.terminal.clock()); },
+      [&state](const FileError& error) { core::ShowFatalError(state, core::kMissingChallengeFile, error); },
   };
 }
 

@@ -106,7 +106,7 @@ std::string_view OutcomeText(int outcome) {
 
 void ShowChallengeResults(ChallengeContext& context) {
   terminal::Terminal& t = context.terminal;
-  ChallengeFile file = OpenChallengeFileOrStop(t, context.dataDir);
+  ChallengeFile file = OpenChallengeFileOrStop(context);
   for (std::size_t i = 0; i < kResultsBox.size(); ++i) {
     WriteAt(t, 32, static_cast<int>(i) + 2, kResultsBox[i]);
   }

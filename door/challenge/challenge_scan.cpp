@@ -10,10 +10,10 @@
 namespace kestrine::challenge {
 
 bool ScanWaitingChallenges(terminal::Terminal& terminal, const std::filesystem::path& dataDir,
-                           const players::PlayerTable& table) {
+                           const players::PlayerTable& table, FileError* error) {
   terminal.WriteText("\x1b[2J");
   terminal.WriteText("\x1b[1;35m   Checking for any waiting challenges.....\x1b[2B \r");
-  std::optional<ChallengeFile> file = ChallengeFile::Open(dataDir);
+  std::optional<ChallengeFile> file = ChallengeFile::Open(dataDir, error);
   if (!file) return false;
   terminal.WriteText("\x1b[3B");
 

@@ -63,7 +63,7 @@ void IssueChallenge(ChallengeContext& context) {
   WriteAt(t, 32, 3, "\x1b[1;38m          " + ZerosAsBlanks(players::ScreenSafeName(challengee.name.Text())));
   WriteAt(t, 40, 4, " Has a BANK of   $\x1b[32m" + poker::MoneyText(challengee.bank, 14));
 
-  ChallengeFile file = OpenChallengeFileOrStop(t, context.dataDir);
+  ChallengeFile file = OpenChallengeFileOrStop(context);
   WriteAt(t, 40, 5, "\x1b[35mEnter the Amount of Money to Bet.");
   Real48 stake = AskForStake(t, table.Current().bank, challengee.bank);
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/door_config.h"
+#include "door/core/call_log.h"
 #include "door/core/drop_file.h"
 #include "door/players/player_file.h"
 #include "door/players/player_file_lock.h"
@@ -18,10 +19,11 @@ namespace kestrine::core {
 
 struct CallState {
   explicit CallState(terminal::Terminal& t, std::filesystem::path directory)
-      : terminal(t), dataDir(std::move(directory)) {}
+      : terminal(t), dataDir(std::move(directory)), log(dataDir, t.clock()) {}
 
   terminal::Terminal& terminal;
   std::filesystem::path dataDir;  // where the data files lie (the door's current directory)
+  CallLog log;
 
   DoorConfig config;
   DropFile drop;

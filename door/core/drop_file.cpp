@@ -32,8 +32,9 @@ std::filesystem::path DropFilePath(const DoorConfig& config, const std::filesyst
   return FindDosFile(DosDirectoryToPath(config.dropFileDir, dataDir), "dorinfo1.def");
 }
 
-std::optional<DropFile> ReadDropFile(const DoorConfig& config, const std::filesystem::path& dataDir) {
-  auto lines = ReadTextLines(DropFilePath(config, dataDir), 255);
+std::optional<DropFile> ReadDropFile(const DoorConfig& config, const std::filesystem::path& dataDir,
+                                     FileError* error) {
+  auto lines = ReadTextLines(DropFilePath(config, dataDir), 255, error);
   if (!lines) return std::nullopt;
   return ParseDropFile(*lines, config);
 }

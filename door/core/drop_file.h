@@ -26,7 +26,9 @@ DropFile ParseDropFile(const std::vector<std::string>& lines, const DoorConfig& 
 // directory is taken from the door's data directory.
 std::filesystem::path DropFilePath(const DoorConfig& config, const std::filesystem::path& dataDir);
 
-// Reads the drop file; no value when it cannot be opened.
-std::optional<DropFile> ReadDropFile(const DoorConfig& config, const std::filesystem::path& dataDir);
+// Reads the drop file; no value when it cannot be opened, and then why in error when one is
+// given.
+std::optional<DropFile> ReadDropFile(const DoorConfig& config, const std::filesystem::path& dataDir,
+                                     FileError* error = nullptr);
 
 }  // namespace kestrine::core

@@ -2,6 +2,9 @@
 
 #include "door/challenge/challenge_file.h"
 #include "door/terminal/exits.h"
+#include "door/terminal/hangup_signals.h"
+
+#include <cstring>
 
 namespace kestrine::core {
 
@@ -14,7 +17,26 @@ std::optional<int32_t> MinutesToStore(const CallState& state) {
   return clock.remainingMinutes;
 }
 
-void EndCall(CallState& state) {
+std::string EndReasonText(terminal::EndReason reason) {
+  using terminal::EndReason;
+  switch (reason) {
+    case EndReason::Quit: return "quit";
+    case EndReason::LostCarrier: return "lost carrier";
+    case EndReason::HangupSignal: {
+      const char* name = sigabbrev_np(terminal::HangupSignalNumber());
+      return name == nullptr ? "hang-up signal" : std::string("hang-up signal (SIG") + name + ")";
+    }
+    case EndReason::HeldLine: return "held line (no XON or clear-to-send for 4 minutes)";
+    case EndReason::Inactivity: return "inactivity";
+    case EndReason::TimeUsedUp: return "time used up";
+    case EndReason::SysopHangUp: return "sysop's Ctrl-X";
+    case EndReason::ConsoleClosed: return "the sysop's terminal closed";
+  }
+  return "";
+}
+
+void EndCall(CallState& state, terminal::EndReason reason) {
+  state.log.Write("call ended: " + EndReasonText(reason));
   terminal::Terminal& t = state.terminal;
   t.WriteText("\x1b[2J");
   t.WriteAt(20, 14, "\x1b[34m Thanks for playing The Kestrine Poker\r");

@@ -1,13 +1,18 @@
 #pragma once
 // The one orderly end of a call: farewell, save, tidy the challenge file, hand the caller back.
 #include <optional>
+#include <string>
 
 #include "door/core/call_state.h"
+#include "door/terminal/exits.h"
 
 namespace kestrine::core {
 
-// Never returns: ends with ProgramExit{0} (door/terminal/exits.h).
-[[noreturn]] void EndCall(CallState& state);
+// Never returns: ends with ProgramExit{0} (door/terminal/exits.h). The reason goes to the log.
+[[noreturn]] void EndCall(CallState& state, terminal::EndReason reason);
+
+// How the log names an end.
+std::string EndReasonText(terminal::EndReason reason);
 
 // The minutes the caller keeps for today when the call ends now; no value keeps what the
 // record holds.

@@ -1,32 +1,38 @@
 #include "door/core/fatal_error.h"
 
+#include <string>
+
 #include "door/terminal/exits.h"
 
 namespace kestrine::core {
 
-namespace {
-
-const char* MessageFor(int code) {
+const char* FatalErrorMessage(FatalError code) {
   switch (code) {
     case kMissingPlayerFile: return "Missing KESTUSER.DAT File";
     case kMissingConfigFile: return "Missing KESTRINE.DAT File";
     case kMissingDropFile: return "Missing DORINFO1.DEF File";
     case kMissingChallengeFile: return "Missing KESTCHAL.POK File";
     case kMissingWelcomeText: return "Missing OPEN.POK File";
-    default: return "";
   }
+  return "";
 }
 
-}  // namespace
-
-void ShowFatalError(terminal::Terminal& terminal, int code) {
+void ShowFatalError(CallState& state, FatalError code, const FileError& why) {
+  state.log.Write(std::string("fatal error: ") + FatalErrorMessage(code) + (why ? " (" + why.Text() + ")" : ""));
+  terminal::Terminal& terminal = state.terminal;
   terminal::LocalConsole& console = terminal.console();
+  // Under BBS software the local screen is off: the caller would otherwise see five seconds
+  // of nothing and then the BBS again.
+  if (!console.HasDisplay() && !terminal.localMode && terminal.port().portOpen()) {
+    terminal.WriteText("\x1b[0m\x1b[2J");
+    terminal.WriteAt(10, 12, std::string("\x1b[1;37m ") + kNotAvailableText);
+  }
   console.ClearLocalScreen();
   console.Tone(900, 90);
   console.Tone(100, 70);
   console.Tone(900, 90);
   console.Tone(100, 70);
-  console.LocalWrite(MessageFor(code), true);
+  console.LocalWrite(FatalErrorMessage(code), true);
   console.LocalWrite("", true);
   console.LocalWrite("", true);
   console.LocalWrite("Please read documentation for further information", true);

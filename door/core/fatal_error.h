@@ -1,6 +1,7 @@
 #pragma once
 // The fatal-error screen for a missing data file: shown to the sysop alone, then the door ends.
-#include "door/terminal/terminal.h"
+#include "common/file_error.h"
+#include "door/core/call_state.h"
 
 namespace kestrine::core {
 
@@ -12,8 +13,17 @@ enum FatalError : int {
   kMissingWelcomeText = 5,
 };
 
-// Clears the local screen, sounds the tones, names the missing file, waits 5 seconds, closes
-// the port (DTR kept on) if it was opened and ends the program with exit code 0. Nothing is saved.
-[[noreturn]] void ShowFatalError(terminal::Terminal& terminal, int code);
+// The message the sysop reads for the error.
+const char* FatalErrorMessage(FatalError code);
+
+// Logs the error with why (the file and the system's reason); clears the local screen,
+// sounds the tones, names the missing file, waits 5 seconds, closes the port (DTR kept on)
+// if it was opened and ends the program with exit code 0. Nothing is saved. When nobody
+// watches the local screen, a caller on the line is told in one line that the game is not
+// available, instead of being left with silence.
+[[noreturn]] void ShowFatalError(CallState& state, FatalError code, const FileError& why);
+
+// The caller's line when the local screen is off.
+inline constexpr const char* kNotAvailableText = "The game is not available right now. The SysOp has been told.";
 
 }  // namespace kestrine::core

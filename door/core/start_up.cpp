@@ -59,7 +59,10 @@ void ShowAnsiNotice(CallState& s) {
   t.WriteText("\x1b[2B  \r\r");
   t.WriteText(" Press Any Key To Continue or hit \"X\" to exit...\r");
   uint8_t key = t.GetKey();
-  if (key == 'X' || key == 'x') HandBack(s);
+  if (key == 'X' || key == 'x') {
+    s.log.Write("left at the ANSI notice");
+    HandBack(s);
+  }
 }
 
 void AskColourMonitor(CallState& s) {
@@ -99,10 +102,14 @@ void LookUpPlayer(CallState& s) {
   s.poker.currentBet = Real48();
 
   s.playerLock = players::PlayerFileLock::TryAcquire(s.dataDir, t.clock());
-  if (!s.playerLock) ShowGameInUse(s);
+  if (!s.playerLock) {
+    s.log.Write("lock not obtained: the game is in use on another line; caller handed back");
+    ShowGameInUse(s);
+  }
 
-  auto loaded = players::LoadPlayers(s.dataDir);
-  if (!loaded) ShowFatalError(t, kMissingPlayerFile);
+  FileError error;
+  auto loaded = players::LoadPlayers(s.dataDir, &error);
+  if (!loaded) ShowFatalError(s, kMissingPlayerFile, error);
   s.players = std::move(*loaded);
   s.saveOnExit = true;
 
@@ -112,12 +119,13 @@ void LookUpPlayer(CallState& s) {
   s.isNewPlayer = !players::FindCaller(s.players, s.callerKey);
   if (s.isNewPlayer && s.players.Full()) {
     s.saveOnExit = false;
+    s.log.Write("no room for new players (" + std::to_string(s.players.count()) + " stored); caller handed back");
     ShowNoRoom(s);
   }
 
   t.callClock.timeUsedUp = false;
-  if (!screens::ShowWelcome(t, s.dataDir, s.config.startingMoneyText, s.isNewPlayer)) {
-    ShowFatalError(t, kMissingWelcomeText);
+  if (!screens::ShowWelcome(t, s.dataDir, s.config.startingMoneyText, s.isNewPlayer, &error)) {
+    ShowFatalError(s, kMissingWelcomeText, error);
   }
   if (s.isNewPlayer) {
     players::AddNewPlayer(s.players, s.callerKey, s.dailyLimit, s.bbsMinutes, t.todayText, s.config.startingMoney);
@@ -129,7 +137,8 @@ void LookUpPlayer(CallState& s) {
 
 void ReportChallenges(CallState& s) {
   terminal::Terminal& t = s.terminal;
-  if (!challenge::ScanWaitingChallenges(t, s.dataDir, s.players)) ShowFatalError(t, kMissingChallengeFile);
+  FileError error;
+  if (!challenge::ScanWaitingChallenges(t, s.dataDir, s.players, &error)) ShowFatalError(s, kMissingChallengeFile, error);
   t.PressEnter(12, 23);
   screens::DrawMainScreenPicture(t);
   t.port().PurgeInput();
@@ -173,11 +182,12 @@ void RunCall(CallState& s, const std::vector<std::string>& arguments) {
   s.saveOnExit = false;
   t.callClock.showTimeLeft = false;
 
-  auto config = ReadDoorConfig(s.dataDir);
-  if (!config) ShowFatalError(t, kMissingConfigFile);
+  FileError error;
+  auto config = ReadDoorConfig(s.dataDir, &error);
+  if (!config) ShowFatalError(s, kMissingConfigFile, error);
   s.config = *config;
-  auto drop = ReadDropFile(s.config, s.dataDir);
-  if (!drop) ShowFatalError(t, kMissingDropFile);
+  auto drop = ReadDropFile(s.config, s.dataDir, &error);
+  if (!drop) ShowFatalError(s, kMissingDropFile, error);
   s.drop = *drop;
   s.speed = s.drop.speed;
   s.bbsMinutes = s.drop.bbsMinutes;
@@ -185,6 +195,9 @@ void RunCall(CallState& s, const std::vector<std::string>& arguments) {
 
   if (LocalModeRequested(arguments)) SignOnLocally(s);
   NormaliseName(s.callerKey);
+  s.log.SetCaller(s.callerKey);
+  s.log.Write(t.localMode ? std::string("call started (local)")
+                          : "call started (" + s.config.portLine + " at " + std::to_string(s.speed) + " bit/s)");
   terminal::OpenCallerLine(t.port(), t.console(), t.waiter(), t.clock(), s.config.portLine, s.speed, t.localMode);
   if (!t.localMode) ShowAnsiNotice(s);
   AskColourMonitor(s);
@@ -192,7 +205,11 @@ void RunCall(CallState& s, const std::vector<std::string>& arguments) {
   poker::ShuffleDeck(s.poker.deck, t.clock());
   s.poker.cardPictures = poker::BuildCardPictures();
   t.WriteText("\x1b[2J");
-  screens::ShowTitleSequence(t);
+  if (screens::ShowTitleSequence(t) == screens::TitleOutcome::Stalled) {
+    s.log.Write("the title did not finish in 3 minutes: the line takes nothing; call ended");
+    t.port().ClosePort(false);
+    terminal::ExitProgram(0);
+  }
   t.port().DrainOutput(6);
   t.port().PurgeInput();
 
@@ -224,8 +241,8 @@ int RunDoor(DoorMachine& machine, const std::vector<std::string>& arguments) {
   try {
     try {
       RunCall(state, arguments);
-    } catch (const terminal::EndCallRequest&) {
-      EndCall(state);
+    } catch (const terminal::EndCallRequest& end) {
+      EndCall(state, end.reason);
     }
   } catch (const terminal::ProgramExit& exit) {
     code = exit.code;

@@ -21,8 +21,8 @@ fs::path PlayerFileRealDirectory(const fs::path& dir) {
   return (error ? fs::absolute(file, error) : real).parent_path();
 }
 
-std::optional<PlayerTable> LoadPlayers(const fs::path& dir) {
-  std::optional<std::string> bytes = ReadFileBytes(PlayerFilePath(dir));
+std::optional<PlayerTable> LoadPlayers(const fs::path& dir, FileError* error) {
+  std::optional<std::string> bytes = ReadFileBytes(PlayerFilePath(dir), error);
   if (!bytes) return std::nullopt;
   // A trailing piece shorter than a record is no player; SavePlayers keeps it in the backup.
   std::size_t whole = bytes->size() / kPlayerRecordSize;

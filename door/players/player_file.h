@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "common/file_error.h"
 #include "door/players/player_table.h"
 
 namespace kestrine::players {
@@ -22,8 +23,9 @@ std::filesystem::path PlayerFilePath(const std::filesystem::path& dir);
 std::filesystem::path PlayerFileRealDirectory(const std::filesystem::path& dir);
 
 // Entries 1 to count from the file's whole records, in file order; no value when the file
-// cannot be opened. Nothing is tested or changed, and the file is left as it is.
-std::optional<PlayerTable> LoadPlayers(const std::filesystem::path& dir);
+// cannot be opened (and then why in error when one is given). Nothing is tested or changed,
+// and the file is left as it is.
+std::optional<PlayerTable> LoadPlayers(const std::filesystem::path& dir, FileError* error = nullptr);
 
 // Stores callerMinutes (its low 16 bits) as the current entry's minutesLeft, unless it has
 // no value, and replaces the file with entries 1 to count in table order; the end-of-list

@@ -1,7 +1,6 @@
 #include "door/screens/title_sequence.h"
 
 #include "door/screens/pictures.h"
-#include "door/terminal/exits.h"
 
 namespace kestrine::screens {
 
@@ -30,12 +29,9 @@ bool KeyStopsTheFlash(terminal::Terminal& terminal) {
 }
 
 // On the call's clock a deadline that has passed reads as negative: a title that has not
-// finished in three minutes (a stalled line) ends the program.
-void EndIfStalled(terminal::Terminal& terminal) {
-  if (terminal::Terminal::SecondsUntil(terminal.SecondsSinceMidnight(), terminal.callClock.idleDeadline) < 0) {
-    terminal.port().ClosePort(false);
-    terminal::ExitProgram(0);
-  }
+// finished in three minutes means a stalled line.
+bool Stalled(terminal::Terminal& terminal) {
+  return terminal::Terminal::SecondsUntil(terminal.SecondsSinceMidnight(), terminal.callClock.idleDeadline) < 0;
 }
 
 // What is left of a pass that took less than the shortest time, waited for a key. True when
@@ -52,7 +48,7 @@ bool RestOfPassStoppedByKey(terminal::Terminal& terminal, int64_t passStartMs) {
 
 }  // namespace
 
-void ShowTitleSequence(terminal::Terminal& terminal) {
+TitleOutcome ShowTitleSequence(terminal::Terminal& terminal) {
   terminal.console().FlushKeyboard();
   terminal.callClock.idleDeadline = terminal.SecondsSinceMidnight() + kIdleSeconds;
   SendTitlePicture(terminal);
@@ -62,16 +58,19 @@ void ShowTitleSequence(terminal::Terminal& terminal) {
     terminal.MoveCursor(19, 23);
     // Bright yellow and grey by turns.
     terminal.WriteText(pass % 2 == 1 ? "\x1b[1;33m" : "\x1b[0;37m");
-    const bool finished = SendFlashBlock(terminal, [&terminal](bool insideSequence) {
+    bool stalled = false;
+    const bool finished = SendFlashBlock(terminal, [&terminal, &stalled](bool insideSequence) {
       if (!terminal.localMode) terminal.port().DrainOutput(kDrainSeconds);
       // The blank written on a key must not land inside a half-sent sequence.
       if (insideSequence) return true;
       if (KeyStopsTheFlash(terminal)) return false;
-      EndIfStalled(terminal);
-      return true;
+      stalled = Stalled(terminal);
+      return !stalled;
     });
-    if (!finished || RestOfPassStoppedByKey(terminal, passStartMs)) return;
+    if (stalled) return TitleOutcome::Stalled;
+    if (!finished || RestOfPassStoppedByKey(terminal, passStartMs)) return TitleOutcome::Shown;
   }
+  return TitleOutcome::Shown;
 }
 
 }  // namespace kestrine::screens

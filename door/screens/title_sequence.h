@@ -5,9 +5,13 @@
 
 namespace kestrine::screens {
 
+enum class TitleOutcome {
+  Shown,    // to its end, or cut short by a key
+  Stalled,  // not finished within three minutes: the line takes nothing
+};
+
 // A caller's byte that stops the flashing stays queued for the next prompt; a local key is
-// flushed. Three minutes without the title finishing (a stalled line) end the program with
-// the port closed and DTR left on.
-void ShowTitleSequence(terminal::Terminal& terminal);
+// flushed. After a stall the caller ends the program (port closed, DTR left on).
+TitleOutcome ShowTitleSequence(terminal::Terminal& terminal);
 
 }  // namespace kestrine::screens

@@ -16,8 +16,8 @@ std::string WelcomeLine(const std::string& line, const std::string& startingMone
 }
 
 bool ShowWelcome(terminal::Terminal& terminal, const std::filesystem::path& dir,
-                 const std::string& startingMoneyText, bool isNewPlayer) {
-  auto lines = ReadTextLines(FindDosFile(dir, "open.pok"), kPStringMax);
+                 const std::string& startingMoneyText, bool isNewPlayer, FileError* error) {
+  auto lines = ReadTextLines(FindDosFile(dir, "open.pok"), kPStringMax, error);
   if (!lines) return false;
   terminal.WriteText("\x1b[0;1m");
   for (const std::string& line : *lines) {

@@ -134,6 +134,8 @@ uint32_t LocalConsole::TickCount() {
 
 const ScreenModel& LocalConsole::screen() const { return impl_->model; }
 
+bool LocalConsole::HasDisplay() const { return impl_->display != nullptr; }
+
 void LocalConsole::Present() {
   if (impl_->display == nullptr) return;
   const std::string bytes = Render(impl_->view, impl_->model);

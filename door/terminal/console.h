@@ -50,6 +50,8 @@ class LocalConsole {
   uint32_t TickCount();  // about 18.2 a second
 
   const ScreenModel& screen() const;
+  // Whether anybody sees the local screen (no display: the sysop's screen is off).
+  bool HasDisplay() const;
   // Draws what changed on the sysop's terminal (done by every output call; public for waits).
   void Present();
 

@@ -15,6 +15,7 @@
 #include "door/poker/card_pictures.h"
 #include "door/screens/menu.h"
 #include "door/screens/status_panel.h"
+#include "door/terminal/exits.h"
 #include "door/terminal/terminal.h"
 #include "tests/challenge/challenge_files.h"
 #include "tests/players/player_fixtures.h"
@@ -158,6 +159,7 @@ class ChallengeRig {
   int statusRefreshes = 0;
   int titleRedraws = 0;
   int shuffles = 0;
+  FileError missingFileError;  // what stopped the door
 
   ChallengeContext context{
       terminal,
@@ -181,6 +183,10 @@ class ChallengeRig {
         }
         deck = decks.front();
         decks.pop_front();
+      },
+      [this](const FileError& error) {
+        missingFileError = error;
+        throw terminal::ProgramExit{0};
       },
   };
 };

@@ -268,7 +268,7 @@ TEST(CallFlow, FilesAreFoundInAnyLetterCase) {
   rig.Run();
   EXPECT_EQ(rig.File("kestuser.dat").size(), 78u);
   EXPECT_EQ(rig.dir.Names(), (std::vector<std::string>{"dorinfo1.def", "kestchal.pok", "kestrine.dat",
-                                                        "kestuser.dat", "kestuser.lck", "open.pok"}));
+                                                        "kestrine.log", "kestuser.dat", "kestuser.lck", "open.pok"}));
 }
 
 TEST(CallFlow, CtrlXBeforeThePlayerFileIsReadSavesNothing) {

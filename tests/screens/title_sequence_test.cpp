@@ -143,18 +143,12 @@ TEST_F(TitleSequenceTest, ByteArrivingInsideASequenceStopsOnceTheSequenceIsWhole
                            std::string(kFlashBlock.substr(0, end + 1)) + " ");
 }
 
-TEST_F(TitleSequenceTest, StalledLineEndsTheProgramAfterThreeMinutesWithThePortClosed) {
+TEST_F(TitleSequenceTest, AStalledLineIsToldAfterThreeMinutes) {
   Remote();
   // The caller's side never takes the output: every byte waits out its drain time.
   line.outputPending = 1;
-  try {
-    ShowTitleSequence(terminal);
-    FAIL() << "the title sequence returned";
-  } catch (const terminal::ProgramExit& exit) {
-    EXPECT_EQ(exit.code, 0);
-  }
-  EXPECT_FALSE(port.portOpen());
-  EXPECT_EQ(line.closeCount, 1);
+  EXPECT_EQ(ShowTitleSequence(terminal), TitleOutcome::Stalled);
+  EXPECT_GE(clock.MonotonicMs(), 180'000);
   // It ends at the first look after the deadline: the flash had just begun.
   EXPECT_TRUE(line.sent.ends_with(At(19, 23) + "\x1b[1;33m" + kFlashBlock[0])) << line.sent.size();
 }

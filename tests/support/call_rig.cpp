@@ -20,7 +20,7 @@ void CallRig::Lay(const BbsFiles& files) {
 void CallRig::Remove(std::string_view name) { std::filesystem::remove(dir / name); }
 
 int CallRig::Run(std::vector<std::string> arguments) {
-  core::DoorMachine machine{clock, clock, keyboard, nullptr, line, dir.path(), &local};
+  core::DoorMachine machine{clock, clock, keyboard, sysopWatches ? &display_ : nullptr, line, dir.path(), &local};
   return core::RunDoor(machine, arguments);
 }
 
@@ -62,6 +62,22 @@ std::vector<players::PlayerRecord> CallRig::SavedPlayers() const {
     records.push_back(players::DecodePlayerRecord(reinterpret_cast<const uint8_t*>(bytes.data() + at)));
   }
   return records;
+}
+
+std::vector<std::string> CallRig::LogEvents() const {
+  std::vector<std::string> events;
+  const std::string log = dir.Read("kestrine.log");
+  std::size_t start = 0;
+  while (start < log.size()) {
+    std::size_t end = log.find('\n', start);
+    if (end == std::string::npos) end = log.size();
+    const std::string entry = log.substr(start, end - start);
+    // "date time [node] caller: event"
+    const std::size_t node = entry.find("] ");
+    events.push_back(node == std::string::npos ? entry : entry.substr(node + 2));
+    start = end + 1;
+  }
+  return events;
 }
 
 std::string RecordBytes(const players::PlayerRecord& record) {

@@ -36,6 +36,12 @@ class KeyWaitLineDevice : public FakeLineDevice {
   unsigned ReleaseKinds() const override { return terminal::kWaitKeyboard; }
 };
 
+// A sysop's screen that shows nothing to anyone: it only makes the local screen watched.
+class UnseenDisplay : public terminal::HostDisplay {
+ public:
+  void Write(std::string_view) override {}
+};
+
 class CallRig {
  public:
   explicit CallRig(const BbsFiles& files = BbsFiles{}, terminal::DateTime start = {2026, 12, 22, 14, 0, 0, 0});
@@ -61,14 +67,21 @@ class CallRig {
   std::vector<players::PlayerRecord> SavedPlayers() const;
   std::string File(std::string_view name) const { return dir.Read(name); }
 
+  // The lines the door appended to its log, without their time and node.
+  std::vector<std::string> LogEvents() const;
+
   VirtualClock clock;
   ScriptedKeyboard keyboard{clock};
   KeyWaitLineDevice line{clock};
   TempDir dir;
+  // Whether the sysop watches the local screen (a display is attached); under BBS software
+  // nobody does.
+  bool sysopWatches = false;
   terminal::ScreenModel local;  // the sysop's screen as the call left it
 
  private:
   CallerScreen caller_;
+  UnseenDisplay display_;
 };
 
 // The bytes of one record for a player file.

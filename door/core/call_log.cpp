@@ -1,0 +1,66 @@
+#include "door/core/call_log.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <system_error>
+
+#include "common/cp437.h"
+#include "common/dos_names.h"
+#include "common/regular_file.h"
+
+namespace kestrine::core {
+
+namespace {
+
+// Events are this program's own text, paths included: only a line end or another control
+// byte in a file name could break the line.
+std::string OneLine(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    const auto byte = static_cast<uint8_t>(c);
+    if (byte < 32 || byte == 127) c = ' ';
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string LogText(std::string_view cp437) {
+  std::string_view text = cp437.substr(0, cp437.find_last_not_of('\0') + 1);
+  std::string out;
+  for (char c : text) {
+    const auto byte = static_cast<uint8_t>(c);
+    out += byte < 32 || byte == 127 ? std::string(" ") : Cp437ToUtf8(byte);
+  }
+  return out;
+}
+
+CallLog::CallLog(std::filesystem::path dataDir, terminal::Clock& clock)
+    : path_(FindDosFile(dataDir, kLogFileName)), clock_(clock) {
+  std::error_code error;
+  std::filesystem::path absolute = std::filesystem::absolute(dataDir, error);
+  node_ = OneLine((error ? dataDir : absolute).lexically_normal().string());
+  if (node_.size() > 1 && node_.back() == '/') node_.pop_back();
+}
+
+void CallLog::SetCaller(std::string_view name) {
+  caller_ = LogText(name);
+  if (caller_.find_first_not_of(' ') == std::string::npos) caller_ = "-";
+}
+
+void CallLog::Write(std::string_view event) {
+  const terminal::DateTime now = clock_.Now();
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d", now.year, now.month, now.day, now.hour,
+                now.minute, now.second);
+  std::string line = std::string(stamp) + " [" + node_ + "] " + caller_ + ": " + OneLine(event) + "\n";
+  int fd = -1;
+  if (OpenRegularFile(path_, O_WRONLY | O_APPEND | O_CREAT, fd) != 0) return;
+  // One write: with O_APPEND the line lands whole at the end, whoever else appends.
+  [[maybe_unused]] ssize_t written = ::write(fd, line.data(), line.size());
+  ::close(fd);
+}
+
+}  // namespace kestrine::core
