@@ -53,6 +53,25 @@ void SignOnLocally(CallState& s) {
   s.terminal.localMode = true;
 }
 
+void OpenLine(CallState& s, bool takeoverAllowed) {
+  terminal::Terminal& t = s.terminal;
+  const terminal::CallerLine line = terminal::OpenCallerLine(t.port(), t.console(), t.waiter(), t.clock(),
+                                                             s.config.portLine, s.speed, t.localMode, takeoverAllowed);
+  if (!line.opened) s.log.Write("Error in Opening Port: " + s.config.portLine + ", " + line.openError);
+  switch (line.outcome) {
+    case terminal::LineOutcome::Ready:
+      return;
+    case terminal::LineOutcome::TakenLocally:
+      s.log.Write("no carrier: the sysop took the call for local play");
+      t.localMode = true;
+      return;
+    case terminal::LineOutcome::NoCarrier:
+      s.log.Write("no carrier: call ended");
+      t.port().ClosePort(false);
+      terminal::ExitProgram(0);
+  }
+}
+
 void ShowAnsiNotice(CallState& s) {
   terminal::Terminal& t = s.terminal;
   t.WriteText("\x1b[2JPlease Note that \"The Kestrine Poker\" requires ANSI Support \r\r");
@@ -198,7 +217,7 @@ void RunCall(CallState& s, const std::vector<std::string>& arguments) {
   s.log.SetCaller(s.callerKey);
   s.log.Write(t.localMode ? std::string("call started (local)")
                           : "call started (" + s.config.portLine + " at " + std::to_string(s.speed) + " bit/s)");
-  terminal::OpenCallerLine(t.port(), t.console(), t.waiter(), t.clock(), s.config.portLine, s.speed, t.localMode);
+  OpenLine(s, TakeoverRequested(arguments));
   if (!t.localMode) ShowAnsiNotice(s);
   AskColourMonitor(s);
   s.dailyLimit = s.config.dailyLimit;
@@ -229,6 +248,13 @@ void RunCall(CallState& s, const std::vector<std::string>& arguments) {
 
 bool LocalModeRequested(const std::vector<std::string>& arguments) {
   return !arguments.empty() && (arguments[0] == "-L" || arguments[0] == "-l");
+}
+
+bool TakeoverRequested(const std::vector<std::string>& arguments) {
+  for (const std::string& argument : arguments) {
+    if (argument == "-T" || argument == "-t") return true;
+  }
+  return false;
 }
 
 int RunDoor(DoorMachine& machine, const std::vector<std::string>& arguments) {

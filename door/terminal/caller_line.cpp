@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "door/terminal/exits.h"
 
 namespace kestrine::terminal {
 namespace {
@@ -31,29 +30,31 @@ int ComNumberForPortLine(std::string_view portLine) {
   return 0;
 }
 
-bool OpenCallerLine(ComPort& port, LocalConsole& console, Waiter& waiter, Clock& clock,
-                    std::string_view portLine, unsigned speed, bool& localMode) {
+CallerLine OpenCallerLine(ComPort& port, LocalConsole& console, Waiter& waiter, Clock& clock,
+                          std::string_view portLine, unsigned speed, bool localMode, bool takeoverAllowed) {
+  CallerLine line;
   int comNumber = ComNumberForPortLine(portLine);
   port.SetCtsFlow(true);
   port.AllocateQueues(kQueueSize, kQueueSize, kHighWater, kXoffPoint, kLowWater);
-  bool opened = port.OpenPort(comNumber, speed, 'N', 8, 1);
-  if (!opened) console.LocalWrite("Error in Opening Port", true);
+  line.opened = port.OpenPort(comNumber, speed, 'N', 8, 1);
+  if (!line.opened) {
+    line.openError = port.device().OpenError();
+    console.LocalWrite("Error in Opening Port", true);
+  }
   // A port that did not open has no carrier, so a remote call goes the no-carrier way.
-  if (localMode || port.CarrierPresent()) return opened;
+  if (localMode || port.CarrierPresent()) return line;
 
   console.ClearLocalScreen();
   console.SetLocalColour(Colour::Green, Colour::Black);
   console.LocalWrite(">>>>>>>>>>>>>>>         Carrier NOT detected        <<<<<<<<<<<<<<< ", true);
+  line.outcome = LineOutcome::NoCarrier;
+  if (!takeoverAllowed) return line;
   console.SetLocalColour(Colour::Red, Colour::Black);
   console.LocalWrite("", true);
   console.LocalWrite("", true);
   console.LocalWrite("SYSOP :-> To Use Locally through your bbs PRESS ANY KEY NOW!  <<<<<< ", true);
-  if (SysopKeyWithin(console, waiter, clock, kSysopTakeoverMs)) {
-    localMode = true;
-    return opened;
-  }
-  port.ClosePort(false);
-  ExitProgram(0);
+  if (SysopKeyWithin(console, waiter, clock, kSysopTakeoverMs)) line.outcome = LineOutcome::TakenLocally;
+  return line;
 }
 
 }  // namespace kestrine::terminal

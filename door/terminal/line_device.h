@@ -3,6 +3,7 @@
 // builds the door's queues and flow control on top of it.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace kestrine::terminal {
 
@@ -26,6 +27,8 @@ class LineDevice {
   virtual bool HungUp() = 0;
   // The descriptor a wait polls, or -1.
   virtual int PollFd() const = 0;
+  // After an Open that failed: the device and why, for the sysop's log.
+  virtual std::string OpenError() const { return {}; }
 };
 
 }  // namespace kestrine::terminal

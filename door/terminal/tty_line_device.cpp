@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include "door/terminal/hangup_signals.h"
@@ -70,10 +71,16 @@ TtyLineDevice::~TtyLineDevice() { Close(); }
 
 bool TtyLineDevice::Open(int comNumber, unsigned speed) {
   Close();
-  int fd = open(DevicePathFor(comNumber).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
+  const std::string path = DevicePathFor(comNumber);
+  openError_.clear();
+  int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    openError_ = path + ": " + std::strerror(errno);
+    return false;
+  }
   termios found{};
   if (!isatty(fd) || tcgetattr(fd, &found) != 0) {
+    openError_ = path + ": not a terminal";
     close(fd);
     return false;
   }
@@ -81,6 +88,7 @@ bool TtyLineDevice::Open(int comNumber, unsigned speed) {
   bool modemLines = ioctl(fd, TIOCMGET, &lines) == 0;
   termios raw = RawSettings(found, modemLines, TermiosSpeedFor(speed));
   if (tcsetattr(fd, TCSANOW, &raw) != 0) {
+    openError_ = path + ": " + std::strerror(errno);
     close(fd);
     return false;
   }

@@ -39,6 +39,7 @@ class TtyLineDevice : public LineDevice {
   bool ClearToSend() override;
   bool HungUp() override;
   int PollFd() const override { return fd_; }
+  std::string OpenError() const override { return openError_; }
 
   bool isOpen() const { return fd_ >= 0; }
   // The open line is the terminal on fd (the door's own standard input, say, when the BBS
@@ -51,6 +52,7 @@ class TtyLineDevice : public LineDevice {
   bool hasModemLines_ = false;
   bool hungUp_ = false;
   termios saved_{};
+  std::string openError_;
 };
 
 }  // namespace kestrine::terminal

@@ -315,6 +315,33 @@ TEST(CallFlow, LostCarrierInTheMainMenuStillSaves) {
   EXPECT_FALSE(Contains(rig.line.sent, "Carrier LOST"));  // the sysop's message alone
 }
 
+// No carrier at start-up: only a sysop who asked for it on the command line may take the call.
+class NoCarrierTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(NoCarrierTest, ASysopKeyTakesTheCallOnlyWithTheSwitch) {
+  const bool allowed = GetParam();
+  BbsFiles files;
+  files.players = RecordBytes(Known("John Smith", 750, 1, "1221", 9));
+  CallRig rig(files);
+  rig.line.carrier = false;
+  rig.Sysop("k", 1000);  // whoever sits at the terminal presses a key
+  rig.Sysop("N");         // the colour question, if it comes
+  rig.Sysop("\r");
+  rig.Sysop("\x18");     // Ctrl-X ends a local call
+  EXPECT_EQ(rig.Run(allowed ? std::vector<std::string>{"-T"} : std::vector<std::string>{}), 0);
+  EXPECT_EQ(Contains(rig.local.Dump(), "Thanks for playing"), allowed) << rig.local.Dump();
+  EXPECT_EQ(Contains(rig.local.Dump(), "Carrier NOT detected"), !allowed);
+  EXPECT_FALSE(Contains(rig.local.Dump(), "SYSOP :->"));
+  EXPECT_EQ(rig.LogEvents().back(), allowed ? "John Smith: call ended: sysop's Ctrl-X" : "John Smith: no carrier: call ended");
+  EXPECT_EQ(rig.line.closeCount, 1);
+  EXPECT_EQ(rig.line.sent, "") << "nothing goes to a line without carrier";
+  EXPECT_EQ(rig.keyboard.HasSteps(), !allowed) << "without the switch no key is read";
+}
+
+INSTANTIATE_TEST_SUITE_P(Switch, NoCarrierTest, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& param) {
+  return std::string(param.param ? "WithT" : "WithoutT");
+});
+
 TEST(CallFlow, ALineHeldWithoutEndEndsTheCallSavedAfterFourMinutes) {
   CallRig rig;
   rig.SignOnNewCaller();

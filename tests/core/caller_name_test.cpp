@@ -66,5 +66,15 @@ TEST(LocalModeRequested, OnlyTheExactSwitchAsFirstArgument) {
   EXPECT_FALSE(LocalModeRequested({"x", "-L"}));
 }
 
+TEST(TakeoverRequested, TheSwitchAnywhereOnTheCommandLine) {
+  EXPECT_TRUE(TakeoverRequested({"-T"}));
+  EXPECT_TRUE(TakeoverRequested({"-t"}));
+  EXPECT_TRUE(TakeoverRequested({"-L", "-T"}));
+  EXPECT_FALSE(TakeoverRequested({}));
+  EXPECT_FALSE(TakeoverRequested({"-L"}));
+  EXPECT_FALSE(TakeoverRequested({"T"}));
+  EXPECT_FALSE(TakeoverRequested({"-Take"}));
+}
+
 }  // namespace
 }  // namespace kestrine::core

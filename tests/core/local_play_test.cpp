@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/support/caller_screen.h"
 #include "tests/support/door_line.h"
@@ -17,13 +18,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class LocalPlayTest : public ::testing::Test {
+// The door on a terminal of its own, which it takes for the sysop's.
+class OwnTerminalTest : public ::testing::Test {
  protected:
-  LocalPlayTest() { std::filesystem::create_symlink("/dev/tty", bbs.path() / "com1"); }
+  void Start(std::vector<std::string> args) { session.emplace(KESTRINE_DOOR_BINARY, PtySession::Options{bbs.path(), args}); }
 
-  void Start() { session.emplace(KESTRINE_DOOR_BINARY, PtySession::Options{bbs.path(), {"-L"}}); }
-
-  // The sysop's terminal, drawn by the door's renderer, shows the text.
+  // The terminal, drawn by the door's renderer, shows the text.
   ::testing::AssertionResult Shows(std::string_view text, std::chrono::milliseconds timeout = 10s) {
     std::string screen;
     auto shown = [&](const std::string& output) {
@@ -39,6 +39,40 @@ class LocalPlayTest : public ::testing::Test {
   BbsDirectory bbs;
   std::optional<PtySession> session;
 };
+
+class LocalPlayTest : public OwnTerminalTest {
+ protected:
+  LocalPlayTest() { std::filesystem::create_symlink("/dev/tty", bbs.path() / "com1"); }
+  void Start() { OwnTerminalTest::Start({"-L"}); }
+};
+
+// Under BBS software the door's terminal is the caller's. A com1 link with a typo leaves the
+// door without its line: the terminal it takes for the sysop's must not get the sysop's keys.
+class BrokenLineLinkTest : public OwnTerminalTest {
+ protected:
+  BrokenLineLinkTest() { std::filesystem::create_symlink("/dev/ttyS9-typo", bbs.path() / "com1"); }
+};
+
+TEST_F(BrokenLineLinkTest, WithoutTheSwitchTheCallEndsAndTheLogSaysWhy) {
+  const std::string players = bbs.Read("KESTUSER.DAT");
+  Start({});
+  EXPECT_EQ(session->WaitForExit(5s), 0);
+  EXPECT_EQ(session->output().find("SYSOP :->"), std::string::npos);
+  const std::string log = bbs.Read("kestrine.log");
+  EXPECT_NE(log.find("Local Player: Error in Opening Port: COM 1, com1: No such file or directory\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("Local Player: no carrier: call ended\n"), std::string::npos) << log;
+  EXPECT_EQ(bbs.Read("KESTUSER.DAT"), players);
+}
+
+TEST_F(BrokenLineLinkTest, WithTheSwitchTheSysopTakesTheCall) {
+  Start({"-T"});
+  ASSERT_TRUE(Shows("SYSOP :-> To Use Locally through your bbs PRESS ANY KEY NOW!"));
+  session->Write("k");
+  ASSERT_TRUE(Shows("DO YOU HAVE A COLOUR MONITOR"));
+  session->Write("\x18");  // the sysop's Ctrl-X
+  EXPECT_EQ(session->WaitForExit(5s), 0);
+  EXPECT_NE(bbs.Read("kestrine.log").find("no carrier: the sysop took the call for local play"), std::string::npos);
+}
 
 TEST_F(LocalPlayTest, AHangUpSignalEndsALocalCallSaved) {
   Start();

@@ -24,6 +24,7 @@ class FakeLineDevice : public terminal::LineDevice, public ScriptedSource {
   bool ClearToSend() override { return clearToSend; }
   bool HungUp() override { return hungUp; }
   int PollFd() const override { return -1; }
+  std::string OpenError() const override { return openSucceeds ? "" : "fake line: it does not open"; }
 
   bool Ready() override { return !incoming_.empty() || hungUp; }
   unsigned Kinds() const override { return terminal::kWaitLineInput; }
