@@ -1,6 +1,7 @@
 #include "door/core/end_call.h"
 
 #include "door/challenge/challenge_file.h"
+#include "door/core/save_progress.h"
 #include "door/terminal/exits.h"
 #include "door/terminal/hangup_signals.h"
 
@@ -41,14 +42,33 @@ void EndCall(CallState& state, terminal::EndReason reason) {
   t.WriteText("\x1b[2J");
   t.WriteAt(20, 14, "\x1b[34m Thanks for playing The Kestrine Poker\r");
   t.WriteAt(20, 16, "\x1b[32m Please hold while I save your record....\r");
+  FileError failure;
   if (state.saveOnExit) {
-    players::SavePlayers(state.dataDir, state.players, MinutesToStore(state));
-    if (challenge::RewriteChallengeFile(state.dataDir) == challenge::RewriteResult::NotOpened) {
-      t.port().ClosePort(false);
-      terminal::ExitProgram(0);
+    failure = SavePlayerFile(state);
+    FileError rewriteError;
+    switch (challenge::RewriteChallengeFile(state.dataDir, &rewriteError)) {
+      case challenge::RewriteResult::Rewritten:
+        break;
+      case challenge::RewriteResult::NotOpened:
+        state.log.Write("could not open the challenge file: " + rewriteError.Text());
+        t.port().ClosePort(false);
+        terminal::ExitProgram(0);
+      case challenge::RewriteResult::NotReplaced:
+        state.log.Write("could not rewrite " + rewriteError.Text());
+        if (!failure) failure = rewriteError;
+        break;
     }
   }
-  t.WriteAt(10, 20, "\x1b[36m Thank-You.....\x1b[37m Now Returning you to \x1b[32m" + state.config.bbsName + " ");
+  if (failure) {
+    // A failure is told, not thanked for: the old files stand, and the sysop must know.
+    t.WriteAt(10, 20, "\x1b[31m Sorry, your record could not be saved. Please tell the SysOp.");
+    terminal::LocalConsole& console = t.console();
+    console.SetLocalColour(terminal::Colour::LightRed, terminal::Colour::Black);
+    console.PlaceLocalCursor(10, 22);
+    console.LocalWrite(failure.Text().substr(0, 70));
+  } else {
+    t.WriteAt(10, 20, "\x1b[36m Thank-You.....\x1b[37m Now Returning you to \x1b[32m" + state.config.bbsName + " ");
+  }
   t.port().DrainOutput(20);
   t.port().ClosePort(false);
   terminal::ExitProgram(0);

@@ -120,13 +120,15 @@ void LookUpPlayer(CallState& s) {
   s.shownName = players::ScreenSafeName(s.callerKey.substr(0, 20));
   s.poker.currentBet = Real48();
 
-  s.playerLock = players::PlayerFileLock::TryAcquire(s.dataDir, t.clock());
+  FileError error;
+  s.playerLock = players::PlayerFileLock::TryAcquire(s.dataDir, t.clock(), players::kLockWaitMs, &error);
+  // A lock file that cannot be made guards nothing: that is no game on another line.
+  if (!s.playerLock && error) ShowFatalError(s, kMissingPlayerFile, error);
   if (!s.playerLock) {
     s.log.Write("lock not obtained: the game is in use on another line; caller handed back");
     ShowGameInUse(s);
   }
 
-  FileError error;
   auto loaded = players::LoadPlayers(s.dataDir, &error);
   if (!loaded) ShowFatalError(s, kMissingPlayerFile, error);
   s.players = std::move(*loaded);

@@ -37,24 +37,26 @@ namespace {
 
 // A file whose length is not a whole number of records is copied aside first, so that the
 // partial record at its end survives the replacement.
-int KeepDamagedFile(const fs::path& dir, const fs::path& file) {
+int KeepDamagedFile(const fs::path& dir, const fs::path& file, fs::path* keptBackup) {
   std::error_code sizeError;
   std::uintmax_t size = fs::file_size(file, sizeError);
   if (sizeError || size % kPlayerRecordSize == 0) return 0;
   std::string bytes;
   if (int error = ReadFileBytes(file, bytes)) return error;
-  fs::path realDir = PlayerFileRealDirectory(dir);
-  return ReplaceFileContents(FindDosFile(realDir, kPlayerBackupName), bytes);
+  const fs::path backup = FindDosFile(PlayerFileRealDirectory(dir), kPlayerBackupName);
+  if (int error = ReplaceFileContents(backup, bytes)) return error;
+  if (keptBackup != nullptr) *keptBackup = backup;
+  return 0;
 }
 
 }  // namespace
 
-int SavePlayers(const fs::path& dir, PlayerTable& table, std::optional<int32_t> callerMinutes) {
+int SavePlayers(const fs::path& dir, PlayerTable& table, std::optional<int32_t> callerMinutes, fs::path* keptBackup) {
   if (callerMinutes && table.currentIndex >= 1 && table.currentIndex <= table.count()) {
     table.Current().minutesLeft = static_cast<int16_t>(static_cast<uint32_t>(*callerMinutes) & 0xFFFF);
   }
   fs::path file = PlayerFilePath(dir);
-  if (int error = KeepDamagedFile(dir, file)) return error;
+  if (int error = KeepDamagedFile(dir, file, keptBackup)) return error;
 
   std::string bytes;
   bytes.reserve(table.players().size() * kPlayerRecordSize);

@@ -29,9 +29,10 @@ std::optional<PlayerTable> LoadPlayers(const std::filesystem::path& dir, FileErr
 
 // Stores callerMinutes (its low 16 bits) as the current entry's minutesLeft, unless it has
 // no value, and replaces the file with entries 1 to count in table order; the end-of-list
-// entry is never written. A damaged file is first copied to KESTUSER.BAK beside it; when that
-// copy cannot be made the file is left alone. Returns 0, or the system's error number (the
-// old file is then untouched).
-int SavePlayers(const std::filesystem::path& dir, PlayerTable& table, std::optional<int32_t> callerMinutes);
+// entry is never written. A damaged file is first copied to KESTUSER.BAK beside it (where,
+// into keptBackup when given); when that copy cannot be made the file is left alone. Returns
+// 0, or the system's error number (the old file is then untouched).
+int SavePlayers(const std::filesystem::path& dir, PlayerTable& table, std::optional<int32_t> callerMinutes,
+                std::filesystem::path* keptBackup = nullptr);
 
 }  // namespace kestrine::players

@@ -20,9 +20,13 @@ std::filesystem::path PlayerFileLock::LockPath(const std::filesystem::path& dir)
 }
 
 std::optional<PlayerFileLock> PlayerFileLock::TryAcquire(const std::filesystem::path& dir, terminal::Clock& clock,
-                                                         int waitMs) {
+                                                         int waitMs, FileError* error) {
+  const std::filesystem::path path = LockPath(dir);
   int fd = -1;
-  if (OpenRegularFile(LockPath(dir), O_RDWR | O_CREAT, fd) != 0) return std::nullopt;
+  if (int number = OpenRegularFile(path, O_RDWR | O_CREAT, fd)) {
+    if (error != nullptr) *error = FileError{number, path};
+    return std::nullopt;
+  }
   const int64_t start = clock.MonotonicMs();
   for (;;) {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return PlayerFileLock(fd);

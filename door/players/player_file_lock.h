@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "common/file_error.h"
 #include "door/terminal/platform.h"
 
 namespace kestrine::players {
@@ -20,9 +21,10 @@ class PlayerFileLock {
  public:
   // Takes the lock for the player file in dir, trying again every kLockRetryMs (sleeping on
   // the clock) for up to waitMs. No value when another copy of the door holds it all that
-  // time, or when the lock file cannot be opened (then the file cannot be guarded either).
+  // time, or when the lock file cannot be opened or created (then the file cannot be guarded
+  // either, and error, when given, says why; it stays clear when the lock is only held).
   static std::optional<PlayerFileLock> TryAcquire(const std::filesystem::path& dir, terminal::Clock& clock,
-                                                  int waitMs = kLockWaitMs);
+                                                  int waitMs = kLockWaitMs, FileError* error = nullptr);
 
   // Where the lock file for the player file in dir lies.
   static std::filesystem::path LockPath(const std::filesystem::path& dir);

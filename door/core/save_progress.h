@@ -1,0 +1,15 @@
+#pragma once
+// Saving the call's players: at the end of the call, and during it whenever the challenge
+// file is written, so that the two files never disagree for longer than the moment between
+// two file replacements.
+#include "common/file_error.h"
+#include "door/core/call_state.h"
+
+namespace kestrine::core {
+
+// Replaces the player file with the table, the caller's minutes as the watchdog last counted
+// them (or as stored, before the allowance runs; 0 once the time is used up). A damaged file
+// kept aside and a failure are logged. Returns the failure, or no error.
+FileError SavePlayerFile(CallState& state);
+
+}  // namespace kestrine::core

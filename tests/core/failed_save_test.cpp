@@ -1,0 +1,82 @@
+// A save that fails at the end of a call is told to the caller and the sysop, never thanked
+// for; the old file stands.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "door/players/player_record.h"
+#include "tests/players/player_fixtures.h"
+#include "tests/support/call_rig.h"
+
+namespace kestrine::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSorry = " Sorry, your record could not be saved. Please tell the SysOp.";
+
+bool Logged(const std::vector<std::string>& events, const std::string& event) {
+  return std::find(events.begin(), events.end(), event) != events.end();
+}
+
+// The player file lives in store/ and is linked into the node's directory, as several nodes
+// share one; once the caller is in the main menu the store goes away, so nothing can be
+// written there. What was there is kept in gone/. (A challenge file that cannot be written
+// needs a full file system: the real door's test does that.)
+TEST(FailedSave, TheCallerAndTheSysopAreToldAndTheOldFileStands) {
+  CallRig rig;
+  fs::create_directory(rig.dir / "store");
+  fs::rename(rig.dir / "KESTUSER.DAT", rig.dir / "store" / "KESTUSER.DAT");
+  fs::create_symlink(fs::path("store") / "KESTUSER.DAT", rig.dir / "KESTUSER.DAT");
+  const std::string before = rig.File("KESTUSER.DAT");
+  rig.SignOnNewCaller();
+  rig.line.AddStep(0, [&rig] {
+    fs::rename(rig.dir / "store", rig.dir / "gone");
+    rig.line.SendNow("QY\r");
+  });
+  EXPECT_EQ(rig.Run(), 0);
+
+  CallerScreen& caller = rig.CallerView();
+  EXPECT_EQ(caller.Text(10, 20, static_cast<int>(kSorry.size())), kSorry);
+  EXPECT_EQ(Attributes(caller.model(), 11, 20, 1), "0c") << "in red (the bold of the lines above carries)";
+  EXPECT_EQ(rig.line.sent.find("Thank-You"), std::string::npos);
+  EXPECT_EQ(rig.local.RowText(20).substr(9, kSorry.size()), kSorry) << "the sysop sees the same";
+  const std::string error = (rig.dir.path() / "KESTUSER.DAT").string() + ": No such file or directory";
+  EXPECT_EQ(rig.local.RowText(22).substr(9, error.size()), error) << "and why";
+  EXPECT_EQ(caller.Text(1, 22, 80), std::string(80, ' ')) << "the caller is spared the path";
+  EXPECT_TRUE(Logged(rig.LogEvents(), "John Smith: could not save " + error));
+  EXPECT_EQ(rig.dir.Read("gone/KESTUSER.DAT"), before) << "the old file stands";
+  EXPECT_EQ(rig.dir.Names("gone"), (std::vector<std::string>{"KESTUSER.DAT", "kestuser.lck"}))
+      << "and no piece of a new one lies beside it";
+}
+
+TEST(LockFile, ALockFileThatCannotBeMadeIsNoGameOnAnotherLine) {
+  CallRig rig;
+  fs::create_directory(rig.dir / "kestuser.lck");
+  rig.SignOnNewCaller();
+  EXPECT_EQ(rig.Run(), 0);
+  EXPECT_EQ(rig.line.sent.find("another line"), std::string::npos);
+  EXPECT_NE(rig.local.Dump().find("Missing KESTUSER.DAT File"), std::string::npos);
+  ASSERT_EQ(rig.LogEvents().size(), 2u);
+  EXPECT_EQ(rig.LogEvents()[1], "John Smith: fatal error: Missing KESTUSER.DAT File (" +
+                                    (rig.dir.path() / "kestuser.lck").string() + ": Is a directory)");
+  EXPECT_EQ(rig.File("KESTUSER.DAT"), "");
+}
+
+TEST(DamagedPlayerFile, TheBackupIsLogged) {
+  BbsFiles files;
+  files.players = players::testing::FileBytes({players::testing::Player("Ann Other", 900, 1)}) + "tail";
+  CallRig rig(files);
+  rig.SignOnNewCaller();
+  rig.Caller("QY\r");
+  EXPECT_EQ(rig.Run(), 0);
+  EXPECT_TRUE(Logged(rig.LogEvents(), "John Smith: damaged player file (not whole records) kept as " +
+                                          (rig.dir.path() / "KESTUSER.BAK").string()));
+  EXPECT_EQ(rig.File("KESTUSER.BAK"), files.players);
+}
+
+}  // namespace
+}  // namespace kestrine::testing
