@@ -39,6 +39,13 @@ char Answer(terminal::Terminal& t, const ChallengeRecord& record, const players:
   }
 }
 
+// The record first, then the banks: a crash in between can lose a payment but never leave a
+// challenge open that has been paid.
+void SettleOnDisk(ChallengeContext& context, ChallengeFile& file, const ChallengeRecord& record) {
+  file.RewriteLast(record);
+  context.savePlayers();
+}
+
 void PlayAccepted(ChallengeContext& context, ChallengeFile& file, ChallengeRecord& record,
                   const std::string& challengerName) {
   const uint8_t waiting = record.status;
@@ -48,10 +55,10 @@ void PlayAccepted(ChallengeContext& context, ChallengeFile& file, ChallengeRecor
   } catch (const terminal::EndCallRequest&) {
     // Once the stake has moved, the record must say so, or the challenge could be answered
     // and paid again in a later call. Before that nothing has changed.
-    if (record.status != waiting) file.RewriteLast(record);
+    if (record.status != waiting) SettleOnDisk(context, file, record);
     throw;
   }
-  file.RewriteLast(record);
+  SettleOnDisk(context, file, record);
   context.refreshStatusPanel();
 }
 
@@ -76,11 +83,11 @@ void AnswerChallenges(ChallengeContext& context) {
       case 'N':
         record.status = OutcomeRefused;
         CreditPlayer(table, record.challenger, record.stake, Real48());
-        file.RewriteLast(record);
+        SettleOnDisk(context, file, record);
         break;
       default:
         record.status = OutcomeWaiting;
-        file.RewriteLast(record);
+        SettleOnDisk(context, file, record);
         break;
     }
   }

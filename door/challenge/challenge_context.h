@@ -27,6 +27,10 @@ struct ChallengeContext {
   // The challenge file could not be opened: the door stops with the missing-file error.
   // Never returns.
   std::function<void(const FileError&)> stopForMissingFile;
+  // Saves the player file now; false when it could not be written. Called in the same step
+  // as every write of the challenge file, so that a crash between two steps of a call leaves
+  // the two files agreeing on where the money is.
+  std::function<bool()> savePlayers;
 };
 
 }  // namespace kestrine::challenge

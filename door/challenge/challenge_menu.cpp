@@ -7,6 +7,7 @@
 #include "door/challenge/player_lookup.h"
 #include "door/core/call_state.h"
 #include "door/core/fatal_error.h"
+#include "door/core/save_progress.h"
 #include "door/poker/deck.h"
 #include "door/screens/main_menu.h"
 #include "door/screens/menu.h"
@@ -24,6 +25,7 @@ ChallengeContext MakeChallengeContext(core::CallState& state) {
       [&state] { screens::DrawMenuPanel(state.terminal, state.menu, screens::kChallengeMenuTitle); },
       [&state](poker::Deck& deck) { poker::ShuffleDeck(deck, state.terminal.clock()); },
       [&state](const FileError& error) { core::ShowFatalError(state, core::kMissingChallengeFile, error); },
+      [&state] { return !core::SavePlayerFile(state); },
   };
 }
 

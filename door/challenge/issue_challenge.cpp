@@ -83,9 +83,14 @@ void IssueChallenge(ChallengeContext& context) {
   }
   record.challengeePoints = 0;
   record.status = OutcomeWaiting;
-  // A file that holds all the records it can takes no more; the stake is then not lost either.
-  if (!file.Append(record)) {
+  // The stake leaves the bank on disk before the record that holds it is there: a crash in
+  // between loses the stake rather than creating it twice. A file that holds all the records
+  // it can takes no more, and a bank that cannot be saved issues nothing; the stake is then
+  // not lost either.
+  const bool saved = context.savePlayers();
+  if (!saved || !file.Append(record)) {
     table.Current().bank += stake;
+    if (saved) context.savePlayers();
     context.refreshStatusPanel();
   }
   file.Close();

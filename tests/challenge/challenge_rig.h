@@ -160,6 +160,8 @@ class ChallengeRig {
   int titleRedraws = 0;
   int shuffles = 0;
   FileError missingFileError;  // what stopped the door
+  int playerSaves = 0;
+  bool playerSavesSucceed = true;
 
   ChallengeContext context{
       terminal,
@@ -187,6 +189,10 @@ class ChallengeRig {
       [this](const FileError& error) {
         missingFileError = error;
         throw terminal::ProgramExit{0};
+      },
+      [this] {
+        ++playerSaves;
+        return playerSavesSucceed;
       },
   };
 };

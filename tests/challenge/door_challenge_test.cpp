@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include "door/challenge/challenge_record.h"
 #include "door/players/player_record.h"
@@ -177,6 +178,104 @@ TEST(DoorChallenge, ChallengedInOneCallAcceptedInTheNextAndTheStakeSettled) {
   EXPECT_EQ(bbs.Read("KESTCHAL.POK"), "");
   EXPECT_EQ(Saved(bbs, "Anna")->bank.Value(), kStartingMoney - bobGain) << "looking moves no money";
 }
+
+// The money on disk: every bank plus the stakes the waiting challenges hold.
+double MoneyOnDisk(const BbsDirectory& bbs) {
+  double money = 0;
+  const std::string players = bbs.Read("KESTUSER.DAT");
+  for (std::size_t at = 0; at + players::kPlayerRecordSize <= players.size(); at += players::kPlayerRecordSize) {
+    money += players::DecodePlayerRecord(reinterpret_cast<const uint8_t*>(players.data() + at)).bank.Value();
+  }
+  const std::string challenges = bbs.Read("KESTCHAL.POK");
+  for (std::size_t at = 0; at + kChallengeRecordSize <= challenges.size(); at += kChallengeRecordSize) {
+    const ChallengeRecord record = DecodeChallengeRecord(reinterpret_cast<const uint8_t*>(challenges.data() + at));
+    if (record.status % 10 == OutcomeWaiting) money += record.stake.Value();
+  }
+  return money;
+}
+
+::testing::AssertionResult KilledAndGone(DoorLine& door) {
+  door.Signal(SIGKILL);
+  std::optional<int> code = door.WaitForExit();
+  if (code == 128 + SIGKILL) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the door did not die of the kill";
+}
+
+struct Answer {
+  const char* name;
+  const char* key;
+};
+
+void PrintTo(const Answer& answer, std::ostream* out) { *out << answer.name; }
+
+class KilledAfterAChallengeTest : public ::testing::TestWithParam<Answer> {};
+
+// A crash (kill -9) right after a challenge is issued and right after it is answered: no
+// end-of-call save runs, and the files on disk still hold exactly the money there was.
+TEST_P(KilledAfterAChallengeTest, LeavesTheMoneyThatWasThere) {
+  BbsDirectory bbs;
+  for (const char* first : {"BOB", "ANNA"}) {
+    bbs.SetCaller(first, "SHORT");
+    DoorLine door(bbs.path());
+    ASSERT_TRUE(SignOnToMainMenu(door, CallerKind::New));
+    ASSERT_TRUE(QuitFromMainMenu(door));
+  }
+  ASSERT_EQ(MoneyOnDisk(bbs), 2 * kStartingMoney);
+
+  {
+    bbs.SetCaller("ANNA", "SHORT");
+    DoorLine door(bbs.path());
+    ASSERT_TRUE(SignOnToMainMenu(door, CallerKind::Known));
+    ASSERT_TRUE(ChooseChallengeItem(door, "c"));
+    ASSERT_TRUE(door.ReadUntil("Enter Person's Name to Challenge (0->Quit)"));
+    door.Send("bob SHORT\r");
+    ASSERT_TRUE(door.ReadUntil("Enter the Amount of Money to Bet."));
+    door.Send("100\r");
+    std::vector<int> points;
+    ASSERT_TRUE(PlayFiveHands(door, points));
+    ASSERT_TRUE(door.ReadUntil(" POINTS "));
+    door.Send("\r");
+    ASSERT_TRUE(door.ReadUntil(kChallengeMenuReady));
+    ASSERT_TRUE(KilledAndGone(door));
+  }
+  ASSERT_EQ(bbs.Read("KESTCHAL.POK").size(), kChallengeRecordSize) << "the challenge was issued";
+  EXPECT_EQ(Saved(bbs, "Anna")->bank.Value(), kStartingMoney - kStake) << "and its stake left the bank";
+  EXPECT_EQ(MoneyOnDisk(bbs), 2 * kStartingMoney) << "after issuing";
+
+  {
+    bbs.SetCaller("BOB", "SHORT");
+    DoorLine door(bbs.path());
+    ASSERT_TRUE(PassAnsiNoticeAndTitle(door));
+    door.Send("\r");
+    ASSERT_TRUE(door.ReadUntil("has Challenged you for"));
+    ASSERT_TRUE(door.ReadUntil("Press Enter to Continue"));
+    door.Send("\r");
+    ASSERT_TRUE(door.ReadUntil(" -> "));
+    door.Send("10\r");
+    ASSERT_TRUE(door.ReadUntil(kMainMenuReady));
+    ASSERT_TRUE(ChooseChallengeItem(door, "A"));
+    ASSERT_TRUE(door.ReadUntil(" Y)es N)o S)kip it for now  ->"));
+    door.Send(GetParam().key);
+    if (GetParam().key == std::string("y")) {
+      std::vector<int> points;
+      ASSERT_TRUE(PlayFiveHands(door, points));
+      ASSERT_TRUE(door.ReadUntil(" POINTS"));
+      ASSERT_TRUE(door.ReadUntil("Press Enter to Continue"));
+      door.Send("\r");
+    }
+    ASSERT_TRUE(door.ReadUntil("NO MORE CHALLENGES FOUND"));
+    ASSERT_TRUE(KilledAndGone(door));
+  }
+  const std::string file = bbs.Read("KESTCHAL.POK");
+  ASSERT_EQ(file.size(), kChallengeRecordSize);
+  EXPECT_NE(DecodeChallengeRecord(reinterpret_cast<const uint8_t*>(file.data())).status % 10, OutcomeWaiting)
+      << "the challenge was answered";
+  EXPECT_EQ(MoneyOnDisk(bbs), 2 * kStartingMoney) << "after answering";
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, KilledAfterAChallengeTest,
+                         ::testing::Values(Answer{"Accepted", "y"}, Answer{"Refused", "n"}),
+                         [](const ::testing::TestParamInfo<Answer>& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace kestrine::challenge

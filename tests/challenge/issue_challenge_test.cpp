@@ -152,6 +152,16 @@ TEST_F(IssueTest, FullChallengeFileTakesNoRecordAndTheStakeStaysWithTheCaller) {
   IssueChallenge(rig.context);
   EXPECT_EQ(rig.dir.Read("kestchal.pok").size(), full.size());
   EXPECT_EQ(rig.Bank("Anna Caller"), 1000.0);
+  EXPECT_EQ(rig.playerSaves, 2) << "the bank given back is saved too";
+}
+
+TEST_F(IssueTest, ABankThatCannotBeSavedIssuesNothingAndKeepsTheStake) {
+  rig.playerSavesSucceed = false;
+  rig.Type("bob short\r100\r");
+  rig.Type(kPlayContest);
+  IssueChallenge(rig.context);
+  EXPECT_TRUE(rig.Challenges().empty()) << "a record with the stake still in the saved bank would pay it twice";
+  EXPECT_EQ(rig.Bank("Anna Caller"), 1000.0);
 }
 
 TEST_F(IssueTest, MissingChallengeFileStopsTheDoor) {
