@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <fcntl.h>
+#include <signal.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,12 +45,29 @@ int WriteAll(int fd, std::string_view bytes) {
   return 0;
 }
 
+// A temporary name is "." + the file's name + ".tmp" + the writer's process number + "-" + a
+// count, so that a leftover can be told apart and its writer asked after.
+std::string TemporaryPrefix(const fs::path& target) { return "." + target.filename().string() + ".tmp"; }
+
+// The writer's process number in a temporary name, or 0 when the name is not one.
+pid_t WriterOf(std::string_view name, std::string_view prefix) {
+  if (!name.starts_with(prefix)) return 0;
+  name.remove_prefix(prefix.size());
+  const std::size_t dash = name.find('-');
+  if (dash == std::string_view::npos || dash == 0 || dash + 1 == name.size()) return 0;
+  if (name.find_first_not_of("0123456789") != dash) return 0;
+  if (name.substr(dash + 1).find_first_not_of("0123456789") != std::string_view::npos) return 0;
+  pid_t pid = 0;
+  if (std::from_chars(name.data(), name.data() + dash, pid).ec != std::errc() || pid <= 0) return 0;
+  return pid;
+}
+
 // A temporary file beside target, created exclusively so that no other file is ever reused.
 int CreateTemporary(const fs::path& target, fs::path& temporary, int& fd) {
   static std::atomic<unsigned> counter{0};
   constexpr int kAttempts = 100;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    std::string name = "." + target.filename().string() + ".tmp" + std::to_string(::getpid()) + "-" +
+    std::string name = TemporaryPrefix(target) + std::to_string(::getpid()) + "-" +
                        std::to_string(counter.fetch_add(1));
     temporary = target.parent_path() / name;
     fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -100,6 +119,26 @@ int ReplaceFileContents(const std::filesystem::path& path, std::string_view cont
   }
   SyncDirectory(target.parent_path());
   return 0;
+}
+
+std::vector<fs::path> RemoveAbandonedTemporaries(const fs::path& path) {
+  std::vector<fs::path> removed;
+  fs::path target;
+  if (FollowLinks(path, target) != 0) return removed;
+  const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  const std::string prefix = TemporaryPrefix(target);
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir, error)) {
+    const std::string name = entry.path().filename().string();
+    const pid_t writer = WriterOf(name, prefix);
+    if (writer == 0) continue;
+    // A process that is there, or that is not ours to ask about, may still be writing.
+    if (::kill(writer, 0) == 0 || errno != ESRCH) continue;
+    struct stat info {};
+    if (::lstat(entry.path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    if (::unlink(entry.path().c_str()) == 0) removed.push_back(entry.path());
+  }
+  return removed;
 }
 
 }  // namespace kestrine

@@ -2,6 +2,7 @@
 // Data files belong to the sysop and the players: a file is replaced whole or not at all.
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 namespace kestrine {
 
@@ -10,5 +11,11 @@ namespace kestrine {
 // the system's error number when it failed; the old file is then untouched. A name that is
 // there but is no regular file is refused (common/regular_file.h).
 int ReplaceFileContents(const std::filesystem::path& path, std::string_view contents);
+
+// The temporary files that replacements of path's file left when their writer was killed in
+// the middle: regular files beside the file's real location, named as ReplaceFileContents
+// names them, whose writing process is gone. Removes them and returns where they were; any
+// other file, and one whose writer may still run, is left alone.
+std::vector<std::filesystem::path> RemoveAbandonedTemporaries(const std::filesystem::path& path);
 
 }  // namespace kestrine

@@ -1,5 +1,9 @@
 #include "door/core/save_progress.h"
 
+#include "common/door_config.h"
+#include "common/dos_names.h"
+#include "common/file_replace.h"
+#include "door/challenge/challenge_file.h"
 #include "door/core/end_call.h"
 #include "door/players/player_file.h"
 
@@ -13,6 +17,17 @@ FileError SavePlayerFile(CallState& state) {
   FileError failure{error, players::PlayerFilePath(state.dataDir)};
   state.log.Write("could not save " + failure.Text());
   return failure;
+}
+
+void RemoveLeftoversOfKilledSaves(CallState& state) {
+  const std::filesystem::path& dir = state.dataDir;
+  for (const std::filesystem::path& file :
+       {players::PlayerFilePath(dir), FindDosFile(players::PlayerFileRealDirectory(dir), players::kPlayerBackupName),
+        FindDosFile(dir, challenge::kChallengeFileName), FindDosFile(dir, kConfigFileName)}) {
+    for (const std::filesystem::path& leftover : RemoveAbandonedTemporaries(file)) {
+      state.log.Write("removed " + leftover.string() + ", left by a save that was killed");
+    }
+  }
 }
 
 }  // namespace kestrine::core

@@ -12,4 +12,9 @@ namespace kestrine::core {
 // kept aside and a failure are logged. Returns the failure, or no error.
 FileError SavePlayerFile(CallState& state);
 
+// Removes, and logs, the temporary files that saves killed in the middle left beside the
+// door's data files (the player file, its backup, the challenge file, the configuration).
+// Run under the player file's lock, before the files are read.
+void RemoveLeftoversOfKilledSaves(CallState& state);
+
 }  // namespace kestrine::core

@@ -7,6 +7,7 @@
 #include "door/core/caller_name.h"
 #include "door/core/end_call.h"
 #include "door/core/fatal_error.h"
+#include "door/core/save_progress.h"
 #include "door/players/player_file_lock.h"
 #include "door/players/ranking.h"
 #include "door/poker/bet_entry.h"
@@ -128,6 +129,7 @@ void LookUpPlayer(CallState& s) {
     s.log.Write("lock not obtained: the game is in use on another line; caller handed back");
     ShowGameInUse(s);
   }
+  RemoveLeftoversOfKilledSaves(s);
 
   auto loaded = players::LoadPlayers(s.dataDir, &error);
   if (!loaded) ShowFatalError(s, kMissingPlayerFile, error);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
@@ -110,6 +111,47 @@ TEST_F(FileReplaceTest, AWriteThatFailsHalfwayLeavesTheOldFile) {
   EXPECT_EQ(WEXITSTATUS(status), EFBIG);
   EXPECT_EQ(dir.Read("old.dat"), "old contents");
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"old.dat"});
+}
+
+// The number of a process that has ended and been reaped.
+pid_t GoneProcess() {
+  pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return child;
+}
+
+TEST_F(FileReplaceTest, OnlyTemporariesOfTheFileWhoseWriterIsGoneAreRemoved) {
+  const std::string gone = std::to_string(GoneProcess());
+  const std::string running = std::to_string(::getpid());
+  fs::create_directory(dir / "store");
+  dir.Write("store/KESTUSER.DAT", "players");
+  fs::create_symlink("store/KESTUSER.DAT", dir / "kestuser.dat");
+  const std::vector<std::string> leftovers = {".KESTUSER.DAT.tmp" + gone + "-0", ".KESTUSER.DAT.tmp" + gone + "-17"};
+  const std::vector<std::string> others = {
+      ".KESTUSER.DAT.tmp" + running + "-0",     // its writer may still be saving
+      ".KESTCHAL.POK.tmp" + gone + "-0",        // another file's
+      "KESTUSER.DAT.tmp" + gone + "-0",         // not the door's naming
+      ".KESTUSER.DAT.tmp" + gone + "-0.saved",  // nor this
+      ".KESTUSER.DAT.tmp" + gone + "-",
+      ".KESTUSER.DAT.tmp-0",
+  };
+  for (const std::string& name : leftovers) dir.Write("store/" + name, "half a save");
+  for (const std::string& name : others) dir.Write("store/" + name, "someone's");
+  fs::create_directory(dir / "store" / (".KESTUSER.DAT.tmp" + gone + "-9"));  // no file at all
+  dir.Write(".kestuser.dat.tmp" + gone + "-0", "beside the link, not the file");
+
+  std::vector<fs::path> removed = RemoveAbandonedTemporaries(dir / "kestuser.dat");
+  std::sort(removed.begin(), removed.end());
+  EXPECT_EQ(removed, (std::vector<fs::path>{dir / "store" / leftovers[0], dir / "store" / leftovers[1]}));
+  std::vector<std::string> kept = others;
+  kept.push_back(".KESTUSER.DAT.tmp" + gone + "-9");
+  kept.push_back("KESTUSER.DAT");
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(dir.Names("store"), kept);
+  EXPECT_TRUE(fs::exists(dir / (".kestuser.dat.tmp" + gone + "-0")));
+  EXPECT_EQ(dir.Read("store/KESTUSER.DAT"), "players");
 }
 
 }  // namespace

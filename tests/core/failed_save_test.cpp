@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "door/players/player_record.h"
 #include "tests/players/player_fixtures.h"
 #include "tests/support/call_rig.h"
@@ -76,6 +79,30 @@ TEST(DamagedPlayerFile, TheBackupIsLogged) {
   EXPECT_TRUE(Logged(rig.LogEvents(), "John Smith: damaged player file (not whole records) kept as " +
                                           (rig.dir.path() / "KESTUSER.BAK").string()));
   EXPECT_EQ(rig.File("KESTUSER.BAK"), files.players);
+}
+
+TEST(KilledSave, ItsTemporaryFilesAreRemovedByTheNextCall) {
+  pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  const std::string gone = std::to_string(child);
+  CallRig rig;
+  const std::vector<std::string> leftovers = {".KESTUSER.DAT.tmp" + gone + "-0", ".KESTCHAL.POK.tmp" + gone + "-3",
+                                              ".KESTUSER.BAK.tmp" + gone + "-1"};
+  for (const std::string& name : leftovers) rig.dir.Write(name, std::string(1000, 'x'));
+  const std::string stranger = ".KESTUSER.DAT.tmp" + std::to_string(::getpid()) + "-0";
+  rig.dir.Write(stranger, "still being written");
+  rig.SignOnNewCaller();
+  rig.Caller("QY\r");
+  EXPECT_EQ(rig.Run(), 0);
+
+  for (const std::string& name : leftovers) {
+    EXPECT_FALSE(fs::exists(rig.dir / name)) << name;
+    EXPECT_TRUE(Logged(rig.LogEvents(), "John Smith: removed " + (rig.dir.path() / name).string() +
+                                             ", left by a save that was killed"))
+        << name;
+  }
+  EXPECT_EQ(rig.dir.Read(stranger), "still being written");
 }
 
 }  // namespace
