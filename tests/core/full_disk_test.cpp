@@ -1,0 +1,100 @@
+// The real door's save at the end of a call on a file system that has filled up while the
+// caller played: the caller is told, the log says why, and the old file stands whole. The
+// file system is a small tmpfs, which needs the right to mount; without it the test skips.
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+
+#include "tests/support/door_line.h"
+
+namespace kestrine::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSorry = " Sorry, your record could not be saved. Please tell the SysOp.";
+
+// A tmpfs of its own under dir, taken down again at the end.
+class SmallFileSystem {
+ public:
+  explicit SmallFileSystem(const fs::path& where) : where_(where) {
+    fs::create_directory(where_);
+    mounted_ = ::mount("tmpfs", where_.c_str(), "tmpfs", 0, "size=256k") == 0;
+  }
+  ~SmallFileSystem() {
+    if (mounted_) ::umount2(where_.c_str(), MNT_DETACH);
+  }
+  bool mounted() const { return mounted_; }
+
+  // Writes a filler file until no block is left.
+  void Fill() const {
+    int fd = ::open((where_ / "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    const std::string block(4096, 'f');
+    while (::write(fd, block.data(), block.size()) > 0) {
+    }
+    EXPECT_EQ(errno, ENOSPC);
+    ::close(fd);
+  }
+
+ private:
+  fs::path where_;
+  bool mounted_ = false;
+};
+
+struct FullDiskCase {
+  const char* name;
+  const char* file;  // the one that lives on the small file system
+  const char* logged;
+};
+
+void PrintTo(const FullDiskCase& c, std::ostream* out) { *out << c.name; }
+
+class FullDiskTest : public ::testing::TestWithParam<FullDiskCase> {};
+
+TEST_P(FullDiskTest, TheCallerIsToldTheLogSaysWhyAndTheOldFileStands) {
+  BbsDirectory bbs;
+  SmallFileSystem store(bbs.path() / "store");
+  if (!store.mounted()) GTEST_SKIP() << "no right to mount a tmpfs here";
+  const std::string file = GetParam().file;
+  // One waiting challenge between two other players, so that the rewrite has bytes to write.
+  bbs.Write("KESTCHAL.POK", std::string("\x07\x00\x08\x00\x87\x00\x00\x00\x00\x48\x0a\x00\x09", 13));
+  const std::string before = bbs.Read(file);
+  fs::copy_file(bbs.path() / file, bbs.path() / "store" / file);
+  fs::remove(bbs.path() / file);
+  fs::create_symlink(fs::path("store") / file, bbs.path() / file);
+
+  DoorLine door(bbs.path());
+  ASSERT_TRUE(SignOnToMainMenu(door, CallerKind::New));
+  store.Fill();
+  door.Send("Q");
+  ASSERT_TRUE(door.ReadUntil("Are you sure (Y,N)?"));
+  door.Send("Y\r");
+  ASSERT_TRUE(door.ReadUntil("Please tell the SysOp."));
+  EXPECT_EQ(door.WaitForExit(), 0);
+
+  EXPECT_EQ(door.screen().Text(10, 20, static_cast<int>(kSorry.size())), kSorry);
+  EXPECT_EQ(door.received().find("Thank-You"), std::string::npos);
+  const std::string log = bbs.Read("kestrine.log");
+  EXPECT_NE(log.find(std::string(GetParam().logged) + (bbs.path() / file).string() + ": No space left on device"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(bbs.Read(file), before) << "the old file stands whole";
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(bbs.path() / "store")) names.push_back(entry.path().filename());
+  for (const std::string& name : names) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name << " was left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FullDiskTest,
+                         ::testing::Values(FullDiskCase{"PlayerFile", "KESTUSER.DAT", "could not save "},
+                                           FullDiskCase{"ChallengeFile", "KESTCHAL.POK", "could not rewrite "}),
+                         [](const ::testing::TestParamInfo<FullDiskCase>& param) { return std::string(param.param.name); });
+
+}  // namespace
+}  // namespace kestrine::testing
