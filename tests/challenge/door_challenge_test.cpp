@@ -80,6 +80,36 @@ int Sum(const std::vector<int>& points) {
   return total > 255 ? 255 : total;
 }
 
+// From the main menu: challenges Bob Short for the stake and plays the five hands; done once
+// the points are announced and their prompt answered.
+::testing::AssertionResult ChallengeBob(DoorLine& door, std::vector<int>& points) {
+  if (auto chosen = ChooseChallengeItem(door, "c"); !chosen) return chosen;
+  if (auto seen = door.ReadUntil("Enter Person's Name to Challenge (0->Quit)"); !seen) return seen;
+  door.Send("bob SHORT\r");
+  if (auto seen = door.ReadUntil("Enter the Amount of Money to Bet."); !seen) return seen;
+  door.Send("100\r");
+  if (auto played = PlayFiveHands(door, points); !played) return played;
+  if (auto seen = door.ReadUntil(" YOU RECIEVED " + std::to_string(Sum(points)) + " POINTS "); !seen) return seen;
+  door.Send("\r");
+  return ::testing::AssertionSuccess();
+}
+
+// A known caller with a challenge waiting for him signs on and chooses to answer it; done at
+// the question.
+::testing::AssertionResult OnToTheChallengeQuestion(DoorLine& door) {
+  if (auto seen = PassAnsiNoticeAndTitle(door); !seen) return seen;
+  door.Send("\r");
+  if (auto seen = door.ReadUntil("has Challenged you for"); !seen) return seen;
+  if (auto seen = door.ReadUntil("Press Enter to Continue"); !seen) return seen;
+  door.Send("\r");
+  if (auto seen = door.ReadUntil(" -> "); !seen) return seen;
+  door.Send("10\r");
+  if (auto seen = door.ReadUntil(kMainMenuReady); !seen) return seen;
+  if (auto chosen = ChooseChallengeItem(door, "A"); !chosen) return chosen;
+  if (auto seen = door.ReadUntil("DO YOU WISH TO ACCEPT THIS CHALLENGE?"); !seen) return seen;
+  return door.ReadUntil(" Y)es N)o S)kip it for now  ->");
+}
+
 std::optional<players::PlayerRecord> Saved(const BbsDirectory& bbs, std::string_view name) {
   const std::string bytes = bbs.Read("KESTUSER.DAT");
   for (std::size_t at = 0; at + players::kPlayerRecordSize <= bytes.size(); at += players::kPlayerRecordSize) {
@@ -104,14 +134,7 @@ TEST(DoorChallenge, ChallengedInOneCallAcceptedInTheNextAndTheStakeSettled) {
     bbs.SetCaller("ANNA", "CALLER");
     DoorLine door(bbs.path());
     ASSERT_TRUE(SignOnToMainMenu(door, CallerKind::New));
-    ASSERT_TRUE(ChooseChallengeItem(door, "c"));
-    ASSERT_TRUE(door.ReadUntil("Enter Person's Name to Challenge (0->Quit)"));
-    door.Send("bob SHORT\r");
-    ASSERT_TRUE(door.ReadUntil("Enter the Amount of Money to Bet."));
-    door.Send("100\r");
-    ASSERT_TRUE(PlayFiveHands(door, annaPoints));
-    ASSERT_TRUE(door.ReadUntil(" YOU RECIEVED " + std::to_string(Sum(annaPoints)) + " POINTS "));
-    door.Send("\r");
+    ASSERT_TRUE(ChallengeBob(door, annaPoints));
     ASSERT_TRUE(LeaveChallengeMenuAndQuit(door));
   }
   ASSERT_EQ(Saved(bbs, "Anna")->bank.Value(), kStartingMoney - kStake) << "the stake left at once";
@@ -120,18 +143,8 @@ TEST(DoorChallenge, ChallengedInOneCallAcceptedInTheNextAndTheStakeSettled) {
   {
     bbs.SetCaller("BOB", "SHORT");
     DoorLine door(bbs.path());
-    ASSERT_TRUE(PassAnsiNoticeAndTitle(door));
-    door.Send("\r");
-    ASSERT_TRUE(door.ReadUntil("Anna"));
-    ASSERT_TRUE(door.ReadUntil("has Challenged you for"));
-    ASSERT_TRUE(door.ReadUntil("Press Enter to Continue"));
-    door.Send("\r");
-    ASSERT_TRUE(door.ReadUntil(" -> "));
-    door.Send("10\r");
-    ASSERT_TRUE(door.ReadUntil(kMainMenuReady));
-    ASSERT_TRUE(ChooseChallengeItem(door, "A"));
-    ASSERT_TRUE(door.ReadUntil("DO YOU WISH TO ACCEPT THIS CHALLENGE?"));
-    ASSERT_TRUE(door.ReadUntil(" Y)es N)o S)kip it for now  ->"));
+    ASSERT_TRUE(OnToTheChallengeQuestion(door));
+    EXPECT_EQ(door.screen().Text(51, 4, 4), "Anna") << "the challenger";
     door.Send("y");
     ASSERT_TRUE(PlayFiveHands(door, bobPoints));
     ASSERT_TRUE(door.ReadUntil(" HAD " + std::to_string(Sum(annaPoints)) + " POINTS"));
@@ -226,15 +239,8 @@ TEST_P(KilledAfterAChallengeTest, LeavesTheMoneyThatWasThere) {
     bbs.SetCaller("ANNA", "SHORT");
     DoorLine door(bbs.path());
     ASSERT_TRUE(SignOnToMainMenu(door, CallerKind::Known));
-    ASSERT_TRUE(ChooseChallengeItem(door, "c"));
-    ASSERT_TRUE(door.ReadUntil("Enter Person's Name to Challenge (0->Quit)"));
-    door.Send("bob SHORT\r");
-    ASSERT_TRUE(door.ReadUntil("Enter the Amount of Money to Bet."));
-    door.Send("100\r");
     std::vector<int> points;
-    ASSERT_TRUE(PlayFiveHands(door, points));
-    ASSERT_TRUE(door.ReadUntil(" POINTS "));
-    door.Send("\r");
+    ASSERT_TRUE(ChallengeBob(door, points));
     ASSERT_TRUE(door.ReadUntil(kChallengeMenuReady));
     ASSERT_TRUE(KilledAndGone(door));
   }
@@ -245,16 +251,7 @@ TEST_P(KilledAfterAChallengeTest, LeavesTheMoneyThatWasThere) {
   {
     bbs.SetCaller("BOB", "SHORT");
     DoorLine door(bbs.path());
-    ASSERT_TRUE(PassAnsiNoticeAndTitle(door));
-    door.Send("\r");
-    ASSERT_TRUE(door.ReadUntil("has Challenged you for"));
-    ASSERT_TRUE(door.ReadUntil("Press Enter to Continue"));
-    door.Send("\r");
-    ASSERT_TRUE(door.ReadUntil(" -> "));
-    door.Send("10\r");
-    ASSERT_TRUE(door.ReadUntil(kMainMenuReady));
-    ASSERT_TRUE(ChooseChallengeItem(door, "A"));
-    ASSERT_TRUE(door.ReadUntil(" Y)es N)o S)kip it for now  ->"));
+    ASSERT_TRUE(OnToTheChallengeQuestion(door));
     door.Send(GetParam().key);
     if (GetParam().key == std::string("y")) {
       std::vector<int> points;
