@@ -9,7 +9,7 @@
 #include "door/players/player_table.h"
 #include "door/players/ranking.h"
 #include "door/poker/hand_class.h"
-#include "door/poker/money_text.h"
+#include "common/money_text.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ BENCHMARK(BM_ClassifyHand);
 
 void BM_MoneyText(benchmark::State& state) {
   Real48 amount = Real48::FromDouble(1234567.891);
-  for (auto _ : state) benchmark::DoNotOptimize(poker::MoneyText(amount, 14));
+  for (auto _ : state) benchmark::DoNotOptimize(MoneyText(amount, 14));
 }
 BENCHMARK(BM_MoneyText);
 

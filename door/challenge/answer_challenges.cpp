@@ -6,7 +6,7 @@
 #include "door/challenge/challenge_hands.h"
 #include "door/challenge/challenge_names.h"
 #include "door/challenge/challenge_panel.h"
-#include "door/poker/money_text.h"
+#include "common/money_text.h"
 #include "door/terminal/exits.h"
 
 namespace kestrine::challenge {
@@ -14,7 +14,7 @@ namespace kestrine::challenge {
 namespace {
 
 void ShowChallenge(terminal::Terminal& t, const ChallengeRecord& record, std::string_view name) {
-  std::string money = WithoutBlanks(poker::MoneyText(record.stake, 20));
+  std::string money = WithoutBlanks(MoneyText(record.stake, 20));
   t.ClearMenuPanel();
   WriteAt(t, 41, 3, "\x1b[37m You have been challenged by:");
   WriteAt(t, 50, 4, "\x1b[34m " + std::string(name));

@@ -9,7 +9,7 @@
 #include "door/poker/deck.h"
 #include "door/poker/hand_class.h"
 #include "door/poker/hold_step.h"
-#include "door/poker/money_text.h"
+#include "common/money_text.h"
 #include "door/poker/pay_table.h"
 
 namespace kestrine::challenge {
@@ -63,12 +63,12 @@ void ShowChallengeeOutcome(ChallengeContext& context, ChallengeRecord& record,
     case OutcomeChallengeeWon:
       WriteAt(t, 45, 7, "\x1b[37;5m YOU WON THE CHALLENGE \x1b[0;1m");
       WriteAt(t, 47, 9, "\x1b[36m YOU RECEIVE $\x1b[34m " +
-                          WithoutBlanks(poker::MoneyText(record.stake, 15)));
+                          WithoutBlanks(MoneyText(record.stake, 15)));
       t.PressEnter(44, 10);
       break;
     case OutcomeChallengeeLost:
       WriteAt(t, 41, 8, "\x1b[31m  YOU LOST THE CHALLENGE!!");
-      WriteAt(t, 47, 9, "\x1b[36m YOU LOSE $ " + WithoutBlanks(poker::MoneyText(record.stake, 13)));
+      WriteAt(t, 47, 9, "\x1b[36m YOU LOSE $ " + WithoutBlanks(MoneyText(record.stake, 13)));
       t.PressEnter(44, 10);
       break;
     default:

@@ -6,7 +6,7 @@
 #include "door/challenge/challenge_file.h"
 #include "door/challenge/challenge_names.h"
 #include "door/challenge/challenge_panel.h"
-#include "door/poker/money_text.h"
+#include "common/money_text.h"
 
 namespace kestrine::challenge {
 
@@ -38,7 +38,7 @@ bool ShowRecord(terminal::Terminal& t, const players::PlayerTable& table, Challe
                 ChallengeRecord record, int16_t caller) {
   WriteAt(t, 52, 3, "\x1b[1;37;43m" + ZerosAsBlanks(ChallengeName(table, record.challenger)));
   WriteAt(t, 52, 4, ZerosAsBlanks(ChallengeName(table, record.challengee)));
-  WriteAt(t, 53, 5, poker::MoneyText(record.stake, 14));
+  WriteAt(t, 53, 5, MoneyText(record.stake, 14));
   WriteAt(t, 71, 5, "    ");
 
   // s walks from the stored status to the outcome code the caller sees.

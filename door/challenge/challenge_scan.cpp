@@ -5,7 +5,7 @@
 
 #include "door/challenge/challenge_file.h"
 #include "door/challenge/challenge_names.h"
-#include "door/poker/money_text.h"
+#include "common/money_text.h"
 
 namespace kestrine::challenge {
 
@@ -25,7 +25,7 @@ bool ScanWaitingChallenges(terminal::Terminal& terminal, const std::filesystem::
     found = true;
     terminal.WriteText("\x1b[5;33m FOUND -> ");
     terminal.WriteText("\x1b[0;1;31m" + ChallengeName(table, record.challenger) +
-                       " has Challenged you for \x1b[34m$" + poker::MoneyText(record.stake, 15) +
+                       " has Challenged you for \x1b[34m$" + MoneyText(record.stake, 15) +
                        "\x1b[2B" + "\r");
   }
   file->Close();

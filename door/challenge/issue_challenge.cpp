@@ -8,7 +8,7 @@
 #include "door/challenge/challenge_hands.h"
 #include "door/challenge/challenge_names.h"
 #include "door/challenge/challenge_panel.h"
-#include "door/poker/money_text.h"
+#include "common/money_text.h"
 #include "door/terminal/exits.h"
 
 namespace kestrine::challenge {
@@ -61,7 +61,7 @@ void IssueChallenge(ChallengeContext& context) {
   const players::PlayerRecord& challengee = table.At(challengeeIndex);
   const int16_t challengeeNumber = challengee.number;
   WriteAt(t, 32, 3, "\x1b[1;38m          " + ZerosAsBlanks(players::ScreenSafeName(challengee.name.Text())));
-  WriteAt(t, 40, 4, " Has a BANK of   $\x1b[32m" + poker::MoneyText(challengee.bank, 14));
+  WriteAt(t, 40, 4, " Has a BANK of   $\x1b[32m" + MoneyText(challengee.bank, 14));
 
   ChallengeFile file = OpenChallengeFileOrStop(context);
   WriteAt(t, 40, 5, "\x1b[35mEnter the Amount of Money to Bet.");

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "door/poker/money_text.h"
+#include "common/money_text.h"
 
 namespace kestrine::players {
 
@@ -56,7 +56,7 @@ std::string ShownName(const PlayerRecord& record) {
 
 std::string RankingLine(int place, const PlayerRecord& entry, const RankingLineStyle& style) {
   // The whole amount without commas, at least two wide: the same form as the maximum bet.
-  std::string money = poker::MaxBetText(entry.bank);
+  std::string money = MaxBetText(entry.bank);
   std::string line(style.beforePlace);
   line += std::to_string(place);
   line += style.beforeName;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "door/players/ranking.h"
-#include "door/poker/money_text.h"
+#include "common/money_text.h"
 
 namespace kestrine::players {
 
@@ -110,14 +110,14 @@ void ShowYourStats(terminal::Terminal& terminal, PlayerTable& table, Real48 star
   writeAt(59, 3, std::to_string(p.handsPlayed));
   writeAt(38, 5, std::to_string(p.handsWon));
 
-  std::string earnings = poker::MoneyText(p.challengeEarnings, 15);
+  std::string earnings = MoneyText(p.challengeEarnings, 15);
   earnings.erase(std::remove(earnings.begin(), earnings.end(), ' '), earnings.end());
   writeAt(59, 5, earnings);
 
   // A counter that has wrapped round to 0 shows an average of 0 rather than dividing by it.
   Real48 averageWin;
   if (p.handsPlayed != 0) averageWin = (p.bank - startingMoney) / Real48::FromDouble(p.handsPlayed);
-  writeAt(60, 7, poker::MoneyText(averageWin, 15));
+  writeAt(60, 7, MoneyText(averageWin, 15));
   writeAt(38, 7, ThreeDecimalText(WinningAverage(p)));
 
   // p is a reference into the table: copy the name before the sort moves records about.
@@ -126,8 +126,8 @@ void ShowYourStats(terminal::Terminal& terminal, PlayerTable& table, Real48 star
   writeAt(38, 9, std::to_string(table.currentIndex));
 
   RankPlayers(table, table.Current().name.Text(), RankKey::ByBank);
-  writeAt(69, 8, poker::TwoDecimalText(table.Current().largestWin));
-  writeAt(69, 9, poker::TwoDecimalText(table.Current().largestLoss));
+  writeAt(69, 8, TwoDecimalText(table.Current().largestWin));
+  writeAt(69, 9, TwoDecimalText(table.Current().largestLoss));
   writeAt(56, 10, std::to_string(table.currentIndex) + " \x1b[36m out of \x1b[33m" + std::to_string(table.count()));
 
   RankPlayers(table, table.Current().name.Text(), RankKey::ByBank);

@@ -4,7 +4,7 @@
 
 #include "common/numbers.h"
 #include "door/poker/maximum_bet.h"
-#include "door/poker/money_text.h"
+#include "common/money_text.h"
 
 namespace kestrine::poker {
 

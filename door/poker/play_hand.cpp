@@ -5,7 +5,7 @@
 #include "door/poker/deck.h"
 #include "door/poker/hold_step.h"
 #include "door/poker/maximum_bet.h"
-#include "door/poker/money_text.h"
+#include "common/money_text.h"
 #include "door/poker/pay_table.h"
 
 namespace kestrine::poker {

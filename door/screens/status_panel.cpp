@@ -1,6 +1,6 @@
 #include "door/screens/status_panel.h"
 
-#include "door/poker/money_text.h"
+#include "common/money_text.h"
 
 namespace kestrine::screens {
 
@@ -11,8 +11,8 @@ void DrawStatusPanel(terminal::Terminal& terminal, int place, Real48& bank, Real
   terminal.WriteAt(15, 6, "\x1b[32;1m" + std::to_string(place) + " ");
   if (bank > BankCeiling()) bank = BankCeiling();
   if (bank < BankFloor()) bank = BankFloor();
-  terminal.WriteAt(14, 7, "\x1b[36m" + poker::MoneyText(bank, 14) + " ");
-  terminal.WriteAt(18, 8, "\x1b[36m" + poker::MoneyText(currentBet, 10) + " ");
+  terminal.WriteAt(14, 7, "\x1b[36m" + MoneyText(bank, 14) + " ");
+  terminal.WriteAt(18, 8, "\x1b[36m" + MoneyText(currentBet, 10) + " ");
   terminal.DrawTimeLeft();
 }
 

@@ -12,7 +12,7 @@
 #include "door/core/call_state.h"
 #include "door/players/player_record.h"
 #include "door/players/ranking.h"
-#include "door/poker/money_text.h"
+#include "common/money_text.h"
 #include "door/screens/main_menu.h"
 #include "door/screens/menu.h"
 #include "door/screens/status_panel.h"

@@ -1,9 +1,9 @@
-#include "door/poker/money_text.h"
+#include "common/money_text.h"
 
 #include <cmath>
 #include <cstdio>
 
-namespace kestrine::poker {
+namespace kestrine {
 
 namespace {
 
@@ -64,4 +64,4 @@ std::string MaxBetText(Real48 maxBet) {
   return RightAligned(text, 2);
 }
 
-}  // namespace kestrine::poker
+}  // namespace kestrine

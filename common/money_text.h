@@ -4,7 +4,7 @@
 
 #include "common/real48.h"
 
-namespace kestrine::poker {
+namespace kestrine {
 
 // The amount to the nearest hundredth with two decimals and a leading minus when negative,
 // no padding and no commas (the form of a hand's result line). A tie between two
@@ -21,4 +21,4 @@ std::string MoneyText(Real48 amount, int width);
 // A whole amount (the maximum bet) with no decimals and no commas, at least two wide.
 std::string MaxBetText(Real48 maxBet);
 
-}  // namespace kestrine::poker
+}  // namespace kestrine
