@@ -37,7 +37,7 @@ std::string LogText(std::string_view cp437) {
   return out;
 }
 
-CallLog::CallLog(std::filesystem::path dataDir, terminal::Clock& clock)
+CallLog::CallLog(std::filesystem::path dataDir, Clock& clock)
     : path_(FindDosFile(dataDir, kLogFileName)), clock_(clock) {
   std::error_code error;
   std::filesystem::path absolute = std::filesystem::absolute(dataDir, error);
@@ -51,7 +51,7 @@ void CallLog::SetCaller(std::string_view name) {
 }
 
 void CallLog::Write(std::string_view event) {
-  const terminal::DateTime now = clock_.Now();
+  const DateTime now = clock_.Now();
   char stamp[32];
   std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d", now.year, now.month, now.day, now.hour,
                 now.minute, now.second);

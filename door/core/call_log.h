@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "door/terminal/platform.h"
+#include "common/clock.h"
 
 namespace kestrine::core {
 
@@ -14,7 +14,7 @@ inline constexpr const char* kLogFileName = "kestrine.log";
 
 class CallLog {
  public:
-  CallLog(std::filesystem::path dataDir, terminal::Clock& clock);
+  CallLog(std::filesystem::path dataDir, Clock& clock);
 
   // The caller's name for the lines from now on (as the drop file or the player file gives
   // it, zero bytes and all).
@@ -29,7 +29,7 @@ class CallLog {
   std::filesystem::path path_;
   std::string node_;
   std::string caller_ = "-";
-  terminal::Clock& clock_;
+  Clock& clock_;
 };
 
 // Text as a log line may hold it: control bytes as blanks, code page 437 letters as UTF-8,

@@ -137,7 +137,7 @@ void LookUpPlayer(CallState& s) {
   s.saveOnExit = true;
 
   t.WriteText("\x1b[2J");
-  terminal::DateTime today = t.console().Now();
+  DateTime today = t.console().Now();
   t.todayText = TodayText(today.month, today.day);
   s.isNewPlayer = !players::FindCaller(s.players, s.callerKey);
   if (s.isNewPlayer && s.players.Full()) {

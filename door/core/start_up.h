@@ -12,7 +12,7 @@ namespace kestrine::core {
 
 // Everything of the machine a call uses.
 struct DoorMachine {
-  terminal::Clock& clock;
+  Clock& clock;
   terminal::Waiter& waiter;
   terminal::Keyboard& keyboard;
   terminal::HostDisplay* display;  // null: nothing is drawn for the sysop

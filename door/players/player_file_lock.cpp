@@ -19,7 +19,7 @@ std::filesystem::path PlayerFileLock::LockPath(const std::filesystem::path& dir)
   return FindDosFile(PlayerFileRealDirectory(dir), kPlayerLockName);
 }
 
-std::optional<PlayerFileLock> PlayerFileLock::TryAcquire(const std::filesystem::path& dir, terminal::Clock& clock,
+std::optional<PlayerFileLock> PlayerFileLock::TryAcquire(const std::filesystem::path& dir, Clock& clock,
                                                          int waitMs, FileError* error) {
   const std::filesystem::path path = LockPath(dir);
   int fd = -1;

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "common/file_error.h"
-#include "door/terminal/platform.h"
+#include "common/clock.h"
 
 namespace kestrine::players {
 
@@ -23,7 +23,7 @@ class PlayerFileLock {
   // the clock) for up to waitMs. No value when another copy of the door holds it all that
   // time, or when the lock file cannot be opened or created (then the file cannot be guarded
   // either, and error, when given, says why; it stays clear when the lock is only held).
-  static std::optional<PlayerFileLock> TryAcquire(const std::filesystem::path& dir, terminal::Clock& clock,
+  static std::optional<PlayerFileLock> TryAcquire(const std::filesystem::path& dir, Clock& clock,
                                                   int waitMs = kLockWaitMs, FileError* error = nullptr);
 
   // Where the lock file for the player file in dir lies.

@@ -7,8 +7,8 @@
 
 namespace kestrine::poker {
 
-void ShuffleDeck(Deck& deck, terminal::Clock& clock) {
-  terminal::DateTime now = clock.Now();
+void ShuffleDeck(Deck& deck, Clock& clock) {
+  DateTime now = clock.Now();
   std::seed_seq seed{now.year, now.month, now.day, now.hour, now.minute, now.second, now.nanosecond};
   std::mt19937_64 generator(seed);
 

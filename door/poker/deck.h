@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "door/poker/card.h"
-#include "door/terminal/platform.h"
+#include "common/clock.h"
 
 namespace kestrine::terminal {
 class Terminal;
@@ -27,7 +27,7 @@ struct Deck {
 
 // A new random order, drawn from a generator seeded afresh from the clock's reading of the
 // time of day at its full resolution, so two shuffles within one second still differ.
-void ShuffleDeck(Deck& deck, terminal::Clock& clock);
+void ShuffleDeck(Deck& deck, Clock& clock);
 
 // Deals the next card with its picture's top left corner at (column, 15).
 CardFace DealCard(terminal::Terminal& terminal, PokerTable& table, int column);

@@ -1,28 +1,14 @@
 #pragma once
-// The seam between the door and the machine: clock, waits, the sysop's keyboard and screen.
+// The seam between the door and the machine: the clock (common/clock.h), waits, the sysop's
+// keyboard and screen.
 // Real implementations sit on Linux (host_terminal.h); tests use virtual ones
 // (tests/support) whose waits advance time at once.
 #include <cstdint>
 #include <string_view>
 
+#include "common/clock.h"
+
 namespace kestrine::terminal {
-
-// A wall-clock reading with the full resolution the system gives.
-struct DateTime {
-  int year = 2000, month = 1, day = 1;
-  int hour = 0, minute = 0, second = 0;
-  int nanosecond = 0;
-  int Hundredths() const { return nanosecond / 10'000'000; }
-};
-
-class Clock {
- public:
-  virtual ~Clock() = default;
-  virtual DateTime Now() = 0;
-  // Milliseconds on a clock that never jumps; all deadlines and delays are measured on it.
-  virtual int64_t MonotonicMs() = 0;
-  virtual void Sleep(int ms) = 0;
-};
 
 // What a wait wakes for.
 enum WaitFor : unsigned {

@@ -6,7 +6,7 @@
 
 namespace kestrine::testing {
 
-CallRig::CallRig(const BbsFiles& files, terminal::DateTime start) : clock(start) { Lay(files); }
+CallRig::CallRig(const BbsFiles& files, DateTime start) : clock(start) { Lay(files); }
 
 void CallRig::Lay(const BbsFiles& files) {
   dir.Write("KESTRINE.DAT", files.config);

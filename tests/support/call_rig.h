@@ -44,7 +44,7 @@ class UnseenDisplay : public terminal::HostDisplay {
 
 class CallRig {
  public:
-  explicit CallRig(const BbsFiles& files = BbsFiles{}, terminal::DateTime start = {2026, 12, 22, 14, 0, 0, 0});
+  explicit CallRig(const BbsFiles& files = BbsFiles{}, DateTime start = {2026, 12, 22, 14, 0, 0, 0});
 
   // Writes the BBS files into the directory (done by the constructor; call again after changes).
   void Lay(const BbsFiles& files);

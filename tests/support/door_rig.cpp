@@ -20,7 +20,7 @@ std::string TimedLineDevice::SentBetween(int64_t fromMs, int64_t toMs) const {
   return bytes;
 }
 
-DoorRig::DoorRig(Mode mode, terminal::DateTime start, unsigned speed) : clock(start) {
+DoorRig::DoorRig(Mode mode, DateTime start, unsigned speed) : clock(start) {
   port.AllocateQueues(1000, 1000, 31000, 31000, 30000);
   port.SetCtsFlow(true);
   port.OpenPort(1, speed, 'N', 8, 1);

@@ -41,7 +41,7 @@ class TimedLineDevice : public FakeLineDevice {
   VirtualClock& clock_;
 };
 
-inline constexpr terminal::DateTime kRigStart{2026, 12, 22, 14, 0, 0, 0};
+inline constexpr DateTime kRigStart{2026, 12, 22, 14, 0, 0, 0};
 
 enum class Mode { Remote, Local };
 inline void PrintTo(Mode mode, std::ostream* os) { *os << (mode == Mode::Remote ? "remote" : "local"); }
@@ -54,7 +54,7 @@ class DoorRig {
  public:
   // The port is opened on the fake line the way the door opens it (1000-byte queues,
   // clear-to-send obeyed), in local mode too.
-  explicit DoorRig(Mode mode = Mode::Remote, terminal::DateTime start = kRigStart, unsigned speed = 2400);
+  explicit DoorRig(Mode mode = Mode::Remote, DateTime start = kRigStart, unsigned speed = 2400);
   DoorRig(const DoorRig&) = delete;
   DoorRig& operator=(const DoorRig&) = delete;
 

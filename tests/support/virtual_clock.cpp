@@ -9,9 +9,9 @@ void ScriptedSource::AddStep(int64_t delayMs, std::function<void()> action) {
   steps_.push_back({delayMs, std::move(action)});
 }
 
-VirtualClock::VirtualClock(terminal::DateTime start) : start_(start) {}
+VirtualClock::VirtualClock(DateTime start) : start_(start) {}
 
-terminal::DateTime VirtualClock::Now() {
+DateTime VirtualClock::Now() {
   std::tm tm{};
   tm.tm_year = start_.year - 1900;
   tm.tm_mon = start_.month - 1;
@@ -22,7 +22,7 @@ terminal::DateTime VirtualClock::Now() {
   int64_t totalNs = static_cast<int64_t>(start_.nanosecond) + (nowMs_ % 1000) * 1'000'000;
   tm.tm_sec += static_cast<int>(nowMs_ / 1000 + totalNs / 1'000'000'000);
   timegm(&tm);  // normalises the fields
-  terminal::DateTime now;
+  DateTime now;
   now.year = tm.tm_year + 1900;
   now.month = tm.tm_mon + 1;
   now.day = tm.tm_mday;

@@ -31,11 +31,11 @@ class ScriptedSource {
   std::deque<Step> steps_;
 };
 
-class VirtualClock : public terminal::Clock, public terminal::Waiter {
+class VirtualClock : public Clock, public terminal::Waiter {
  public:
-  explicit VirtualClock(terminal::DateTime start = {2026, 12, 22, 14, 0, 0, 0});
+  explicit VirtualClock(DateTime start = {2026, 12, 22, 14, 0, 0, 0});
 
-  terminal::DateTime Now() override;
+  DateTime Now() override;
   int64_t MonotonicMs() override { return nowMs_; }
   void Sleep(int ms) override { Advance(ms); }
   void Wait(unsigned what, int timeoutMs) override;
@@ -50,7 +50,7 @@ class VirtualClock : public terminal::Clock, public terminal::Waiter {
 
  private:
   void FireTimers();
-  terminal::DateTime start_;
+  DateTime start_;
   int64_t nowMs_ = 0;
   int64_t waitCount_ = 0;
   int64_t totalWaitedMs_ = 0;
