@@ -6,11 +6,11 @@
 #include "door/challenge/challenge_names.h"
 #include "door/challenge/challenge_panel.h"
 #include "door/players/ranking.h"
-#include "door/poker/deck.h"
-#include "door/poker/hand_class.h"
-#include "door/poker/hold_step.h"
 #include "common/money_text.h"
 #include "door/poker/pay_table.h"
+#include "door/screens/card_drawing.h"
+#include "door/screens/hand_messages.h"
+#include "door/screens/hold_step.h"
 
 namespace kestrine::challenge {
 
@@ -31,9 +31,9 @@ int PlayFiveHands(ChallengeContext& context, ChallengeRole role) {
 
   for (int hand = 1; hand <= kHandsInContest; ++hand) {
     WriteAt(t, 59, 6, std::to_string(hand));
-    poker::DealHand(t, context.poker);
-    poker::EvaluateHand(t, context.poker);
-    poker::ChooseHolds(t, context.poker);
+    screens::DealHand(t, context.poker);
+    screens::EvaluateHand(t, context.poker);
+    screens::ChooseHolds(t, context.poker);
     int points = poker::ChallengePoints(context.poker.handClass);
     // The records hold 8 bits: a total beyond that stays at the most they can hold.
     total = std::min(total + points, kMostPoints);

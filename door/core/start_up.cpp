@@ -10,8 +10,7 @@
 #include "door/core/save_progress.h"
 #include "door/players/player_file_lock.h"
 #include "door/players/ranking.h"
-#include "door/poker/bet_entry.h"
-#include "door/poker/card_pictures.h"
+#include "door/screens/bet_entry.h"
 #include "door/poker/deck.h"
 #include "door/screens/main_menu.h"
 #include "door/screens/pictures.h"
@@ -226,7 +225,6 @@ void RunCall(CallState& s, const std::vector<std::string>& arguments) {
   AskColourMonitor(s);
   s.dailyLimit = s.config.dailyLimit;
   poker::ShuffleDeck(s.poker.deck, t.clock());
-  s.poker.cardPictures = poker::BuildCardPictures();
   t.WriteText("\x1b[2J");
   if (screens::ShowTitleSequence(t) == screens::TitleOutcome::Stalled) {
     s.log.Write("the title did not finish in 3 minutes: the line takes nothing; call ended");
@@ -240,7 +238,7 @@ void RunCall(CallState& s, const std::vector<std::string>& arguments) {
   ReportChallenges(s);
   SettleAllowance(s);
 
-  poker::EnterFirstBet(t, s.poker, s.Caller().bank);
+  screens::EnterFirstBet(t, s.poker, s.Caller().bank);
   t.WriteAt(35, 8, std::string(44, ' '));
   t.WriteAt(35, 9, std::string(44, ' '));
   screens::RefreshStatusPanel(s);

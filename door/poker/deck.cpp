@@ -2,8 +2,6 @@
 
 #include <random>
 
-#include "door/poker/table.h"
-#include "door/terminal/terminal.h"
 
 namespace kestrine::poker {
 
@@ -25,28 +23,13 @@ void ShuffleDeck(Deck& deck, Clock& clock) {
   deck.reshuffleNeeded = false;
 }
 
-CardFace DealCard(terminal::Terminal& terminal, PokerTable& table, int column) {
-  Deck& deck = table.deck;
-  // Hands shuffle in time and never get this far; a deck dealt out is shuffled rather
-  // than read past its end.
-  if (deck.next > kCardsInDeck) ShuffleDeck(deck, terminal.clock());
-
+CardFace TakeCard(Deck& deck, Clock& clock) {
+  // Hands shuffle in time and never get this far.
+  if (deck.next > kCardsInDeck) ShuffleDeck(deck, clock);
   CardFace face = DecodeCard(deck.cards[deck.next - 1]);
-  terminal.MoveCursor(column, kCardTopRow);
-  terminal.WriteText(table.cardPictures.Of(face));
   ++deck.next;
   if (deck.next >= kReshuffleAt) deck.reshuffleNeeded = true;
   return face;
-}
-
-void DealHand(terminal::Terminal& terminal, PokerTable& table) {
-  for (int position = 1; position <= kHandSize; ++position) {
-    table.hand.Set(position, DealCard(terminal, table, SlotColumn(position)));
-  }
-}
-
-void ReplaceCard(terminal::Terminal& terminal, PokerTable& table, int position) {
-  table.hand.Set(position, DealCard(terminal, table, SlotColumn(position)));
 }
 
 }  // namespace kestrine::poker

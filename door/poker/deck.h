@@ -1,6 +1,6 @@
 #pragma once
-// The one deck of the run: a shuffle reseeded from the time of day, and the dealing of cards
-// onto the card table. The deck is shuffled again once 41 cards have gone, but only when the
+// The one deck of the run: a shuffle reseeded from the time of day, and the taking of cards
+// from it. The deck is shuffled again once 41 cards have gone, but only when the
 // next hand for money begins, so a hand never runs out of cards.
 #include <array>
 #include <cstdint>
@@ -8,13 +8,7 @@
 #include "door/poker/card.h"
 #include "common/clock.h"
 
-namespace kestrine::terminal {
-class Terminal;
-}
-
 namespace kestrine::poker {
-
-struct PokerTable;
 
 // Once next reaches this, 41 cards have been dealt and the next hand for money shuffles.
 inline constexpr int kReshuffleAt = 42;
@@ -29,11 +23,7 @@ struct Deck {
 // time of day at its full resolution, so two shuffles within one second still differ.
 void ShuffleDeck(Deck& deck, Clock& clock);
 
-// Deals the next card with its picture's top left corner at (column, 15).
-CardFace DealCard(terminal::Terminal& terminal, PokerTable& table, int column);
-// Five cards into positions 1 to 5.
-void DealHand(terminal::Terminal& terminal, PokerTable& table);
-// A new card over the one at the position (1 to 5).
-void ReplaceCard(terminal::Terminal& terminal, PokerTable& table, int position);
+// The next card of the deck. A deck dealt out is shuffled rather than read past its end.
+CardFace TakeCard(Deck& deck, Clock& clock);
 
 }  // namespace kestrine::poker

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "door/poker/table.h"
-#include "door/terminal/terminal.h"
 
 namespace kestrine::poker {
 
@@ -80,39 +79,6 @@ HandClass ClassifyHand(const Hand& hand) {
 
   if (result == HandClass::StraightFlush && total == kRoyalTotal) result = HandClass::RoyalFlush;
   return result;
-}
-
-std::string_view HandClassText(HandClass handClass) {
-  switch (handClass) {
-    case HandClass::Nothing: return "\x1b[37mYou have NOTHING?!";
-    case HandClass::LowPair: return "You Have One Pair \x1b[32m(Less than Jacks)";
-    case HandClass::TwoPairs: return "You Have Two Pairs";
-    case HandClass::ThreeOfAKind: return "You Have Three of A Kind";
-    case HandClass::Straight: return "You Have A Straight";
-    case HandClass::Flush: return "You Have A Flush!";
-    case HandClass::FullHouse: return "You Have a FULL HOUSE!";
-    case HandClass::FourOfAKind: return "YOU HAVE FOUR OF A KIND!!";
-    case HandClass::StraightFlush: return "You have a Straight Flush!";
-    case HandClass::RoyalFlush: return "YOU HAVE A ROYAL FLUSH!!!!!";
-    case HandClass::JacksOrBetter: return "\x1b[33mYou Have One Pair \x1b[32m(Greater than Jacks)";
-  }
-  return "";
-}
-
-void WriteClassMessage(terminal::Terminal& terminal, HandClass handClass) {
-  terminal.WriteText("\x1b[35m");
-  terminal.MoveCursor(24, 23);
-  terminal.WriteText(" HAND: ");
-  terminal.MoveCursor(30, 23);
-  terminal.WriteText(std::string(47, ' '));
-  terminal.MoveCursor(32, 23);
-  terminal.WriteText("\x1b[33m\x1b[1m" + std::string(HandClassText(handClass)));
-}
-
-HandClass EvaluateHand(terminal::Terminal& terminal, PokerTable& table) {
-  table.handClass = ClassifyHand(table.hand);
-  WriteClassMessage(terminal, table.handClass);
-  return table.handClass;
 }
 
 }  // namespace kestrine::poker

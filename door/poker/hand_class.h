@@ -6,13 +6,7 @@
 
 #include "door/poker/card.h"
 
-namespace kestrine::terminal {
-class Terminal;
-}
-
 namespace kestrine::poker {
-
-struct PokerTable;
 
 enum class HandClass : uint16_t {
   Nothing = 0,
@@ -31,14 +25,5 @@ inline constexpr int kHandClassCount = 11;
 
 // The class of the hand; the hand itself is not touched.
 HandClass ClassifyHand(const Hand& hand);
-
-// What the message line says for a class, after its colour sequence.
-std::string_view HandClassText(HandClass handClass);
-
-// The class message on row 23, clearing the previous one.
-void WriteClassMessage(terminal::Terminal& terminal, HandClass handClass);
-
-// Classifies the table's hand, keeps the result as the table's handClass and announces it.
-HandClass EvaluateHand(terminal::Terminal& terminal, PokerTable& table);
 
 }  // namespace kestrine::poker

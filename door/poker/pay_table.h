@@ -1,12 +1,8 @@
 #pragma once
-// What each class of hand is worth: the multiplier of the bet in a hand for money, the
-// points of a challenge hand, and the pay table as the View Values screen shows it.
+// What each class of hand is worth: the multiplier of the bet in a hand for money and the
+// points of a challenge hand.
 #include "common/real48.h"
 #include "door/poker/hand_class.h"
-
-namespace kestrine::terminal {
-class Terminal;
-}
 
 namespace kestrine::poker {
 
@@ -15,8 +11,5 @@ Real48 MoneyMultiplier(HandClass handClass);
 
 // 1 for jacks or better, 0 for a losing hand, the odds shown otherwise.
 int ChallengePoints(HandClass handClass);
-
-// The nine pay-table lines over the right-hand panel; the cursor is left at (34, 11).
-void ShowPayTable(terminal::Terminal& terminal);
 
 }  // namespace kestrine::poker

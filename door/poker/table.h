@@ -1,10 +1,9 @@
 #pragma once
-// Everything the poker game keeps for the whole run: the one deck, the one hand, the card
-// pictures, the class of the latest evaluation and the bet per hand. The call state holds
-// one of these; start-up shuffles the deck and builds the pictures before the first deal.
+// Everything the poker game keeps for the whole run: the one deck, the one hand, the class
+// of the latest evaluation and the bet per hand. The call state holds one of these;
+// start-up shuffles the deck before the first deal.
 #include "common/real48.h"
 #include "door/poker/card.h"
-#include "door/poker/card_pictures.h"
 #include "door/poker/deck.h"
 #include "door/poker/hand_class.h"
 
@@ -13,7 +12,6 @@ namespace kestrine::poker {
 struct PokerTable {
   Deck deck;
   Hand hand;  // all ranks 0 until the first deal
-  CardPictures cardPictures;
   HandClass handClass = HandClass::Nothing;
   Real48 currentBet;  // 0 until the first bet is accepted
 };

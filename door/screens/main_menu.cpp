@@ -5,9 +5,9 @@
 #include "door/challenge/challenge_menu.h"
 #include "door/core/end_call.h"
 #include "door/players/stats_screens.h"
-#include "door/poker/bet_entry.h"
-#include "door/poker/pay_table.h"
-#include "door/poker/play_hand.h"
+#include "door/screens/bet_entry.h"
+#include "door/screens/pay_table_screen.h"
+#include "door/screens/play_hand.h"
 #include "door/screens/pictures.h"
 #include "door/screens/status_panel.h"
 #include "door/terminal/exits.h"
@@ -70,20 +70,20 @@ void MainMenuChoice(core::CallState& s) {
   int item = ChooseItem(t, s.menu);
   switch (item) {
     case 1:
-      poker::EnterBet(t, s.poker, s.Caller().bank, "", [&s] { RefreshStatusPanel(s); });
+      EnterBet(t, s.poker, s.Caller().bank, "", [&s] { RefreshStatusPanel(s); });
       PlainItem(t, s.menu, 1);
       HighlightItem(t, s.menu, 2);
       break;
     case 2: {
-      poker::MoneyHand hand{t, s.poker, s.players, s.callerKey, [&s] { RefreshStatusPanel(s); }};
-      poker::PlayHand(hand);
+      MoneyHand hand{t, s.poker, s.players, s.callerKey, [&s] { RefreshStatusPanel(s); }};
+      PlayHand(hand);
       break;
     }
     case 3:
       RefreshScreen(s);
       break;
     case 4:
-      poker::ShowPayTable(t);
+      ShowPayTable(t);
       t.PressEnter(27, 12);
       RestoreShading(t, "\x1b[1;42m\x1b[0;32;40m");
       DrawMenuPanel(t, s.menu, kMainMenuTitle);

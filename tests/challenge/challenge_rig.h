@@ -12,7 +12,7 @@
 
 #include "door/challenge/challenge_context.h"
 #include "door/challenge/challenge_file.h"
-#include "door/poker/card_pictures.h"
+#include "door/screens/card_pictures.h"
 #include "door/screens/menu.h"
 #include "door/screens/status_panel.h"
 #include "door/terminal/exits.h"
@@ -78,7 +78,6 @@ inline const std::string kPlayContest(11, '\r');
 class ChallengeRig {
  public:
   ChallengeRig() {
-    poker.cardPictures = poker::BuildCardPictures();
     screens::SetMenuItems(menu, screens::MenuKind::Challenge);
     dir.Write("kestchal.pok", "");
   }

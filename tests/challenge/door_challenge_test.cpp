@@ -13,7 +13,7 @@
 
 #include "door/challenge/challenge_record.h"
 #include "door/players/player_record.h"
-#include "door/poker/hold_step.h"
+#include "door/screens/hold_step.h"
 #include "tests/support/door_line.h"
 
 namespace kestrine::challenge {
@@ -31,7 +31,7 @@ const std::string kChallengeMenuReady = "\x1b[31;1;42m\x1b[36mR";  // on Results
 
 // The first hold cursor of a hand: the hold step waits for keys.
 bool AtHoldStep(const CallerScreen& screen) {
-  return screen.Text(6, poker::kHoldMarkerRow, 6) == " Hold " && screen.Text(42, 9, 7) == "<SPACE>";
+  return screen.Text(6, screens::kHoldMarkerRow, 6) == " Hold " && screen.Text(42, 9, 7) == "<SPACE>";
 }
 
 // Plays the five hands holding every card; the points each hand was announced with.

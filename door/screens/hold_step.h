@@ -4,13 +4,10 @@
 // challenge hands.
 #include <string_view>
 
-namespace kestrine::terminal {
-class Terminal;
-}
+#include "door/poker/table.h"
+#include "door/terminal/terminal.h"
 
-namespace kestrine::poker {
-
-struct PokerTable;
+namespace kestrine::screens {
 
 enum class HoldMark { Hold, Drop };
 
@@ -21,6 +18,6 @@ inline constexpr int kHoldMarkerRow = 13;
 
 // Runs until Enter; on return the table's hand holds the final five cards, the final class
 // message is on screen and the table's handClass holds the final class.
-void ChooseHolds(terminal::Terminal& terminal, PokerTable& table);
+void ChooseHolds(terminal::Terminal& terminal, poker::PokerTable& table);
 
-}  // namespace kestrine::poker
+}  // namespace kestrine::screens

@@ -8,19 +8,21 @@
 
 #include "door/poker/card.h"
 
-namespace kestrine::poker {
+namespace kestrine::screens {
 
 inline constexpr std::size_t kCardPictureLength = 139;
 inline constexpr int kCardWidth = 11;
 inline constexpr int kCardHeight = 7;
 
 struct CardPictures {
-  std::array<std::array<std::string, kSuits>, kRanks> pictures;  // [rank - 1][suit - 1]
+  std::array<std::array<std::string, poker::kSuits>, poker::kRanks> pictures;  // [rank - 1][suit - 1]
 
-  const std::string& Of(Rank rank, Suit suit) const { return pictures[rank - 1][suit - 1]; }
-  const std::string& Of(CardFace face) const { return Of(face.rank, face.suit); }
+  const std::string& Of(poker::Rank rank, poker::Suit suit) const { return pictures[rank - 1][suit - 1]; }
+  const std::string& Of(poker::CardFace face) const { return Of(face.rank, face.suit); }
 };
 
 CardPictures BuildCardPictures();
+// The pictures every deal draws, built once.
+const CardPictures& TheCardPictures();
 
-}  // namespace kestrine::poker
+}  // namespace kestrine::screens

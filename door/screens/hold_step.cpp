@@ -1,15 +1,17 @@
-#include "door/poker/hold_step.h"
+#include "door/screens/hold_step.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
 
-#include "door/poker/table.h"
-#include "door/terminal/terminal.h"
+#include "door/screens/card_drawing.h"
+#include "door/screens/hand_messages.h"
 
-namespace kestrine::poker {
+namespace kestrine::screens {
 
 namespace {
+
+using poker::kHandSize;
 
 constexpr uint8_t kEnter = 13;
 constexpr uint8_t kEscape = 27;
@@ -69,7 +71,7 @@ std::string_view HoldMarker(HoldMark mark, bool underCursor) {
 
 int HoldMarkerColumn(int position) { return 6 + 16 * (position - 1); }
 
-void ChooseHolds(terminal::Terminal& terminal, PokerTable& table) {
+void ChooseHolds(terminal::Terminal& terminal, poker::PokerTable& table) {
   HoldStep step(terminal);
   step.DrawAllPlain();
   terminal.MoveCursor(kKeyHelpColumn, kKeyHelpRow);
@@ -105,4 +107,4 @@ void ChooseHolds(terminal::Terminal& terminal, PokerTable& table) {
   terminal.WriteText(std::string(kKeyHelpWidth, ' '));
 }
 
-}  // namespace kestrine::poker
+}  // namespace kestrine::screens

@@ -1,4 +1,4 @@
-#include "door/poker/bet_entry.h"
+#include "door/screens/bet_entry.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +15,13 @@
 #include "door/screens/menu.h"
 #include "door/screens/status_panel.h"
 #include "tests/players/player_fixtures.h"
-#include "tests/poker/poker_rig.h"
+#include "tests/screens/poker_rig.h"
 
 namespace kestrine::poker {
 namespace {
+
+// The screens that draw the game.
+using namespace kestrine::screens;
 
 using kestrine::testing::Attributes;
 using testing::CursorTo;

@@ -1,4 +1,4 @@
-#include "door/poker/card_pictures.h"
+#include "door/screens/card_pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,9 @@
 
 namespace kestrine::poker {
 namespace {
+
+// The screens that draw the game.
+using namespace kestrine::screens;
 
 using testing::Escaped;
 using testing::Face;

@@ -1,4 +1,4 @@
-#include "door/poker/bet_entry.h"
+#include "door/screens/bet_entry.h"
 
 #include <optional>
 
@@ -6,7 +6,7 @@
 #include "door/poker/maximum_bet.h"
 #include "common/money_text.h"
 
-namespace kestrine::poker {
+namespace kestrine::screens {
 
 namespace {
 
@@ -28,11 +28,11 @@ std::optional<Real48> ReadBetAnswer(const std::string& answer) {
   return Real48::FromDouble(*value);
 }
 
-void EnterBet(terminal::Terminal& terminal, PokerTable& table, Real48 bank, const std::string& preset,
+void EnterBet(terminal::Terminal& terminal, poker::PokerTable& table, Real48 bank, const std::string& preset,
               const std::function<void()>& refreshStatusPanel) {
   std::string presetAnswer = preset;
   for (;;) {
-    Real48 maxBet = MaximumBet(bank);
+    Real48 maxBet = poker::MaximumBet(bank);
     std::string answer;
     if (!presetAnswer.empty()) {
       answer = presetAnswer.substr(0, 5);
@@ -57,10 +57,10 @@ void EnterBet(terminal::Terminal& terminal, PokerTable& table, Real48 bank, cons
   refreshStatusPanel();
 }
 
-void EnterFirstBet(terminal::Terminal& terminal, PokerTable& table, Real48 bank) {
-  Real48 maxBet = MaximumBet(bank);
+void EnterFirstBet(terminal::Terminal& terminal, poker::PokerTable& table, Real48 bank) {
+  Real48 maxBet = poker::MaximumBet(bank);
   std::string maxBetText = MaxBetText(maxBet);
-  table.hand = Hand{};
+  table.hand = poker::Hand{};
   for (;;) {
     terminal.WriteAt(35, 8, "\x1b[34mEnter amount to bet on each hand (1-" + maxBetText + ")");
     terminal.WriteAt(40, 9, " -> ");
@@ -74,4 +74,4 @@ void EnterFirstBet(terminal::Terminal& terminal, PokerTable& table, Real48 bank)
   }
 }
 
-}  // namespace kestrine::poker
+}  // namespace kestrine::screens

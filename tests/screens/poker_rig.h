@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "door/poker/card_pictures.h"
 #include "door/poker/deck.h"
 #include "door/poker/table.h"
 #include "tests/poker/poker_text.h"
@@ -27,7 +26,7 @@ inline std::string CursorTo(int column, int row) {
 template <Mode kMode>
 class PokerRigTest : public ::testing::Test {
  protected:
-  PokerRigTest() : rig(kMode) { table.cardPictures = BuildCardPictures(); }
+  PokerRigTest() : rig(kMode) {}
 
   // The given cards from `from` on (1-based), the other cards behind them in ascending order.
   void StackDeck(std::initializer_list<std::string_view> cards, int from = 1) {

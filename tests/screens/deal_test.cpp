@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "door/poker/deck.h"
-#include "door/poker/hold_step.h"
-#include "tests/poker/poker_rig.h"
+#include "door/screens/hold_step.h"
+#include "tests/screens/poker_rig.h"
+#include "door/screens/card_drawing.h"
+#include "door/screens/card_pictures.h"
 
 namespace kestrine::poker {
 namespace {
+
+// The screens that draw the game.
+using namespace kestrine::screens;
 
 using testing::CursorTo;
 using testing::Face;
@@ -19,7 +24,7 @@ TEST_F(DealTest, DealHandDrawsEachCardInItsSlotAndKeepsItsFace) {
 
   EXPECT_EQ(table.hand, MakeHand("AH 10S QD 7C KS"));
   EXPECT_EQ(table.deck.next, 6);
-  const CardPictures& pictures = table.cardPictures;
+  const CardPictures& pictures = TheCardPictures();
   EXPECT_EQ(rig.line.sent, CursorTo(4, 15) + pictures.Of(Face("AH")) + CursorTo(20, 15) + pictures.Of(Face("10S")) +
                                CursorTo(36, 15) + pictures.Of(Face("QD")) + CursorTo(52, 15) +
                                pictures.Of(Face("7C")) + CursorTo(68, 15) + pictures.Of(Face("KS")));
@@ -73,7 +78,7 @@ TEST_F(DealTest, ReplaceCardDrawsOverTheOldCard) {
   rig.line.sent.clear();
   ReplaceCard(rig.terminal, table, 4);
   EXPECT_EQ(table.hand, MakeHand("2C 3C 4C KH 6C"));
-  EXPECT_EQ(rig.line.sent, CursorTo(52, 15) + table.cardPictures.Of(Face("KH")));
+  EXPECT_EQ(rig.line.sent, CursorTo(52, 15) + TheCardPictures().Of(Face("KH")));
 }
 
 // A deck dealt to its end is shuffled rather than read past it.

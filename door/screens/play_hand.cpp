@@ -1,14 +1,15 @@
-#include "door/poker/play_hand.h"
+#include "door/screens/play_hand.h"
 
 #include "door/players/ranking.h"
-#include "door/poker/bet_entry.h"
-#include "door/poker/deck.h"
-#include "door/poker/hold_step.h"
-#include "door/poker/maximum_bet.h"
 #include "common/money_text.h"
-#include "door/poker/pay_table.h"
+#include "door/poker/maximum_bet.h"
+#include "door/poker/money_hand_rules.h"
+#include "door/screens/bet_entry.h"
+#include "door/screens/card_drawing.h"
+#include "door/screens/hand_messages.h"
+#include "door/screens/hold_step.h"
 
-namespace kestrine::poker {
+namespace kestrine::screens {
 
 namespace {
 
@@ -26,7 +27,7 @@ bool PassedNeighbour(players::PlayerTable& players) {
 void PlayHand(MoneyHand& hand) {
   players::PlayerRecord& caller = hand.players.At(hand.players.currentIndex);
   ++caller.handsPlayed;
-  if (hand.table.deck.reshuffleNeeded) ShuffleDeck(hand.table.deck, hand.terminal.clock());
+  if (hand.table.deck.reshuffleNeeded) poker::ShuffleDeck(hand.table.deck, hand.terminal.clock());
   DealHand(hand.terminal, hand.table);
   EvaluateHand(hand.terminal, hand.table);
   ChooseHolds(hand.terminal, hand.table);
@@ -34,25 +35,22 @@ void PlayHand(MoneyHand& hand) {
   hand.refreshStatusPanel();
 }
 
-void SettleHand(MoneyHand& hand, HandClass handClass) {
+void SettleHand(MoneyHand& hand, poker::HandClass handClass) {
   terminal::Terminal& t = hand.terminal;
   players::PlayerRecord& caller = hand.players.At(hand.players.currentIndex);
   t.WriteAt(27, 12, "\x1b[33;5m");
-  Real48 handAmount = hand.table.currentBet * MoneyMultiplier(handClass);
-  std::string amountText = TwoDecimalText(handAmount).substr(0, 12);
-  caller.bank += handAmount;
-  if (static_cast<int>(handClass) >= static_cast<int>(HandClass::TwoPairs)) {
-    if (handClass == HandClass::JacksOrBetter) {
+  const poker::HandOutcome outcome = poker::SettleMoneyHand(caller, hand.table.currentBet, handClass);
+  std::string amountText = TwoDecimalText(outcome.amount).substr(0, 12);
+  switch (outcome.verdict) {
+    case poker::HandVerdict::BreakEven:
       t.WriteText("-+-+-  BREAK  EVEN  -+-+");
-    } else {
+      break;
+    case poker::HandVerdict::Winner:
       t.WriteText("--- WINNER   $ " + amountText + " ---");
-    }
-    if (handAmount > caller.largestWin) caller.largestWin = handAmount;
-    if (handClass != HandClass::JacksOrBetter) ++caller.handsWon;
-  } else {
-    t.WriteText("\x1b[35m\x1b[0m--- LOSER   $ " + amountText + " ---");
-    Real48 loss = -handAmount;
-    if (loss > caller.largestLoss) caller.largestLoss = loss;
+      break;
+    case poker::HandVerdict::Loser:
+      t.WriteText("\x1b[35m\x1b[0m--- LOSER   $ " + amountText + " ---");
+      break;
   }
   t.WriteText("\x1b[0m");
   t.PressEnter(45, 9);
@@ -64,9 +62,9 @@ void SettleHand(MoneyHand& hand, HandClass handClass) {
   }
   hand.refreshStatusPanel();
   Real48 bank = hand.players.At(hand.players.currentIndex).bank;
-  if (UncappedMaximumBet(bank) < hand.table.currentBet && bank > Real48::FromDouble(50.0)) {
+  if (poker::UncappedMaximumBet(bank) < hand.table.currentBet && bank > Real48::FromDouble(50.0)) {
     EnterBet(t, hand.table, bank, " ", hand.refreshStatusPanel);
   }
 }
 
-}  // namespace kestrine::poker
+}  // namespace kestrine::screens

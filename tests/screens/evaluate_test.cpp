@@ -5,10 +5,15 @@
 
 #include "door/poker/hand_class.h"
 #include "door/poker/pay_table.h"
-#include "tests/poker/poker_rig.h"
+#include "tests/screens/poker_rig.h"
+#include "door/screens/hand_messages.h"
+#include "door/screens/pay_table_screen.h"
 
 namespace kestrine::poker {
 namespace {
+
+// The screens that draw the game.
+using namespace kestrine::screens;
 
 using testing::CursorTo;
 using testing::Escaped;

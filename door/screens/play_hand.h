@@ -8,14 +8,14 @@
 #include "door/poker/table.h"
 #include "door/terminal/terminal.h"
 
-namespace kestrine::poker {
+namespace kestrine::screens {
 
 // What a hand played for money needs besides the cards: the players (the caller is the entry
 // at the current index), the caller's name to find him again after a sort, and the redraw of
 // the status panel.
 struct MoneyHand {
   terminal::Terminal& terminal;
-  PokerTable& table;
+  poker::PokerTable& table;
   players::PlayerTable& players;
   const std::string& callerKey;
   std::function<void()> refreshStatusPanel;
@@ -27,6 +27,6 @@ void PlayHand(MoneyHand& hand);
 // Pays the hand's class against the pay table, updates the caller's statistics, re-sorts the
 // table when the caller passed a neighbour and asks for a new bet when the old one has grown
 // too large for the bank.
-void SettleHand(MoneyHand& hand, HandClass handClass);
+void SettleHand(MoneyHand& hand, poker::HandClass handClass);
 
-}  // namespace kestrine::poker
+}  // namespace kestrine::screens

@@ -1,8 +1,19 @@
-#include "door/poker/card_pictures.h"
+#include "door/screens/card_pictures.h"
 
 #include <string_view>
 
-namespace kestrine::poker {
+namespace kestrine::screens {
+
+using poker::kAce;
+using poker::kHearts;
+using poker::kJack;
+using poker::kKing;
+using poker::kQueen;
+using poker::Rank;
+using poker::Suit;
+using poker::kRanks;
+using poker::kSuits;
+
 
 namespace {
 
@@ -138,4 +149,9 @@ CardPictures BuildCardPictures() {
   return result;
 }
 
-}  // namespace kestrine::poker
+const CardPictures& TheCardPictures() {
+  static const CardPictures pictures = BuildCardPictures();
+  return pictures;
+}
+
+}  // namespace kestrine::screens

@@ -1,4 +1,4 @@
-#include "door/poker/play_hand.h"
+#include "door/screens/play_hand.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +18,14 @@
 #include "door/screens/status_panel.h"
 #include "door/terminal/exits.h"
 #include "tests/players/player_fixtures.h"
-#include "tests/poker/poker_rig.h"
+#include "tests/screens/poker_rig.h"
+#include "door/screens/hand_messages.h"
 
 namespace kestrine::poker {
 namespace {
+
+// The screens that draw the game.
+using namespace kestrine::screens;
 
 using kestrine::testing::Attributes;
 using kestrine::testing::EndsTheCall;

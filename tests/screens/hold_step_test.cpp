@@ -1,4 +1,4 @@
-#include "door/poker/hold_step.h"
+#include "door/screens/hold_step.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,15 @@
 
 #include "door/poker/deck.h"
 #include "door/poker/hand_class.h"
-#include "tests/poker/poker_rig.h"
+#include "tests/screens/poker_rig.h"
+#include "door/screens/card_drawing.h"
+#include "door/screens/hand_messages.h"
 
 namespace kestrine::poker {
 namespace {
+
+// The screens that draw the game.
+using namespace kestrine::screens;
 
 using testing::CursorTo;
 using testing::MakeHand;

@@ -8,7 +8,7 @@
 #include "door/poker/table.h"
 #include "door/terminal/terminal.h"
 
-namespace kestrine::poker {
+namespace kestrine::screens {
 
 // The answer read as a bet: blanks removed anywhere, then a decimal number; no value when it
 // does not read.
@@ -17,10 +17,10 @@ std::optional<Real48> ReadBetAnswer(const std::string& answer);
 // Asks until a bet from 1 to the maximum the bank allows is given, and stores it in
 // table.currentBet. A non-empty preset is tried first (a single blank never passes, so the
 // prompt shows). refreshStatusPanel redraws the status panel with the new bet.
-void EnterBet(terminal::Terminal& terminal, PokerTable& table, Real48 bank, const std::string& preset,
+void EnterBet(terminal::Terminal& terminal, poker::PokerTable& table, Real48 bank, const std::string& preset,
               const std::function<void()>& refreshStatusPanel);
 
 // The start-up form of the prompt: blue, up to 20 characters, nothing blanked.
-void EnterFirstBet(terminal::Terminal& terminal, PokerTable& table, Real48 bank);
+void EnterFirstBet(terminal::Terminal& terminal, poker::PokerTable& table, Real48 bank);
 
-}  // namespace kestrine::poker
+}  // namespace kestrine::screens

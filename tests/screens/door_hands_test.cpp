@@ -14,13 +14,17 @@
 #include "door/players/player_record.h"
 #include "door/poker/card.h"
 #include "door/poker/hand_class.h"
-#include "door/poker/hold_step.h"
+#include "door/screens/hold_step.h"
 #include "door/poker/pay_table.h"
-#include "tests/poker/poker_rig.h"
+#include "tests/screens/poker_rig.h"
 #include "tests/support/door_line.h"
+#include "door/screens/hand_messages.h"
 
 namespace kestrine::poker {
 namespace {
+
+// The screens that draw the game.
+using namespace kestrine::screens;
 
 using kestrine::testing::CallerKind;
 using kestrine::testing::CallerScreen;
