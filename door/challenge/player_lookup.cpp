@@ -5,7 +5,8 @@
 
 #include "door/challenge/challenge_panel.h"
 #include "door/players/ranking.h"
-#include "door/players/stats_screens.h"
+#include "door/players/player_stats.h"
+#include "door/screens/stats_screens.h"
 
 namespace kestrine::challenge {
 
@@ -69,15 +70,15 @@ void ViewPlayerStats(ChallengeContext& context) {
     }
     found = FindTypedName(table, entry);
   }
-  const std::string callerName = table.Current().name.Text();
+  // The places are those of the table ranked by bank, as the caller's own are.
+  players::PlayerTable ranked = table;
+  players::RankPlayers(ranked, table.Current().name.Text(), players::RankKey::ByBank);
   const std::string shownName = table.At(found).name.Text();
-
-  players::RankPlayers(table, callerName, players::RankKey::ByBank);
-  for (int index = 1; index <= table.count(); ++index) {
-    if (players::HasName(table.At(index), shownName)) table.currentIndex = index;
+  int shown = found;
+  for (int index = 1; index <= ranked.count(); ++index) {
+    if (players::HasName(ranked.At(index), shownName)) shown = index;
   }
-  players::ShowYourStats(t, table, context.startingMoney);
-  players::RankPlayers(table, callerName, players::RankKey::ByBank);
+  screens::ShowYourStats(t, players::StatsOf(ranked, shown, context.startingMoney));
 
   t.PressEnter(27, 12);
   RestoreRow12(t, "\x1b[0;32;40m");

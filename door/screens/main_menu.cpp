@@ -4,11 +4,11 @@
 
 #include "door/challenge/challenge_menu.h"
 #include "door/core/end_call.h"
-#include "door/players/stats_screens.h"
 #include "door/screens/bet_entry.h"
 #include "door/screens/pay_table_screen.h"
 #include "door/screens/play_hand.h"
 #include "door/screens/pictures.h"
+#include "door/screens/stats_screens.h"
 #include "door/screens/status_panel.h"
 #include "door/terminal/exits.h"
 
@@ -89,18 +89,18 @@ void MainMenuChoice(core::CallState& s) {
       DrawMenuPanel(t, s.menu, kMainMenuTitle);
       break;
     case 5:
-      players::ShowTopWinners(t, s.players);
+      ShowTopWinners(t, s.players);
       DrawMenuPanel(t, s.menu, kMainMenuTitle);
       break;
     case 6:
-      players::ShowNearRanks(t, s.players);
+      ShowNearRanks(t, s.players);
       DrawMenuPanel(t, s.menu, kMainMenuTitle);
       break;
     case 7:
       RunChallengeMenu(s);
       break;
     case 8:
-      players::ShowYourStats(t, s.players, s.config.startingMoney);
+      ShowYourStats(t, players::StatsOf(s.players, s.players.currentIndex, s.config.startingMoney));
       t.PressEnter(27, 12);
       RestoreShading(t, "\x1b[0;32;40m");
       DrawMenuPanel(t, s.menu, kMainMenuTitle);

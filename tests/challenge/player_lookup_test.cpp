@@ -229,7 +229,7 @@ TEST_F(ViewStatsTest, NameInLowerCaseShowsThatPlayerAndTheCallerStaysCurrent) {
   EXPECT_EQ(ranking, "1") << "his bank place after the sort";
   EXPECT_EQ(rig.TimesSent("Enter Person's Name to View Stats (0->Quit)"), 2u) << "asked again, without a word";
   EXPECT_TRUE(players::HasName(rig.table.Current(), players::testing::Key36("Anna Caller")));
-  EXPECT_EQ(rig.table.currentIndex, 3);
+  EXPECT_EQ(rig.table.currentIndex, 1) << "the table is not re-sorted to show another player";
   EXPECT_EQ(rig.titleRedraws, 1);
 }
 

@@ -1,4 +1,4 @@
-#include "door/players/stats_screens.h"
+#include "door/screens/stats_screens.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +9,11 @@
 #include "door/players/ranking.h"
 #include "common/money_text.h"
 
-namespace kestrine::players {
+namespace kestrine::screens {
+
+using players::PlayerTable;
+using players::RankingLine;
+using players::RankingLineStyle;
 
 namespace {
 
@@ -82,7 +86,7 @@ std::string ThreeDecimalText(Real48 value) {
   return digits;
 }
 
-void ShowYourStats(terminal::Terminal& terminal, PlayerTable& table, Real48 startingMoney) {
+void ShowYourStats(terminal::Terminal& terminal, const players::PlayerStats& stats) {
   static constexpr std::array<const char*, 9> kLabels = {
       " # of Games Played    # of Hands Played    ",
       "   ->                   ->                 ",
@@ -105,32 +109,20 @@ void ShowYourStats(terminal::Terminal& terminal, PlayerTable& table, Real48 star
     terminal.MoveCursor(column, row);
     terminal.WriteText(text);
   };
-  const PlayerRecord& p = table.Current();
-  writeAt(38, 3, std::to_string(p.gamesPlayed));
-  writeAt(59, 3, std::to_string(p.handsPlayed));
-  writeAt(38, 5, std::to_string(p.handsWon));
+  writeAt(38, 3, std::to_string(stats.gamesPlayed));
+  writeAt(59, 3, std::to_string(stats.handsPlayed));
+  writeAt(38, 5, std::to_string(stats.handsWon));
 
-  std::string earnings = MoneyText(p.challengeEarnings, 15);
+  std::string earnings = MoneyText(stats.challengeEarnings, 15);
   earnings.erase(std::remove(earnings.begin(), earnings.end(), ' '), earnings.end());
   writeAt(59, 5, earnings);
 
-  // A counter that has wrapped round to 0 shows an average of 0 rather than dividing by it.
-  Real48 averageWin;
-  if (p.handsPlayed != 0) averageWin = (p.bank - startingMoney) / Real48::FromDouble(p.handsPlayed);
-  writeAt(60, 7, MoneyText(averageWin, 15));
-  writeAt(38, 7, ThreeDecimalText(WinningAverage(p)));
-
-  // p is a reference into the table: copy the name before the sort moves records about.
-  const std::string name = p.name.Text();
-  RankPlayers(table, name, RankKey::ByWinningAverage);
-  writeAt(38, 9, std::to_string(table.currentIndex));
-
-  RankPlayers(table, table.Current().name.Text(), RankKey::ByBank);
-  writeAt(69, 8, TwoDecimalText(table.Current().largestWin));
-  writeAt(69, 9, TwoDecimalText(table.Current().largestLoss));
-  writeAt(56, 10, std::to_string(table.currentIndex) + " \x1b[36m out of \x1b[33m" + std::to_string(table.count()));
-
-  RankPlayers(table, table.Current().name.Text(), RankKey::ByBank);
+  writeAt(60, 7, MoneyText(stats.averageWinPerHand, 15));
+  writeAt(38, 7, ThreeDecimalText(stats.winningAverage));
+  writeAt(38, 9, std::to_string(stats.averagePlace));
+  writeAt(69, 8, TwoDecimalText(stats.largestWin));
+  writeAt(69, 9, TwoDecimalText(stats.largestLoss));
+  writeAt(56, 10, std::to_string(stats.bankPlace) + " \x1b[36m out of \x1b[33m" + std::to_string(stats.playerCount));
 }
 
-}  // namespace kestrine::players
+}  // namespace kestrine::screens

@@ -1,4 +1,4 @@
-#include "door/players/stats_screens.h"
+#include "door/screens/stats_screens.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,8 @@
 
 namespace kestrine::players {
 namespace {
+
+using namespace kestrine::screens;
 
 using testing::Key36;
 using testing::Player;
@@ -186,7 +188,7 @@ class YourStatsTest : public StatsScreensTest {
 
 TEST_F(YourStatsTest, LabelsAndValuesStandAtTheirPlaces) {
   ASSERT_EQ(table.currentIndex, 2);
-  ShowYourStats(rig.terminal, table, startingMoney);
+  ShowYourStats(rig.terminal, StatsOf(table, table.currentIndex, startingMoney));
   kestrine::testing::CallerScreen& screen = rig.CallerView();
   EXPECT_EQ(screen.Text(33, 2, 43), " # of Games Played    # of Hands Played    ");
   EXPECT_EQ(screen.Text(33, 4, 43), " # of Hands WON       Challenge Earnings   ");
@@ -219,8 +221,8 @@ TEST_F(YourStatsTest, LabelsAndValuesStandAtTheirPlaces) {
   EXPECT_EQ(rig.line.sent.find("Press Enter"), std::string::npos);
 }
 
-TEST_F(YourStatsTest, ValuesAreWrittenInTheirOrderAndTheTableEndsInBankOrder) {
-  ShowYourStats(rig.terminal, table, startingMoney);
+TEST_F(YourStatsTest, ValuesAreWrittenInTheirOrderAndTheTableIsLeftAsItWas) {
+  ShowYourStats(rig.terminal, StatsOf(table, table.currentIndex, startingMoney));
   const std::string& sent = rig.line.sent;
   const std::vector<std::string> places = {"\x1b[3;38H", "\x1b[3;59H", "\x1b[5;38H", "\x1b[5;59H", "\x1b[7;60H",
                                            "\x1b[7;38H", "\x1b[9;38H", "\x1b[8;69H", "\x1b[9;69H", "\x1b[10;56H"};
@@ -240,7 +242,7 @@ TEST_F(YourStatsTest, ValuesAreWrittenInTheirOrderAndTheTableEndsInBankOrder) {
 TEST_F(YourStatsTest, ACounterAtZeroShowsAveragesOfZero) {
   table.Current().handsPlayed = 0;
   table.Current().challengeEarnings = Real48::FromDouble(-20);
-  ShowYourStats(rig.terminal, table, startingMoney);
+  ShowYourStats(rig.terminal, StatsOf(table, table.currentIndex, startingMoney));
   kestrine::testing::CallerScreen& screen = rig.CallerView();
   EXPECT_EQ(screen.Text(38, 7, 5), "0.000");
   EXPECT_EQ(screen.Text(59, 7, 16), "$           0.00");

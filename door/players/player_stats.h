@@ -1,0 +1,28 @@
+#pragma once
+// A player's statistics as the stats screen shows them, places included.
+#include <cstdint>
+
+#include "common/real48.h"
+#include "door/players/player_table.h"
+
+namespace kestrine::players {
+
+struct PlayerStats {
+  uint16_t gamesPlayed = 0;
+  uint16_t handsPlayed = 0;
+  uint16_t handsWon = 0;
+  Real48 challengeEarnings;
+  Real48 averageWinPerHand;  // what the bank gained over the starting money, per hand
+  Real48 winningAverage;     // hands won per hand played
+  int averagePlace = 0;      // place by winning average
+  int bankPlace = 0;         // place by bank
+  Real48 largestWin;
+  Real48 largestLoss;
+  int playerCount = 0;
+};
+
+// The statistics of the table's entry at index. The places come from ranking a copy, so the
+// table itself, and which entry is its current one, stay as they are.
+PlayerStats StatsOf(const PlayerTable& table, int index, Real48 startingMoney);
+
+}  // namespace kestrine::players

@@ -1,0 +1,46 @@
+#include "door/players/player_stats.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "door/players/ranking.h"
+#include "tests/players/player_fixtures.h"
+
+namespace kestrine::players {
+namespace {
+
+using testing::Names;
+using testing::Player;
+
+// Another player's statistics are worked out without moving the caller: the table keeps its
+// order (here not the bank order, as after a refused challenge paid a stake back) and its
+// current entry.
+TEST(StatsOf, PlacesComeFromARankedCopyAndTheTableStaysAsItWas) {
+  PlayerRecord rich = Player("Rich One", 900, 1);
+  rich.handsPlayed = 10;
+  rich.handsWon = 2;
+  rich.largestWin = Real48::FromDouble(40);
+  PlayerRecord caller = Player("The Caller", 1200, 2);
+  caller.handsPlayed = 10;
+  caller.handsWon = 5;
+  PlayerRecord lucky = Player("Lucky Lou", 300, 3);
+  lucky.handsPlayed = 4;
+  lucky.handsWon = 4;
+  PlayerTable table({rich, caller, lucky});
+  AppendEndOfList(table);
+  table.currentIndex = 2;
+
+  const PlayerStats stats = StatsOf(table, 1, Real48::FromDouble(500));
+  EXPECT_EQ(stats.bankPlace, 2) << "Rich One is second by bank";
+  EXPECT_EQ(stats.averagePlace, 3) << "and last by winning average";
+  EXPECT_EQ(stats.largestWin.Value(), 40.0);
+  EXPECT_EQ(stats.averageWinPerHand.Value(), 40.0);
+  EXPECT_EQ(stats.playerCount, 3);
+  EXPECT_EQ(Names(table), (std::vector<std::string>{"Rich One", "The Caller", "Lucky Lou"}));
+  EXPECT_EQ(table.currentIndex, 2);
+}
+
+}  // namespace
+}  // namespace kestrine::players
