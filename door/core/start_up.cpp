@@ -12,7 +12,7 @@
 #include "door/players/ranking.h"
 #include "door/screens/bet_entry.h"
 #include "door/poker/deck.h"
-#include "door/screens/main_menu.h"
+#include "door/core/main_menu.h"
 #include "door/screens/pictures.h"
 #include "door/screens/status_panel.h"
 #include "door/screens/title_sequence.h"
@@ -191,7 +191,7 @@ void SettleAllowance(CallState& s) {
   t.callClock.showTimeLeft = true;
   s.allowanceSet = true;
   t.port().PurgeInput();
-  screens::RefreshStatusPanel(s);
+  RefreshStatusPanel(s);
   t.WriteAt(24, 6, "\x1b[1;32m" + std::to_string(s.players.count()));
 }
 
@@ -241,9 +241,9 @@ void RunCall(CallState& s, const std::vector<std::string>& arguments) {
   screens::EnterFirstBet(t, s.poker, s.Caller().bank);
   t.WriteAt(35, 8, std::string(44, ' '));
   t.WriteAt(35, 9, std::string(44, ' '));
-  screens::RefreshStatusPanel(s);
+  RefreshStatusPanel(s);
   screens::DrawSysopLine(t.console(), s.config.portLine, s.SpeedText());
-  for (;;) screens::MainMenuChoice(s);
+  for (;;) MainMenuChoice(s);
 }
 
 }  // namespace

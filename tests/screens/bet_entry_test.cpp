@@ -11,7 +11,7 @@
 
 #include "door/core/call_state.h"
 #include "door/players/ranking.h"
-#include "door/screens/main_menu.h"
+#include "door/core/main_menu.h"
 #include "door/screens/menu.h"
 #include "door/screens/status_panel.h"
 #include "tests/players/player_fixtures.h"
@@ -197,7 +197,7 @@ TEST_F(BetEntryTest, ChangeBetInTheMainMenuAlwaysAsks) {
   screens::SetMenuItems(state.menu, screens::MenuKind::Main);
   rig.line.Send("c", 100);
   Answers({"8"});
-  screens::MainMenuChoice(state);
+  core::MainMenuChoice(state);
 
   EXPECT_EQ(state.poker.currentBet, Real48::FromDouble(8));
   const std::string& sent = rig.line.sent;

@@ -13,7 +13,7 @@
 #include "door/players/player_record.h"
 #include "door/players/ranking.h"
 #include "common/money_text.h"
-#include "door/screens/main_menu.h"
+#include "door/core/main_menu.h"
 #include "door/screens/menu.h"
 #include "door/screens/status_panel.h"
 #include "door/terminal/exits.h"
@@ -319,7 +319,7 @@ TEST_F(MoneyHandTest, TheDealHandHotKeyPlaysAHandFromTheMainMenu) {
   rig.line.Send("d", 100);
   rig.line.Send("\r", 100);
   rig.line.Send("\r", 100);
-  screens::MainMenuChoice(state);
+  core::MainMenuChoice(state);
 
   EXPECT_EQ(state.Caller().handsPlayed, 2);
   EXPECT_EQ(state.poker.handClass, HandClass::LowPair);

@@ -1,27 +1,51 @@
-#include "door/screens/main_menu.h"
+#include "door/core/main_menu.h"
 
 #include <cctype>
 
 #include "door/challenge/challenge_menu.h"
 #include "door/core/end_call.h"
+#include "door/core/fatal_error.h"
+#include "door/core/save_progress.h"
+#include "door/poker/deck.h"
 #include "door/screens/bet_entry.h"
 #include "door/screens/pay_table_screen.h"
 #include "door/screens/play_hand.h"
+#include "door/screens/prompt_row.h"
 #include "door/screens/pictures.h"
 #include "door/screens/stats_screens.h"
 #include "door/screens/status_panel.h"
 #include "door/terminal/exits.h"
 
-namespace kestrine::screens {
+namespace kestrine::core {
+
+// The main menu is drawn with the screens' pieces throughout.
+using namespace kestrine::screens;
 
 namespace {
 
-void RunChallengeMenu(core::CallState& s) {
+// What the challenge screens work with in this call, with the main screen's status panel
+// and the challenge menu panel as the redraws.
+challenge::ChallengeContext MakeChallengeContext(CallState& state) {
+  return challenge::ChallengeContext{
+      state.terminal,
+      state.players,
+      state.poker,
+      state.dataDir,
+      state.config.startingMoney,
+      [&state] { RefreshStatusPanel(state); },
+      [&state] { screens::DrawMenuPanel(state.terminal, state.menu, screens::kChallengeMenuTitle); },
+      [&state](poker::Deck& deck) { poker::ShuffleDeck(deck, state.terminal.clock()); },
+      [&state](const FileError& error) { ShowFatalError(state, kMissingChallengeFile, error); },
+      [&state] { return !SavePlayerFile(state); },
+  };
+}
+
+void RunChallengeMenu(CallState& s) {
   terminal::Terminal& t = s.terminal;
   PlainItem(t, s.menu, 7);
   SetMenuItems(s.menu, MenuKind::Challenge);
   DrawMenuPanel(t, s.menu, kChallengeMenuTitle);
-  challenge::ChallengeContext context = challenge::MakeChallengeContext(s);
+  challenge::ChallengeContext context = MakeChallengeContext(s);
   for (;;) {
     HighlightItem(t, s.menu, 2);
     int item = ChooseItem(t, s.menu);
@@ -33,7 +57,7 @@ void RunChallengeMenu(core::CallState& s) {
   DrawMenuPanel(t, s.menu, kMainMenuTitle);
 }
 
-void AskQuit(core::CallState& s) {
+void AskQuit(CallState& s) {
   terminal::Terminal& t = s.terminal;
   t.WriteAt(35, 9, "\x1b[32m Are you sure (Y,N)?                       ");
   t.MoveCursor(57, 9);
@@ -45,15 +69,11 @@ void AskQuit(core::CallState& s) {
 
 }  // namespace
 
-void RestoreShading(terminal::Terminal& terminal, const char* colours) {
-  terminal.WriteAt(27, 12, std::string(colours) + std::string(39, '\xB0'));
-}
-
-void RefreshStatusPanel(core::CallState& s) {
+void RefreshStatusPanel(CallState& s) {
   DrawStatusPanel(s.terminal, s.players.currentIndex, s.Caller().bank, s.poker.currentBet);
 }
 
-void RefreshScreen(core::CallState& s) {
+void RefreshScreen(CallState& s) {
   terminal::Terminal& t = s.terminal;
   t.WriteText("\x1b[2J");
   DrawMainScreenPicture(t);
@@ -64,7 +84,7 @@ void RefreshScreen(core::CallState& s) {
   DrawSysopLine(t.console(), s.config.portLine, s.SpeedText());
 }
 
-void MainMenuChoice(core::CallState& s) {
+void MainMenuChoice(CallState& s) {
   terminal::Terminal& t = s.terminal;
   HighlightItem(t, s.menu, 2);
   int item = ChooseItem(t, s.menu);
@@ -113,4 +133,4 @@ void MainMenuChoice(core::CallState& s) {
   }
 }
 
-}  // namespace kestrine::screens
+}  // namespace kestrine::core

@@ -1,0 +1,17 @@
+#pragma once
+// The main menu, the challenge menu that takes its place, the quit question and the
+// redraw of the main screen.
+#include "door/core/call_state.h"
+
+namespace kestrine::core {
+
+// One choice in the main menu and its action.
+void MainMenuChoice(CallState& state);
+
+// The status panel for the caller: place, bank, bet, time left.
+void RefreshStatusPanel(CallState& state);
+
+// Redraws the whole main screen.
+void RefreshScreen(CallState& state);
+
+}  // namespace kestrine::core
