@@ -13,9 +13,9 @@ namespace {
 
 using poker::kHandSize;
 
-constexpr uint8_t kEnter = 13;
-constexpr uint8_t kEscape = 27;
-constexpr uint8_t kSpace = ' ';
+using terminal::kEnter;
+using terminal::kEscape;
+using terminal::kSpace;
 // The local Left and Right keys' scan codes, which are also the letters K and M.
 constexpr uint8_t kLeft = terminal::kScanLeft;
 constexpr uint8_t kRight = terminal::kScanRight;
@@ -86,10 +86,7 @@ void ChooseHolds(terminal::Terminal& terminal, poker::PokerTable& table) {
       case kRight: step.Move(+1); break;
       case kLeft: step.Move(-1); break;
       case kEscape: {
-        // The caller's arrow: escape, "[" and a letter. Whatever else came with it goes.
-        terminal.GetKey();
-        lastKey = terminal.GetKey();
-        terminal.port().PurgeInput();
+        lastKey = terminal.ReadArrowLetter();
         if (lastKey == 'C') step.Move(+1);
         else if (lastKey == 'D') step.Move(-1);
         break;

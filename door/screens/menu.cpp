@@ -73,7 +73,8 @@ int ChooseItem(terminal::Terminal& terminal, const Menu& menu) {
   uint8_t key = 0;
   do {
     key = static_cast<uint8_t>(std::toupper(terminal.GetKey()));
-    if (terminal.extendedKey) {
+    bool arrow = terminal.extendedKey;
+    if (arrow) {
       switch (key) {
         case terminal::kScanLeft: moveTo(MoveItem(current, Move::Left)); break;
         case terminal::kScanRight: moveTo(MoveItem(current, Move::Right)); break;
@@ -82,12 +83,9 @@ int ChooseItem(terminal::Terminal& terminal, const Menu& menu) {
         default: break;
       }
     }
-    if (key == 27) {
-      terminal.GetKey();
-      uint8_t direction = terminal.GetKey();
-      terminal.port().PurgeInput();
-      terminal.extendedKey = true;
-      switch (direction) {
+    if (key == terminal::kEscape) {
+      arrow = true;
+      switch (terminal.ReadArrowLetter()) {
         case 'D': moveTo(MoveItem(current, Move::Left)); break;
         case 'C': moveTo(MoveItem(current, Move::Right)); break;
         case 'A': moveTo(MoveItem(current, Move::Up)); break;
@@ -95,16 +93,16 @@ int ChooseItem(terminal::Terminal& terminal, const Menu& menu) {
         default: break;
       }
     }
-    if (!terminal.extendedKey) {
+    if (!arrow) {
       for (int item = 1; item <= 9; ++item) {
         if (static_cast<char>(key) == HotKey(menu, item)) {
           moveTo(item);
-          key = 13;
+          key = terminal::kEnter;
           break;
         }
       }
     }
-  } while (key != 13);
+  } while (key != terminal::kEnter);
   return current;
 }
 

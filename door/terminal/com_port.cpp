@@ -1,5 +1,7 @@
 #include "door/terminal/com_port.h"
 
+#include "door/terminal/key_codes.h"
+
 #include <algorithm>
 #include <array>
 
@@ -8,7 +10,6 @@ namespace {
 
 constexpr uint8_t kXon = 0x11;
 constexpr uint8_t kXoff = 0x13;
-constexpr uint8_t kCr = 0x0D;
 constexpr uint8_t kLf = 0x0A;
 constexpr uint8_t kNul = 0x00;
 
@@ -127,7 +128,7 @@ void ComPort::Receive(uint8_t byte) {
   // Telnet sends Enter as CR LF or CR NUL; the second byte would otherwise answer the next
   // question as a key of its own.
   bool restOfEnter = lastReceivedCr_ && (byte == kLf || byte == kNul);
-  lastReceivedCr_ = byte == kCr;
+  lastReceivedCr_ = byte == kEnter;
   if (restOfEnter) return;
   StoreReceived(byte);
 }

@@ -4,16 +4,6 @@
 #include "door/terminal/terminal.h"
 
 namespace kestrine::terminal {
-namespace {
-
-constexpr uint8_t kCtrlX = 24;
-constexpr uint8_t kEnter = 13;
-constexpr uint8_t kBackspace = 8;
-constexpr uint8_t kDelete = 127;
-constexpr uint8_t kEscape = 27;
-
-}  // namespace
-
 // One key from the sysop's keyboard, with the sysop's own keys obeyed. At the console the
 // keys typed ahead are kept, as the caller's are on the line; while the sysop types for the
 // caller, whatever else was typed ahead locally is thrown away.
@@ -60,6 +50,13 @@ uint8_t Terminal::GetKey() {
     }
     waiter_.Wait(sources, MsToNextSecond());
   }
+}
+
+uint8_t Terminal::ReadArrowLetter() {
+  GetKey();
+  const uint8_t letter = GetKey();
+  port_.PurgeInput();
+  return letter;
 }
 
 void Terminal::PressEnter(int column, int row) {

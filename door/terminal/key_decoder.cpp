@@ -6,8 +6,6 @@
 namespace kestrine::terminal {
 namespace {
 
-constexpr uint8_t kEscape = 27;
-
 struct SequenceKey {
   std::string_view sequence;  // after the Escape
   uint8_t scanCode;

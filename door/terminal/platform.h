@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "common/clock.h"
+#include "door/terminal/key_codes.h"
 
 namespace kestrine::terminal {
 
@@ -43,9 +44,5 @@ class HostDisplay {
   virtual ~HostDisplay() = default;
   virtual void Write(std::string_view bytes) = 0;
 };
-
-// Scan codes of the extended keys the door knows.
-inline constexpr uint8_t kScanF1 = 59, kScanF2 = 60, kScanF3 = 61;
-inline constexpr uint8_t kScanUp = 72, kScanDown = 80, kScanLeft = 75, kScanRight = 77;
 
 }  // namespace kestrine::terminal

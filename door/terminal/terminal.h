@@ -47,6 +47,9 @@ class Terminal {
 
   // Input.
   uint8_t GetKey();
+  // After an escape from the caller: the two keys of an arrow's sequence ("[" and a letter)
+  // read and whatever else came with them thrown away. The last key read, the letter.
+  uint8_t ReadArrowLetter();
   void PressEnter(int column, int row);
   bool PressEnterOrQuit(int column, int row);
   std::string ReadLine(int maxLength);
