@@ -8,16 +8,16 @@
 
 namespace kestrine::challenge {
 
-void RunChallengeItem(ChallengeContext& context, int item) {
+void RunChallengeItem(ChallengeContext& context, screens::ChallengeItem item) {
   switch (item) {
-    case 1: ListPlayers(context); break;
-    case 2: ShowChallengeResults(context); break;
-    case 3: ViewPlayerStats(context); break;
-    case 4: SearchPlayers(context); break;
-    case 5: IssueChallenge(context); break;
-    case 6: AnswerChallenges(context); break;
-    case 7: ShowChallengeHelp(context); break;
-    case 8: ShowChallengeInformation(context); break;
+    case screens::ChallengeItem::ListUsers: ListPlayers(context); break;
+    case screens::ChallengeItem::Results: ShowChallengeResults(context); break;
+    case screens::ChallengeItem::UserStats: ViewPlayerStats(context); break;
+    case screens::ChallengeItem::SearchName: SearchPlayers(context); break;
+    case screens::ChallengeItem::ChallengeUser: IssueChallenge(context); break;
+    case screens::ChallengeItem::AcceptChallenges: AnswerChallenges(context); break;
+    case screens::ChallengeItem::Help: ShowChallengeHelp(context); break;
+    case screens::ChallengeItem::Information: ShowChallengeInformation(context); break;
     default: break;
   }
 }

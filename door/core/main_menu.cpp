@@ -42,17 +42,17 @@ challenge::ChallengeContext MakeChallengeContext(CallState& state) {
 
 void RunChallengeMenu(CallState& s) {
   terminal::Terminal& t = s.terminal;
-  PlainItem(t, s.menu, 7);
+  PlainItem(t, s.menu, ItemNumber(MainItem::Challenge));
   SetMenuItems(s.menu, MenuKind::Challenge);
   DrawMenuPanel(t, s.menu, kChallengeMenuTitle);
   challenge::ChallengeContext context = MakeChallengeContext(s);
   for (;;) {
-    HighlightItem(t, s.menu, 2);
-    int item = ChooseItem(t, s.menu);
-    if (item == 9) break;
+    HighlightItem(t, s.menu, ItemNumber(ChallengeItem::Results));
+    const auto item = static_cast<ChallengeItem>(ChooseItem(t, s.menu));
+    if (item == ChallengeItem::Quit) break;
     challenge::RunChallengeItem(context, item);
   }
-  PlainItem(t, s.menu, 9);
+  PlainItem(t, s.menu, ItemNumber(ChallengeItem::Quit));
   SetMenuItems(s.menu, MenuKind::Main);
   DrawMenuPanel(t, s.menu, kMainMenuTitle);
 }
@@ -64,7 +64,7 @@ void AskQuit(CallState& s) {
   std::string answer = t.ReadLine(3);
   if (std::toupper(static_cast<unsigned char>(answer[0])) == 'Y') terminal::RequestEndCall(terminal::EndReason::Quit);
   t.WriteAt(35, 9, std::string(36, ' '));
-  PlainItem(t, s.menu, 9);
+  PlainItem(t, s.menu, ItemNumber(MainItem::Quit));
 }
 
 }  // namespace
@@ -86,46 +86,45 @@ void RefreshScreen(CallState& s) {
 
 void MainMenuChoice(CallState& s) {
   terminal::Terminal& t = s.terminal;
-  HighlightItem(t, s.menu, 2);
-  int item = ChooseItem(t, s.menu);
-  switch (item) {
-    case 1:
+  HighlightItem(t, s.menu, ItemNumber(MainItem::DealHand));
+  switch (static_cast<MainItem>(ChooseItem(t, s.menu))) {
+    case MainItem::ChangeBet:
       EnterBet(t, s.poker, s.Caller().bank, "", [&s] { RefreshStatusPanel(s); });
-      PlainItem(t, s.menu, 1);
-      HighlightItem(t, s.menu, 2);
+      PlainItem(t, s.menu, ItemNumber(MainItem::ChangeBet));
+      HighlightItem(t, s.menu, ItemNumber(MainItem::DealHand));
       break;
-    case 2: {
+    case MainItem::DealHand: {
       MoneyHand hand{t, s.poker, s.players, s.callerKey, [&s] { RefreshStatusPanel(s); }};
       PlayHand(hand);
       break;
     }
-    case 3:
+    case MainItem::RefreshScreen:
       RefreshScreen(s);
       break;
-    case 4:
+    case MainItem::ViewValues:
       ShowPayTable(t);
       t.PressEnter(27, 12);
       RestoreShading(t, "\x1b[1;42m\x1b[0;32;40m");
       DrawMenuPanel(t, s.menu, kMainMenuTitle);
       break;
-    case 5:
+    case MainItem::TopWinners:
       ShowTopWinners(t, s.players);
       DrawMenuPanel(t, s.menu, kMainMenuTitle);
       break;
-    case 6:
+    case MainItem::NearRanks:
       ShowNearRanks(t, s.players);
       DrawMenuPanel(t, s.menu, kMainMenuTitle);
       break;
-    case 7:
+    case MainItem::Challenge:
       RunChallengeMenu(s);
       break;
-    case 8:
+    case MainItem::YourStats:
       ShowYourStats(t, players::StatsOf(s.players, s.players.currentIndex, s.config.startingMoney));
       t.PressEnter(27, 12);
       RestoreShading(t, "\x1b[0;32;40m");
       DrawMenuPanel(t, s.menu, kMainMenuTitle);
       break;
-    case 9:
+    case MainItem::Quit:
       AskQuit(s);
       break;
     default:

@@ -30,6 +30,16 @@ void DrawMenuPanel(terminal::Terminal& terminal, const Menu& menu, const std::st
 // The light-bar loop; the chosen item, 1 to 9.
 int ChooseItem(terminal::Terminal& terminal, const Menu& menu);
 
+// The items by name, numbered as they stand: down the three columns from the left.
+enum class MainItem {
+  ChangeBet = 1, DealHand, RefreshScreen, ViewValues, TopWinners, NearRanks, Challenge, YourStats, Quit
+};
+enum class ChallengeItem {
+  ListUsers = 1, Results, UserStats, SearchName, ChallengeUser, AcceptChallenges, Help, Information, Quit
+};
+constexpr int ItemNumber(MainItem item) { return static_cast<int>(item); }
+constexpr int ItemNumber(ChallengeItem item) { return static_cast<int>(item); }
+
 inline constexpr const char* kMainMenuTitle = "MAIN MENU";
 inline constexpr const char* kChallengeMenuTitle = "CHALLENGE";
 
