@@ -57,14 +57,16 @@ void RunChallengeMenu(CallState& s) {
   DrawMenuPanel(t, s.menu, kMainMenuTitle);
 }
 
-void AskQuit(CallState& s) {
+// True when the caller means it.
+bool AskQuit(CallState& s) {
   terminal::Terminal& t = s.terminal;
   t.WriteAt(35, 9, "\x1b[32m Are you sure (Y,N)?                       ");
   t.MoveCursor(57, 9);
   std::string answer = t.ReadLine(3);
-  if (std::toupper(static_cast<unsigned char>(answer[0])) == 'Y') terminal::RequestEndCall(terminal::EndReason::Quit);
+  if (std::toupper(static_cast<unsigned char>(answer[0])) == 'Y') return true;
   t.WriteAt(35, 9, std::string(36, ' '));
   PlainItem(t, s.menu, ItemNumber(MainItem::Quit));
+  return false;
 }
 
 }  // namespace
@@ -84,7 +86,7 @@ void RefreshScreen(CallState& s) {
   DrawSysopLine(t.console(), s.config.portLine, s.SpeedText());
 }
 
-void MainMenuChoice(CallState& s) {
+MenuOutcome MainMenuChoice(CallState& s) {
   terminal::Terminal& t = s.terminal;
   HighlightItem(t, s.menu, ItemNumber(MainItem::DealHand));
   switch (static_cast<MainItem>(ChooseItem(t, s.menu))) {
@@ -125,11 +127,12 @@ void MainMenuChoice(CallState& s) {
       DrawMenuPanel(t, s.menu, kMainMenuTitle);
       break;
     case MainItem::Quit:
-      AskQuit(s);
+      if (AskQuit(s)) return MenuOutcome::Quit;
       break;
     default:
       break;
   }
+  return MenuOutcome::Stay;
 }
 
 }  // namespace kestrine::core

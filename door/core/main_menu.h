@@ -5,8 +5,10 @@
 
 namespace kestrine::core {
 
-// One choice in the main menu and its action.
-void MainMenuChoice(CallState& state);
+enum class MenuOutcome { Stay, Quit };
+
+// One choice in the main menu and its action; Quit once the caller has confirmed it.
+MenuOutcome MainMenuChoice(CallState& state);
 
 // The status panel for the caller: place, bank, bet, time left.
 void RefreshStatusPanel(CallState& state);

@@ -243,7 +243,9 @@ void RunCall(CallState& s, const std::vector<std::string>& arguments) {
   t.WriteAt(35, 9, std::string(44, ' '));
   RefreshStatusPanel(s);
   screens::DrawSysopLine(t.console(), s.config.portLine, s.SpeedText());
-  for (;;) MainMenuChoice(s);
+  while (MainMenuChoice(s) == MenuOutcome::Stay) {
+  }
+  EndCall(s, terminal::EndReason::Quit);
 }
 
 }  // namespace
