@@ -7,7 +7,6 @@
 #include "door/challenge/challenge_names.h"
 #include "door/challenge/challenge_panel.h"
 #include "common/money_text.h"
-#include "door/terminal/exits.h"
 
 namespace kestrine::challenge {
 
@@ -46,19 +45,33 @@ void SettleOnDisk(ChallengeContext& context, ChallengeFile& file, const Challeng
   context.savePlayers();
 }
 
+// Once the stake has moved, the record must say so, or the challenge could be answered and
+// paid again in a later call; before that nothing has changed. The settlement reaches the
+// disk however the contest ends, an end of the call unwinding through it included.
+class SettlementOnDisk {
+ public:
+  SettlementOnDisk(ChallengeContext& context, ChallengeFile& file, const ChallengeRecord& record)
+      : context_(context), file_(file), record_(record), waiting_(record.status) {}
+  SettlementOnDisk(const SettlementOnDisk&) = delete;
+  SettlementOnDisk& operator=(const SettlementOnDisk&) = delete;
+  ~SettlementOnDisk() {
+    if (record_.status != waiting_) SettleOnDisk(context_, file_, record_);
+  }
+
+ private:
+  ChallengeContext& context_;
+  ChallengeFile& file_;
+  const ChallengeRecord& record_;
+  const uint8_t waiting_;
+};
+
 void PlayAccepted(ChallengeContext& context, ChallengeFile& file, ChallengeRecord& record,
                   const std::string& challengerName) {
-  const uint8_t waiting = record.status;
-  try {
+  {
+    SettlementOnDisk settlement(context, file, record);
     record.challengeePoints =
         PlayChallengeHands(context, ChallengeRole::Challengee, &record, challengerName);
-  } catch (const terminal::EndCallRequest&) {
-    // Once the stake has moved, the record must say so, or the challenge could be answered
-    // and paid again in a later call. Before that nothing has changed.
-    if (record.status != waiting) SettleOnDisk(context, file, record);
-    throw;
   }
-  SettleOnDisk(context, file, record);
   context.refreshStatusPanel();
 }
 

@@ -8,8 +8,8 @@
 #include "door/challenge/challenge_hands.h"
 #include "door/challenge/challenge_names.h"
 #include "door/challenge/challenge_panel.h"
+#include "door/challenge/stake_in_play.h"
 #include "common/money_text.h"
-#include "door/terminal/exits.h"
 
 namespace kestrine::challenge {
 
@@ -67,20 +67,14 @@ void IssueChallenge(ChallengeContext& context) {
   WriteAt(t, 40, 5, "\x1b[35mEnter the Amount of Money to Bet.");
   Real48 stake = AskForStake(t, table.Current().bank, challengee.bank);
 
-  table.Current().bank -= stake;
+  StakeInPlay held(table, stake);
   context.refreshStatusPanel();
 
   ChallengeRecord record;
   record.challengee = challengeeNumber;
   record.challenger = table.Current().number;
   record.stake = stake;
-  try {
-    record.challengerPoints = PlayChallengeHands(context, ChallengeRole::Challenger);
-  } catch (const terminal::EndCallRequest&) {
-    // No record holds the stake yet: it goes back before the player file is saved.
-    table.Current().bank += stake;
-    throw;
-  }
+  record.challengerPoints = PlayChallengeHands(context, ChallengeRole::Challenger);
   record.challengeePoints = 0;
   record.status = OutcomeWaiting;
   // The stake leaves the bank on disk before the record that holds it is there: a crash in
@@ -88,8 +82,10 @@ void IssueChallenge(ChallengeContext& context) {
   // it can takes no more, and a bank that cannot be saved issues nothing; the stake is then
   // not lost either.
   const bool saved = context.savePlayers();
-  if (!saved || !file.Append(record)) {
-    table.Current().bank += stake;
+  if (saved && file.Append(record)) {
+    held.Commit();
+  } else {
+    held.GiveBack();
     if (saved) context.savePlayers();
     context.refreshStatusPanel();
   }
