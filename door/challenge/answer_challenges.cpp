@@ -6,6 +6,7 @@
 #include "door/challenge/challenge_hands.h"
 #include "door/challenge/challenge_names.h"
 #include "door/challenge/challenge_panel.h"
+#include "door/screens/menu.h"
 #include "common/money_text.h"
 
 namespace kestrine::challenge {
@@ -14,7 +15,7 @@ namespace {
 
 void ShowChallenge(terminal::Terminal& t, const ChallengeRecord& record, std::string_view name) {
   std::string money = WithoutBlanks(MoneyText(record.stake, 20));
-  t.ClearMenuPanel();
+  screens::ClearMenuPanel(t);
   WriteAt(t, 41, 3, "\x1b[37m You have been challenged by:");
   WriteAt(t, 50, 4, "\x1b[34m " + std::string(name));
   WriteAt(t, 45, 5, "\x1b[37m   For the Amount of");
@@ -81,7 +82,7 @@ void AnswerChallenges(ChallengeContext& context) {
   terminal::Terminal& t = context.terminal;
   players::PlayerTable& table = context.players;
   ChallengeFile file = OpenChallengeFileOrStop(context);
-  t.ClearMenuPanel();
+  screens::ClearMenuPanel(t);
 
   const int16_t caller = table.Current().number;
   ChallengeRecord record;

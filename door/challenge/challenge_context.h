@@ -9,12 +9,14 @@
 #include "common/real48.h"
 #include "door/players/player_table.h"
 #include "door/poker/table.h"
+#include "door/screens/watchdog.h"
 #include "door/terminal/terminal.h"
 
 namespace kestrine::challenge {
 
 struct ChallengeContext {
   terminal::Terminal& terminal;
+  screens::Watchdog& watchdog;
   players::PlayerTable& players;  // the caller is the current entry
   poker::PokerTable& poker;
   std::filesystem::path dataDir;

@@ -11,6 +11,7 @@
 #include "door/screens/card_drawing.h"
 #include "door/screens/hand_messages.h"
 #include "door/screens/hold_step.h"
+#include "door/screens/menu.h"
 
 namespace kestrine::challenge {
 
@@ -22,7 +23,7 @@ int PlayFiveHands(ChallengeContext& context, ChallengeRole role) {
   terminal::Terminal& t = context.terminal;
   context.shuffle(context.poker.deck);
   int total = 0;
-  t.ClearMenuPanel();
+  screens::ClearMenuPanel(t);
   WriteAt(t, 49, 2, "\x1b[32mCHALLENGE HANDS");
   WriteAt(t, 36, 10, "\x1b[32m-ODDS ARE POINTS--YOU MUST PLAY 5 HANDS");
   if (role == ChallengeRole::Challengee) WriteAt(t, 44, 4, "\x1b[36m POINTS TO BEAT ->\x1b[33m ??");
@@ -44,7 +45,7 @@ int PlayFiveHands(ChallengeContext& context, ChallengeRole role) {
     WriteAt(t, 70, 8, std::to_string(total));
     RestoreRow12(t, "\x1b[0;32m", "\x1b[1m");
     WriteAt(t, 45, 9, std::string(26, ' '));
-    t.DrawTimeLeft();
+    context.watchdog.DrawTimeLeft();
   }
   return total;
 }
@@ -52,7 +53,7 @@ int PlayFiveHands(ChallengeContext& context, ChallengeRole role) {
 void ShowChallengeeOutcome(ChallengeContext& context, ChallengeRecord& record,
                            std::string_view challengerName) {
   terminal::Terminal& t = context.terminal;
-  t.ClearMenuPanel();
+  screens::ClearMenuPanel(t);
   WriteAt(t, 45, 2, "\x1b[37m CHALLENGE RESULTS");
   WriteAt(t, 40, 4, "\x1b[34m" + std::string(challengerName) + " HAD " +
                       std::to_string(record.challengerPoints) + " POINTS");
@@ -74,7 +75,7 @@ void ShowChallengeeOutcome(ChallengeContext& context, ChallengeRecord& record,
     default:
       WriteAt(t, 41, 8, "\x1b[36m IT WAS A TIE NOBODY WINS");
       t.PressEnter(44, 10);
-      t.ClearMenuPanel();
+      screens::ClearMenuPanel(t);
       break;
   }
 }

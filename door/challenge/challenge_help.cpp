@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "door/challenge/challenge_panel.h"
+#include "door/screens/menu.h"
 
 namespace kestrine::challenge {
 
@@ -37,7 +38,7 @@ constexpr PageLine kInformationPage[] = {
 template <std::size_t N>
 void ShowPage(ChallengeContext& context, const PageLine (&page)[N]) {
   terminal::Terminal& t = context.terminal;
-  t.ClearMenuPanel();
+  screens::ClearMenuPanel(t);
   for (const PageLine& line : page) WriteAt(t, 37, line.first, line.second);
   t.PressEnter(27, 12);
   RestoreRow12(t, "\x1b[1;42m\x1b[0;32;40m");

@@ -9,6 +9,7 @@
 #include "door/challenge/challenge_names.h"
 #include "door/challenge/challenge_panel.h"
 #include "door/challenge/stake_in_play.h"
+#include "door/screens/menu.h"
 #include "common/money_text.h"
 
 namespace kestrine::challenge {
@@ -51,7 +52,7 @@ Real48 AskForStake(terminal::Terminal& t, Real48 callerBank, Real48 challengeeBa
 void IssueChallenge(ChallengeContext& context) {
   terminal::Terminal& t = context.terminal;
   players::PlayerTable& table = context.players;
-  t.ClearMenuPanel();
+  screens::ClearMenuPanel(t);
 
   int challengeeIndex = AskForChallengee(context);
   if (challengeeIndex == 0) {

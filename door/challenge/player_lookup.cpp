@@ -6,6 +6,7 @@
 #include "door/challenge/challenge_panel.h"
 #include "door/players/ranking.h"
 #include "door/players/player_stats.h"
+#include "door/screens/menu.h"
 #include "door/screens/stats_screens.h"
 
 namespace kestrine::challenge {
@@ -60,7 +61,7 @@ void ListPlayers(ChallengeContext& context) {
 void ViewPlayerStats(ChallengeContext& context) {
   terminal::Terminal& t = context.terminal;
   players::PlayerTable& table = context.players;
-  t.ClearMenuPanel();
+  screens::ClearMenuPanel(t);
   int found = 0;
   while (found == 0) {
     std::string entry = AskForName(t, "\x1b[35m Enter Person's Name to View Stats (0->Quit)");
@@ -95,7 +96,7 @@ std::string HighlightMatch(const std::string& upperName, std::size_t position, s
 void SearchPlayers(ChallengeContext& context) {
   terminal::Terminal& t = context.terminal;
   const players::PlayerTable& table = context.players;
-  t.ClearMenuPanel();
+  screens::ClearMenuPanel(t);
   std::string text = AskForName(t, "\x1b[35m Please Enter TEXT to Search for (0->Quit)");
   if (!text.empty() && text[0] == '0') {
     context.redrawMenuTitle();

@@ -13,15 +13,17 @@
 #include "door/players/player_table.h"
 #include "door/poker/table.h"
 #include "door/screens/menu.h"
+#include "door/screens/watchdog.h"
 #include "door/terminal/terminal.h"
 
 namespace kestrine::core {
 
 struct CallState {
   explicit CallState(terminal::Terminal& t, std::filesystem::path directory)
-      : terminal(t), dataDir(std::move(directory)), log(dataDir, t.clock()) {}
+      : terminal(t), watchdog(t), dataDir(std::move(directory)), log(dataDir, t.clock()) {}
 
   terminal::Terminal& terminal;
+  screens::Watchdog watchdog;  // watches the terminal's key waits for the whole call
   std::filesystem::path dataDir;  // where the data files lie (the door's current directory)
   CallLog log;
 
@@ -35,6 +37,7 @@ struct CallState {
   bool isNewPlayer = false;
   bool saveOnExit = false;
   bool allowanceSet = false;  // the day's allowance runs (start-up has set timeDeadline)
+  std::string todayText;      // today as a player's lastDate holds it
 
   players::PlayerTable players;
   std::optional<players::PlayerFileLock> playerLock;
@@ -44,7 +47,7 @@ struct CallState {
   // The caller's own record (the entry at the current index).
   players::PlayerRecord& Caller() { return players.Current(); }
   // The speed as the sysop line shows it.
-  std::string SpeedText() const { return terminal.localMode ? "LOCAL" : std::to_string(speed); }
+  std::string SpeedText() const { return terminal.localMode() ? "LOCAL" : std::to_string(speed); }
 };
 
 }  // namespace kestrine::core

@@ -10,7 +10,7 @@
 namespace kestrine::core {
 
 std::optional<int32_t> MinutesToStore(const CallState& state) {
-  const terminal::CallClock& clock = state.terminal.callClock;
+  const screens::CallClock& clock = state.watchdog.callClock;
   if (clock.timeUsedUp) return 0;
   // Before the allowance runs the watchdog counts towards a deadline of zero, which says
   // nothing about the caller's time: keep what the record holds.

@@ -23,7 +23,7 @@ void ShowFatalError(CallState& state, FatalError code, const FileError& why) {
   terminal::LocalConsole& console = terminal.console();
   // Under BBS software the local screen is off: the caller would otherwise see five seconds
   // of nothing and then the BBS again.
-  if (!console.HasDisplay() && !terminal.localMode && terminal.port().portOpen()) {
+  if (!console.HasDisplay() && !terminal.localMode() && terminal.port().portOpen()) {
     terminal.WriteText("\x1b[0m\x1b[2J");
     terminal.WriteAt(10, 12, std::string("\x1b[1;37m ") + kNotAvailableText);
   }

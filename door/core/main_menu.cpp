@@ -28,6 +28,7 @@ namespace {
 challenge::ChallengeContext MakeChallengeContext(CallState& state) {
   return challenge::ChallengeContext{
       state.terminal,
+      state.watchdog,
       state.players,
       state.poker,
       state.dataDir,
@@ -72,7 +73,7 @@ bool AskQuit(CallState& s) {
 }  // namespace
 
 void RefreshStatusPanel(CallState& s) {
-  DrawStatusPanel(s.terminal, s.players.currentIndex, s.Caller().bank, s.poker.currentBet);
+  DrawStatusPanel(s.terminal, s.watchdog, s.players.currentIndex, s.Caller().bank, s.poker.currentBet);
 }
 
 void RefreshScreen(CallState& s) {

@@ -50,20 +50,20 @@ void SignOnLocally(CallState& s) {
   console.LocalWrite("Please Enter your Full Name    ->");
   console.SetLocalColour(Colour::Magenta);
   s.callerKey = MakeCallerKey(console.LocalReadLine(36));
-  s.terminal.localMode = true;
+  s.terminal.SetLocalMode(true);
 }
 
 void OpenLine(CallState& s, bool takeoverAllowed) {
   terminal::Terminal& t = s.terminal;
   const terminal::CallerLine line = terminal::OpenCallerLine(t.port(), t.console(), t.waiter(), t.clock(),
-                                                             s.config.portLine, s.speed, t.localMode, takeoverAllowed);
+                                                             s.config.portLine, s.speed, t.localMode(), takeoverAllowed);
   if (!line.opened) s.log.Write("Error in Opening Port: " + s.config.portLine + ", " + line.openError);
   switch (line.outcome) {
     case terminal::LineOutcome::Ready:
       return;
     case terminal::LineOutcome::TakenLocally:
       s.log.Write("no carrier: the sysop took the call for local play");
-      t.localMode = true;
+      t.SetLocalMode(true);
       return;
     case terminal::LineOutcome::NoCarrier:
       s.log.Write("no carrier: call ended");
@@ -89,7 +89,7 @@ void AskColourMonitor(CallState& s) {
   t.console().FlushKeyboard();
   t.WriteText("\x1b[3BDO YOU HAVE A COLOUR MONITOR   (Y/N) <ENTER=>YES>  -> ");
   uint8_t key = t.GetKey();
-  if (key == 'N' || key == 'n') t.colourMonitor = false;
+  if (key == 'N' || key == 'n') t.SetColourMonitor(false);
 }
 
 // Another copy of the door is playing on another line: the player file is theirs until it ends.
@@ -137,7 +137,7 @@ void LookUpPlayer(CallState& s) {
 
   t.WriteText("\x1b[2J");
   DateTime today = t.console().Now();
-  t.todayText = TodayText(today.month, today.day);
+  s.todayText = TodayText(today.month, today.day);
   s.isNewPlayer = !players::FindCaller(s.players, s.callerKey);
   if (s.isNewPlayer && s.players.Full()) {
     s.saveOnExit = false;
@@ -145,16 +145,15 @@ void LookUpPlayer(CallState& s) {
     ShowNoRoom(s);
   }
 
-  t.callClock.timeUsedUp = false;
+  s.watchdog.callClock.timeUsedUp = false;
   if (!screens::ShowWelcome(t, s.dataDir, s.config.startingMoneyText, s.isNewPlayer, &error)) {
     ShowFatalError(s, kMissingWelcomeText, error);
   }
   if (s.isNewPlayer) {
-    players::AddNewPlayer(s.players, s.callerKey, s.dailyLimit, s.bbsMinutes, t.todayText, s.config.startingMoney);
+    players::AddNewPlayer(s.players, s.callerKey, s.dailyLimit, s.bbsMinutes, s.todayText, s.config.startingMoney);
   }
   players::RankPlayers(s.players, s.callerKey, players::RankKey::ByBank);
   players::AppendEndOfList(s.players);
-  t.playerLastDate = [&s] { return s.Caller().lastDate.Text(); };
 }
 
 void ReportChallenges(CallState& s) {
@@ -164,7 +163,7 @@ void ReportChallenges(CallState& s) {
   t.PressEnter(12, 23);
   screens::DrawMainScreenPicture(t);
   t.port().PurgeInput();
-  if (!t.localMode) t.port().DrainOutput(20);
+  if (!t.localMode()) t.port().DrainOutput(20);
   if (!s.isNewPlayer) ++s.Caller().gamesPlayed;
   t.port().DrainOutput(6);
 }
@@ -172,23 +171,23 @@ void ReportChallenges(CallState& s) {
 void SettleAllowance(CallState& s) {
   terminal::Terminal& t = s.terminal;
   players::PlayerRecord& caller = s.Caller();
-  if (caller.minutesLeft == 0 && caller.lastDate.Text() == t.todayText) {
+  if (caller.minutesLeft == 0 && caller.lastDate.Text() == s.todayText) {
     t.WriteText("\x1b[2J");
     t.WriteText("\x1b[32m I'm Sorry you have used up all of your time for today.");
     t.WriteText("\x1b[4B\r       Please call back tomorrow ");
     t.console().DelayMs(3000);
-    t.callClock.timeUsedUp = true;
+    s.watchdog.callClock.timeUsedUp = true;
     terminal::RequestEndCall(terminal::EndReason::TimeUsedUp);
   }
-  if (caller.lastDate.Text() != t.todayText) {
+  if (caller.lastDate.Text() != s.todayText) {
     if (s.bbsMinutes > s.dailyLimit) s.bbsMinutes = s.dailyLimit;
     caller.minutesLeft = s.bbsMinutes;
-    caller.lastDate.Assign(t.todayText);
+    caller.lastDate.Assign(s.todayText);
   }
   t.WriteAt(10, 5, "\x1b[33;1m" + s.shownName);
   // Worked out in 32 bits: a 16-bit product would wrap for allowances above 546 minutes.
-  t.callClock.timeDeadline = t.SecondsSinceMidnight() + int32_t{caller.minutesLeft} * 60;
-  t.callClock.showTimeLeft = true;
+  s.watchdog.callClock.timeDeadline = s.watchdog.SecondsSinceMidnight() + int32_t{caller.minutesLeft} * 60;
+  s.watchdog.callClock.showTimeLeft = true;
   s.allowanceSet = true;
   t.port().PurgeInput();
   RefreshStatusPanel(s);
@@ -199,10 +198,10 @@ void RunCall(CallState& s, const std::vector<std::string>& arguments) {
   terminal::Terminal& t = s.terminal;
   screens::SetMenuItems(s.menu, screens::MenuKind::Main);
   t.console().FlushKeyboard();
-  t.colourMonitor = true;
-  t.localMode = false;
+  t.SetColourMonitor(true);
+  t.SetLocalMode(false);
   s.saveOnExit = false;
-  t.callClock.showTimeLeft = false;
+  s.watchdog.callClock.showTimeLeft = false;
 
   FileError error;
   auto config = ReadDoorConfig(s.dataDir, &error);
@@ -218,15 +217,15 @@ void RunCall(CallState& s, const std::vector<std::string>& arguments) {
   if (LocalModeRequested(arguments)) SignOnLocally(s);
   NormaliseName(s.callerKey);
   s.log.SetCaller(s.callerKey);
-  s.log.Write(t.localMode ? std::string("call started (local)")
+  s.log.Write(t.localMode() ? std::string("call started (local)")
                           : "call started (" + s.config.portLine + " at " + std::to_string(s.speed) + " bit/s)");
   OpenLine(s, TakeoverRequested(arguments));
-  if (!t.localMode) ShowAnsiNotice(s);
+  if (!t.localMode()) ShowAnsiNotice(s);
   AskColourMonitor(s);
   s.dailyLimit = s.config.dailyLimit;
   poker::ShuffleDeck(s.poker.deck, t.clock());
   t.WriteText("\x1b[2J");
-  if (screens::ShowTitleSequence(t) == screens::TitleOutcome::Stalled) {
+  if (screens::ShowTitleSequence(t, s.watchdog) == screens::TitleOutcome::Stalled) {
     s.log.Write("the title did not finish in 3 minutes: the line takes nothing; call ended");
     t.port().ClosePort(false);
     terminal::ExitProgram(0);

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "door/screens/screen_places.h"
+
 namespace kestrine::screens {
 
 namespace {
@@ -56,11 +58,20 @@ void PlainItem(terminal::Terminal& terminal, const Menu& menu, int item) {
 }
 
 void DrawMenuPanel(terminal::Terminal& terminal, const Menu& menu, const std::string& title) {
-  terminal.ClearMenuPanel();
+  ClearMenuPanel(terminal);
   terminal.WriteAt(33, 2, " \x1b[15C\x1b[45m   \x1b[0;1;33;45m" + title + "   \x1b[30;40m\xDC");
   terminal.WriteAt(33, 3, " \x1b[16C" + std::string(15, '\xDF') + "\x1b[1m");
   for (int item = 1; item <= 9; ++item) PlainItem(terminal, menu, item);
   terminal.WriteAt(33, 10, "\x1b[0;36m Use Arrow Keys to Move - <Enter> to Select  ");
+}
+
+void ClearMenuPanel(terminal::Terminal& terminal) {
+  terminal.MoveCursor(kRightPanelTop.column, kRightPanelTop.row);
+  terminal.WriteText(std::string(45, ' '));
+  for (int row = kRightPanelTop.row + 1; row <= kRightPanelLastRow; ++row) {
+    terminal.MoveCursor(kRightPanelTop.column, row);
+    terminal.WriteText(std::string(47, ' '));
+  }
 }
 
 int ChooseItem(terminal::Terminal& terminal, const Menu& menu) {
@@ -73,7 +84,7 @@ int ChooseItem(terminal::Terminal& terminal, const Menu& menu) {
   uint8_t key = 0;
   do {
     key = static_cast<uint8_t>(std::toupper(terminal.GetKey()));
-    bool arrow = terminal.extendedKey;
+    bool arrow = terminal.LastKeyWasExtended();
     if (arrow) {
       switch (key) {
         case terminal::kScanLeft: moveTo(MoveItem(current, Move::Left)); break;

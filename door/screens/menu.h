@@ -27,6 +27,8 @@ int MoveItem(int item, Move move);
 void HighlightItem(terminal::Terminal& terminal, const Menu& menu, int item);
 void PlainItem(terminal::Terminal& terminal, const Menu& menu, int item);
 void DrawMenuPanel(terminal::Terminal& terminal, const Menu& menu, const std::string& title);
+// Blanks the right-hand panel the menu stands in, for a screen that uses it.
+void ClearMenuPanel(terminal::Terminal& terminal);
 // The light-bar loop; the chosen item, 1 to 9.
 int ChooseItem(terminal::Terminal& terminal, const Menu& menu);
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/real48.h"
+#include "door/screens/watchdog.h"
 #include "door/terminal/terminal.h"
 
 namespace kestrine::screens {
@@ -13,7 +14,7 @@ Real48 BankFloor();
 
 // Writes the place, the bank (first held between 10 and 999,999,999.99, changing the record
 // itself), the bet and the time left.
-void DrawStatusPanel(terminal::Terminal& terminal, int place, Real48& bank, Real48 currentBet);
+void DrawStatusPanel(terminal::Terminal& terminal, Watchdog& watchdog, int place, Real48& bank, Real48 currentBet);
 
 // The sysop's line on row 24 of the local screen only.
 void DrawSysopLine(terminal::LocalConsole& console, const std::string& portLine, const std::string& speedText);

@@ -15,7 +15,7 @@ constexpr int kShortestPassMs = 400;
 // A key cuts the flash short: a caller's byte stays queued for the next prompt, a local key
 // is flushed. Either way one blank is written, between whole sequences.
 bool KeyStopsTheFlash(terminal::Terminal& terminal) {
-  if (!terminal.localMode && terminal.port().InputWaiting()) {
+  if (!terminal.localMode() && terminal.port().InputWaiting()) {
     terminal.port().DrainOutput(kDrainSeconds);
     terminal.WriteText(" ");
     return true;
@@ -30,14 +30,14 @@ bool KeyStopsTheFlash(terminal::Terminal& terminal) {
 
 // On the call's clock a deadline that has passed reads as negative: a title that has not
 // finished in three minutes means a stalled line.
-bool Stalled(terminal::Terminal& terminal) {
-  return terminal::Terminal::SecondsUntil(terminal.SecondsSinceMidnight(), terminal.callClock.idleDeadline) < 0;
+bool Stalled(Watchdog& watchdog) {
+  return Watchdog::SecondsUntil(watchdog.SecondsSinceMidnight(), watchdog.callClock.idleDeadline) < 0;
 }
 
 // What is left of a pass that took less than the shortest time, waited for a key. True when
 // a key ended it.
 bool RestOfPassStoppedByKey(terminal::Terminal& terminal, int64_t passStartMs) {
-  const unsigned sources = terminal::kWaitKeyboard | (terminal.localMode ? 0u : terminal::kWaitLineInput);
+  const unsigned sources = terminal::kWaitKeyboard | (terminal.localMode() ? 0u : terminal::kWaitLineInput);
   for (;;) {
     if (KeyStopsTheFlash(terminal)) return true;
     const int64_t left = passStartMs + kShortestPassMs - terminal.clock().MonotonicMs();
@@ -48,23 +48,23 @@ bool RestOfPassStoppedByKey(terminal::Terminal& terminal, int64_t passStartMs) {
 
 }  // namespace
 
-TitleOutcome ShowTitleSequence(terminal::Terminal& terminal) {
+TitleOutcome ShowTitleSequence(terminal::Terminal& terminal, Watchdog& watchdog) {
   terminal.console().FlushKeyboard();
-  terminal.callClock.idleDeadline = terminal.SecondsSinceMidnight() + kIdleSeconds;
+  watchdog.callClock.idleDeadline = watchdog.SecondsSinceMidnight() + kIdleSeconds;
   SendTitlePicture(terminal);
   for (int pass = 1; pass <= kPasses; ++pass) {
     const int64_t passStartMs = terminal.clock().MonotonicMs();
-    terminal.RefreshClocks();
+    watchdog.RefreshClocks();
     terminal.MoveCursor(19, 23);
     // Bright yellow and grey by turns.
     terminal.WriteText(pass % 2 == 1 ? "\x1b[1;33m" : "\x1b[0;37m");
     bool stalled = false;
-    const bool finished = SendFlashBlock(terminal, [&terminal, &stalled](bool insideSequence) {
-      if (!terminal.localMode) terminal.port().DrainOutput(kDrainSeconds);
+    const bool finished = SendFlashBlock(terminal, [&terminal, &watchdog, &stalled](bool insideSequence) {
+      if (!terminal.localMode()) terminal.port().DrainOutput(kDrainSeconds);
       // The blank written on a key must not land inside a half-sent sequence.
       if (insideSequence) return true;
       if (KeyStopsTheFlash(terminal)) return false;
-      stalled = Stalled(terminal);
+      stalled = Stalled(watchdog);
       return !stalled;
     });
     if (stalled) return TitleOutcome::Stalled;

@@ -1,6 +1,7 @@
 #pragma once
 // The title shown once at start-up: the picture, then its frame flashing until a key, four
 // passes, or three idle minutes.
+#include "door/screens/watchdog.h"
 #include "door/terminal/terminal.h"
 
 namespace kestrine::screens {
@@ -12,6 +13,6 @@ enum class TitleOutcome {
 
 // A caller's byte that stops the flashing stays queued for the next prompt; a local key is
 // flushed. After a stall the caller ends the program (port closed, DTR left on).
-TitleOutcome ShowTitleSequence(terminal::Terminal& terminal);
+TitleOutcome ShowTitleSequence(terminal::Terminal& terminal, Watchdog& watchdog);
 
 }  // namespace kestrine::screens

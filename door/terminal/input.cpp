@@ -9,46 +9,42 @@ namespace kestrine::terminal {
 // caller, whatever else was typed ahead locally is thrown away.
 uint8_t Terminal::TakeLocalKey() {
   uint8_t key = console_.ReadKey();
-  if (key == kCtrlX) RequestEndCall(EndReason::SysopHangUp);
-  if (key == 0) {
-    extendedKey = true;
-    key = SysopKey(console_.ReadKey());
+  const bool extended = key == 0;
+  if (extended) {
+    extendedKey_ = true;
+    key = console_.ReadKey();
   }
-  if (!localMode) console_.FlushKeyboard();
+  if (watch_ != nullptr) key = watch_->SysopKey(key, extended);
+  if (!localMode_) console_.FlushKeyboard();
   return key;
 }
 
-// Waits never outlast the current second of the call clock, so the time display and the
-// deadlines are looked at every second.
-int Terminal::MsToNextSecond() {
-  const int64_t elapsed = clock_.MonotonicMs() - callStartMs_;
-  return static_cast<int>(1000 - elapsed % 1000);
-}
-
 uint8_t Terminal::GetKey() {
-  StartIdlePeriod();
-  extendedKey = false;
-  const unsigned sources = kWaitKeyboard | (localMode ? 0u : kWaitLineInput);
+  // Without a watch nothing is due: a wait then lasts until a key comes.
+  constexpr int kUnwatchedWaitMs = 1000;
+  if (watch_ != nullptr) watch_->WaitBegins();
+  extendedKey_ = false;
+  const unsigned sources = kWaitKeyboard | (localMode_ ? 0u : kWaitLineInput);
   for (;;) {
     if (console_.KeyWaiting()) {
       const uint8_t key = TakeLocalKey();
-      if (localMode) return key;
+      if (localMode_) return key;
       // The sysop types for the caller: behind whatever the caller has already sent.
       port_.InjectByte(key);
     }
     uint8_t key = 0;
-    if (!localMode && port_.TakeByte(key)) {
+    if (!localMode_ && port_.TakeByte(key)) {
       port_.DrainOutput(3);
       return key;
     }
-    WatchdogStep();
+    if (watch_ != nullptr) watch_->Turn();
     // At the console nothing watches a carrier, but a closed sysop terminal or a hang-up
     // signal (the node shutting down) must still end the call and save it.
-    if (localMode) {
+    if (localMode_) {
       if (port_.device().HungUp()) RequestEndCall(EndReason::HangupSignal);
       if (console_.KeyboardEnded()) RequestEndCall(EndReason::ConsoleClosed);
     }
-    waiter_.Wait(sources, MsToNextSecond());
+    waiter_.Wait(sources, watch_ != nullptr ? watch_->MsToNextTurn() : kUnwatchedWaitMs);
   }
 }
 
@@ -83,15 +79,7 @@ std::string Terminal::ReadLine(int maxLength) {
   do {
     WriteText("\x1b[37;1m");
     key = GetKey();
-    if (callClock.idleMinutes < 3) {
-      // The key only answered "Please RESPOND!": wipe the warning and take the next one.
-      const int column = console_.CursorColumn();
-      const int row = console_.CursorRow();
-      MoveCursor(53, 10);
-      WriteText(std::string(22, ' '));
-      MoveCursor(column, row);
-      key = GetKey();
-    }
+    if (watch_ != nullptr && watch_->KeyAnsweredWarning()) key = GetKey();
     if (key == kBackspace || key == kDelete) {
       if (text.empty()) {
         key = 0;

@@ -1,49 +1,37 @@
 #pragma once
-// What every screen of the door talks through: the dual writer (caller and local screen),
-// key and line input, and the watchdog that runs while the door waits for a key.
+// What every screen of the door talks through: the dual writer (caller and local screen) and
+// key and line input. What watches the call while a key is awaited is told to it from above
+// (key_wait_watch.h).
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
 #include "door/terminal/com_port.h"
 #include "door/terminal/console.h"
+#include "door/terminal/key_wait_watch.h"
 #include "door/terminal/platform.h"
 
 namespace kestrine::terminal {
-
-// The clock state of the call. Times are seconds on the call's clock: seconds since the
-// midnight before the call began, counting on past 86400, so a deadline that has passed
-// always reads as passed.
-struct CallClock {
-  int32_t timeDeadline = 0;
-  int32_t remainingMinutes = 0;
-  int32_t idleDeadline = 0;
-  int32_t idleMinutes = 0;
-  uint16_t warnCount = 5;
-  bool showTimeLeft = false;
-  bool timeUsedUp = false;
-};
 
 class Terminal {
  public:
   Terminal(LocalConsole& console, ComPort& port, Clock& clock, Waiter& waiter);
 
-  // Flags of the call shared with the other subsystems.
-  bool localMode = false;
-  bool colourMonitor = true;
-  bool extendedKey = false;
-  CallClock callClock;
-  std::string todayText;
-  // The current player's lastDate, for the time-limit test; unset before a player is chosen.
-  std::function<std::string()> playerLastDate;
+  // Local mode: no caller's line; the console is both ends of the call.
+  bool localMode() const { return localMode_; }
+  void SetLocalMode(bool local) { localMode_ = local; }
+  // Without a colour monitor the writer sends red that carries a further parameter as black.
+  void SetColourMonitor(bool colour) { colourMonitor_ = colour; }
+  // Whether the key GetKey returned last was one of the sysop's extended keys.
+  bool LastKeyWasExtended() const { return extendedKey_; }
+  // What watches the call during key waits; none until one is set.
+  void SetWatch(KeyWaitWatch* watch) { watch_ = watch; }
 
   // Writer.
   void WriteText(std::string_view text);
   void MoveCursor(int column, int row);
   // MoveCursor, then WriteText.
   void WriteAt(int column, int row, std::string_view text);
-  void ClearMenuPanel();
 
   // Input.
   uint8_t GetKey();
@@ -54,19 +42,6 @@ class Terminal {
   bool PressEnterOrQuit(int column, int row);
   std::string ReadLine(int maxLength);
 
-  // Watchdog.
-  // The call clock: the time of day at construction plus the whole seconds elapsed since,
-  // counted on the monotonic clock, so it runs on past 86400 and ignores wall-clock jumps.
-  int32_t SecondsSinceMidnight();
-  // Seconds from one reading of the call clock to another; negative once `to` has passed.
-  static int32_t SecondsUntil(int32_t from, int32_t to);
-  // A fresh inactivity period; the inactivity minutes read 5 again until the next step.
-  void StartIdlePeriod();
-  void WatchdogStep();
-  void DrawTimeLeft();
-  uint8_t SysopKey(uint8_t scanCode);
-  void RefreshClocks();
-
   LocalConsole& console() { return console_; }
   ComPort& port() { return port_; }
   Clock& clock() { return clock_; }
@@ -74,18 +49,16 @@ class Terminal {
 
  private:
   uint8_t TakeLocalKey();
-  int MsToNextSecond();
-  bool AllowanceSpent();
-  [[noreturn]] void EndForTimeUsedUp();
-  [[noreturn]] void EndForLostCarrier();
 
   LocalConsole& console_;
   ComPort& port_;
   Clock& clock_;
   Waiter& waiter_;
+  KeyWaitWatch* watch_ = nullptr;
+  bool localMode_ = false;
+  bool colourMonitor_ = true;
+  bool extendedKey_ = false;
   std::size_t clearMatched_ = 0;  // how much of a clear-screen sequence the last text ended with
-  int64_t callStartMs_ = 0;
-  int32_t callStartSecondOfDay_ = 0;
 };
 
 }  // namespace kestrine::terminal

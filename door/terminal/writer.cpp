@@ -44,10 +44,10 @@ std::string HomeAfterEveryClear(std::string_view text, std::size_t& matched) {
 
 void Terminal::WriteText(std::string_view text) {
   std::string working = ClampPString(text);
-  if (!colourMonitor) ApplyMonochromeRule(working);
+  if (!colourMonitor_) ApplyMonochromeRule(working);
   if (working.empty()) return;
   working = HomeAfterEveryClear(working, clearMatched_);
-  if (localMode) {
+  if (localMode_) {
     // No line to pace the output: the console takes the text in one piece.
     console_.ConsoleOut(working);
     return;
@@ -68,15 +68,6 @@ void Terminal::MoveCursor(int column, int row) {
 void Terminal::WriteAt(int column, int row, std::string_view text) {
   MoveCursor(column, row);
   WriteText(text);
-}
-
-void Terminal::ClearMenuPanel() {
-  MoveCursor(32, 2);
-  WriteText(std::string(45, ' '));
-  for (int row = 3; row <= 10; ++row) {
-    MoveCursor(32, row);
-    WriteText(std::string(47, ' '));
-  }
 }
 
 }  // namespace kestrine::terminal

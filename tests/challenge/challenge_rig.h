@@ -164,13 +164,14 @@ class ChallengeRig {
 
   ChallengeContext context{
       terminal,
+      door.watchdog,
       table,
       poker,
       dir.path(),
       Real48::FromDouble(500.0),
       [this] {
         ++statusRefreshes;
-        screens::DrawStatusPanel(terminal, table.currentIndex, table.Current().bank, poker.currentBet);
+        screens::DrawStatusPanel(terminal, door.watchdog, table.currentIndex, table.Current().bank, poker.currentBet);
       },
       [this] {
         ++titleRedraws;

@@ -54,7 +54,7 @@ class BetEntryTest : public testing::RemotePokerTest {
     before = rig.line.sent.size();
     EnterBet(rig.terminal, table, panelBank, preset, [this] {
       ++refreshes;
-      screens::DrawStatusPanel(rig.terminal, 1, panelBank, table.currentBet);
+      screens::DrawStatusPanel(rig.terminal, rig.watchdog, 1, panelBank, table.currentBet);
     });
   }
   std::string Sent() const { return rig.line.sent.substr(before); }

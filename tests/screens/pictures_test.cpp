@@ -360,14 +360,14 @@ class MainScreenOnTheDoorTest : public ::testing::Test {
 
 TEST_F(MainScreenOnTheDoorTest, ReachesTheCallerByteForByteWithoutColour) {
   ASSERT_TRUE(port.OpenPort(1, 2400, 'N', 8, 1));
-  terminal.localMode = false;
-  terminal.colourMonitor = false;
+  terminal.SetLocalMode(false);
+  terminal.SetColourMonitor(false);
   DrawMainScreenPicture(terminal);
   EXPECT_EQ(line.sent, testing::WithHomeAfterClear(kMainScreenPicture));
 }
 
 TEST_F(MainScreenOnTheDoorTest, RedrawingTheMenuPanelChangesNothing) {
-  terminal.localMode = true;
+  terminal.SetLocalMode(true);
   DrawMainScreenPicture(terminal);
   const ScreenModel drawn = console.screen();
   Menu menu;

@@ -93,7 +93,7 @@ class MoneyHandTest : public testing::RemotePokerTest {
   int refreshes = 0;
   MoneyHand hand{rig.terminal, table, players, callerKey, [this] {
                    ++refreshes;
-                   screens::DrawStatusPanel(rig.terminal, players.currentIndex, Caller().bank, table.currentBet);
+                   screens::DrawStatusPanel(rig.terminal, rig.watchdog, players.currentIndex, Caller().bank, table.currentBet);
                  }};
 };
 
@@ -346,7 +346,7 @@ TEST_P(StatusPanelBank, IsHeldWithinBoundsAndStoredThatWay) {
   kestrine::testing::DoorRig rig;
   players::PlayerRecord caller = players::testing::Player("P1", 0);
   caller.bank = c.bank;
-  screens::DrawStatusPanel(rig.terminal, 3, caller.bank, Real48::FromDouble(7.5));
+  screens::DrawStatusPanel(rig.terminal, rig.watchdog, 3, caller.bank, Real48::FromDouble(7.5));
 
   EXPECT_EQ(caller.bank, c.stored);
   const players::PlayerRecordBytes bytes = players::EncodePlayerRecord(caller);

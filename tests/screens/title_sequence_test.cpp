@@ -79,7 +79,7 @@ class TitleSequenceTest : public ::testing::Test {
 
   void Remote() {
     ASSERT_TRUE(port.OpenPort(1, 2400, 'N', 8, 1));
-    terminal.localMode = false;
+    terminal.SetLocalMode(false);
   }
   std::string UpToFirstFlashByte() { return testing::WithHomeAfterClear(kTitlePicture) + At(19, 23) + "\x1b[1;33m" + kFlashBlock[0]; }
 
@@ -89,11 +89,12 @@ class TitleSequenceTest : public ::testing::Test {
   terminal::ComPort port{line, clock, clock};
   terminal::LocalConsole console{keyboard, clock, clock, nullptr};
   terminal::Terminal terminal{console, port, clock, clock};
+  Watchdog watchdog{terminal};
 };
 
 TEST_F(TitleSequenceTest, WithoutAKeyFlashesFourTimesAndReturns) {
   Remote();
-  ShowTitleSequence(terminal);
+  ShowTitleSequence(terminal, watchdog);
   EXPECT_EQ(line.sent, testing::WithHomeAfterClear(kTitlePicture) + Pass(1) + Pass(2) + Pass(3) + Pass(4));
   EXPECT_TRUE(port.portOpen());
   // Typed-ahead keys were flushed before the picture, and no key came after.
@@ -101,8 +102,8 @@ TEST_F(TitleSequenceTest, WithoutAKeyFlashesFourTimesAndReturns) {
 }
 
 TEST_F(TitleSequenceTest, LocallyFlashesOnTheConsoleAlone) {
-  terminal.localMode = true;
-  ShowTitleSequence(terminal);
+  terminal.SetLocalMode(true);
+  ShowTitleSequence(terminal, watchdog);
   EXPECT_EQ(line.sent, "");
   // The last pass leaves the edges grey.
   EXPECT_EQ(console.screen().At(19, 23).glyph, 0xB0);
@@ -113,7 +114,7 @@ TEST_F(TitleSequenceTest, LocallyFlashesOnTheConsoleAlone) {
 TEST_F(TitleSequenceTest, KeyPressedDuringThePictureStopsTheFlashAtOnce) {
   Remote();
   keyboard.pressWhenPromptShows = true;
-  ShowTitleSequence(terminal);
+  ShowTitleSequence(terminal, watchdog);
   EXPECT_EQ(line.sent, UpToFirstFlashByte() + " ");
   EXPECT_EQ(keyboard.flushes, 2);
   EXPECT_FALSE(keyboard.KeyWaiting());
@@ -122,7 +123,7 @@ TEST_F(TitleSequenceTest, KeyPressedDuringThePictureStopsTheFlashAtOnce) {
 TEST_F(TitleSequenceTest, CallersByteStopsTheFlashAndStaysForTheNextPrompt) {
   Remote();
   line.SendNow("y");
-  ShowTitleSequence(terminal);
+  ShowTitleSequence(terminal, watchdog);
   EXPECT_EQ(line.sent, UpToFirstFlashByte() + " ");
   uint8_t byte = 0;
   ASSERT_TRUE(port.TakeByte(byte));
@@ -138,7 +139,7 @@ TEST_F(TitleSequenceTest, ByteArrivingInsideASequenceStopsOnceTheSequenceIsWhole
   while (!(kFlashBlock[end] >= 0x40 && kFlashBlock[end] <= 0x7E)) ++end;
   line.typeAfter = std::string(kFlashBlock.substr(0, escape + 2));
   line.afterSize = testing::WithHomeAfterClear(kTitlePicture).size();
-  ShowTitleSequence(terminal);
+  ShowTitleSequence(terminal, watchdog);
   EXPECT_EQ(line.sent, testing::WithHomeAfterClear(kTitlePicture) + At(19, 23) + "\x1b[1;33m" +
                            std::string(kFlashBlock.substr(0, end + 1)) + " ");
 }
@@ -147,7 +148,7 @@ TEST_F(TitleSequenceTest, AStalledLineIsToldAfterThreeMinutes) {
   Remote();
   // The caller's side never takes the output: every byte waits out its drain time.
   line.outputPending = 1;
-  EXPECT_EQ(ShowTitleSequence(terminal), TitleOutcome::Stalled);
+  EXPECT_EQ(ShowTitleSequence(terminal, watchdog), TitleOutcome::Stalled);
   EXPECT_GE(clock.MonotonicMs(), 180'000);
   // It ends at the first look after the deadline: the flash had just begun.
   EXPECT_TRUE(line.sent.ends_with(At(19, 23) + "\x1b[1;33m" + kFlashBlock[0])) << line.sent.size();
@@ -172,7 +173,7 @@ TEST_P(TitlePaceTest, EachPassStandsAtLeast400Milliseconds) {
   DoorRig rig(GetParam());
   std::vector<uint8_t> seen;
   for (int64_t at : {200, 600, 1000, 1400}) rig.clock.At(at, [&] { seen.push_back(BorderColour(rig.LocalScreen())); });
-  ShowTitleSequence(rig.terminal);
+  ShowTitleSequence(rig.terminal, rig.watchdog);
   EXPECT_GE(rig.NowMs(), 1600);
   EXPECT_LT(rig.NowMs(), 1700);
   EXPECT_EQ(seen, (std::vector<uint8_t>{kYellow, kGrey, kYellow, kGrey}));
@@ -181,7 +182,7 @@ TEST_P(TitlePaceTest, EachPassStandsAtLeast400Milliseconds) {
 TEST_P(TitlePaceTest, AKeyDuringAPassStopsTheFlashAtOnce) {
   DoorRig rig(GetParam());
   rig.PlayerTypes("x", 500);
-  ShowTitleSequence(rig.terminal);
+  ShowTitleSequence(rig.terminal, rig.watchdog);
   EXPECT_EQ(rig.NowMs(), 500);
   EXPECT_EQ(BorderColour(rig.LocalScreen()), kGrey) << "stopped in the second pass";
   if (GetParam() == Mode::Remote) {

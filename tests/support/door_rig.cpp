@@ -1,6 +1,5 @@
 #include "tests/support/door_rig.h"
 
-#include "door/core/caller_name.h"
 #include "door/terminal/exits.h"
 
 namespace kestrine::testing {
@@ -24,15 +23,12 @@ DoorRig::DoorRig(Mode mode, DateTime start, unsigned speed) : clock(start) {
   port.AllocateQueues(1000, 1000, 31000, 31000, 30000);
   port.SetCtsFlow(true);
   port.OpenPort(1, speed, 'N', 8, 1);
-  terminal.localMode = mode == Mode::Local;
-  terminal.todayText = core::TodayText(start.month, start.day);
+  terminal.SetLocalMode(mode == Mode::Local);
 }
 
 void DoorRig::SetAllowance(int minutes) {
-  lastDate = terminal.todayText;
-  terminal.playerLastDate = [this] { return lastDate; };
-  terminal.callClock.timeDeadline = terminal.SecondsSinceMidnight() + minutes * 60;
-  terminal.callClock.showTimeLeft = true;
+  watchdog.callClock.timeDeadline = watchdog.SecondsSinceMidnight() + minutes * 60;
+  watchdog.callClock.showTimeLeft = true;
 }
 
 void DoorRig::SysopTypes(std::string_view keys, int64_t delayMs) {
@@ -43,7 +39,7 @@ void DoorRig::SysopTypes(std::string_view keys, int64_t delayMs) {
 }
 
 void DoorRig::PlayerTypes(std::string_view keys, int64_t delayMs) {
-  if (terminal.localMode) {
+  if (terminal.localMode()) {
     SysopTypes(keys, delayMs);
   } else {
     line.Send(keys, delayMs);

@@ -13,6 +13,7 @@
 
 #include "door/terminal/com_port.h"
 #include "door/terminal/console.h"
+#include "door/screens/watchdog.h"
 #include "door/terminal/terminal.h"
 #include "tests/support/caller_screen.h"
 #include "tests/support/fake_line_device.h"
@@ -64,12 +65,11 @@ class DoorRig {
   terminal::LocalConsole console{keyboard, clock, clock, nullptr};
   terminal::ComPort port{line, clock, clock};
   terminal::Terminal terminal{console, port, clock, clock};
-
-  // The caller's lastDate as the time-limit test reads it once an allowance is set.
-  std::string lastDate;
+  // Watches the key waits as in a call.
+  screens::Watchdog watchdog{terminal};
 
   // The day's allowance as start-up sets it: the deadline minutes from now, the time display
-  // on, a chosen player whose lastDate is today.
+  // on.
   void SetAllowance(int minutes);
 
   // The sysop types keys, the first once the door has waited delayMs, each further one at the

@@ -22,7 +22,7 @@ TEST(GetKeyTest, CallersBytesComeBackRawAndNeverEndTheCall) {
   rig.line.SendNow("a\x18\x1b[A\x01");
   for (uint8_t expected : {'a', '\x18', '\x1b', '[', 'A', '\x01'}) {
     EXPECT_EQ(rig.terminal.GetKey(), expected);
-    EXPECT_FALSE(rig.terminal.extendedKey);
+    EXPECT_FALSE(rig.terminal.LastKeyWasExtended());
   }
 }
 
@@ -67,10 +67,10 @@ TEST_P(GetKeyModeTest, ExtendedKeysGiveTheirScanCodeUntilTheNextKey) {
   DoorRig rig(GetParam());
   rig.keyboard.Extended(kScanUp, 300);
   EXPECT_EQ(rig.terminal.GetKey(), kScanUp);
-  EXPECT_TRUE(rig.terminal.extendedKey);
+  EXPECT_TRUE(rig.terminal.LastKeyWasExtended());
   rig.PlayerTypes("H");
   EXPECT_EQ(rig.terminal.GetKey(), 'H');
-  EXPECT_FALSE(rig.terminal.extendedKey);
+  EXPECT_FALSE(rig.terminal.LastKeyWasExtended());
 }
 
 TEST_P(GetKeyModeTest, CtrlXAtTheKeyboardEndsTheCall) {
@@ -167,7 +167,7 @@ TEST(ReadLineSysopTest, FunctionAndCursorKeysTypeTheCharacterOfTheirScanCode) {
   rig.terminal.MoveCursor(5, 5);
   EXPECT_EQ(rig.terminal.ReadLine(10), "=H");
   EXPECT_EQ(rig.LocalScreen().RowText(5).substr(4, 3), "=H ");
-  EXPECT_EQ(rig.terminal.callClock.timeDeadline, rig.terminal.SecondsSinceMidnight() + 11 * 60);
+  EXPECT_EQ(rig.watchdog.callClock.timeDeadline, rig.watchdog.SecondsSinceMidnight() + 11 * 60);
 }
 
 class ReadLineWarningTest : public ::testing::TestWithParam<Mode> {};

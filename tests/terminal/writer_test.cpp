@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/support/caller_screen.h"
+#include "door/screens/menu.h"
 #include "tests/support/door_rig.h"
 
 namespace kestrine::terminal {
@@ -36,7 +37,7 @@ class ColourRuleTest : public ::testing::TestWithParam<ColourCase> {};
 
 TEST_P(ColourRuleTest, MonochromeTurnsRedBeforeASemicolonBlackOnBothScreens) {
   DoorRig rig;
-  rig.terminal.colourMonitor = false;
+  rig.terminal.SetColourMonitor(false);
   rig.terminal.WriteText(GetParam().text);
   EXPECT_EQ(rig.line.sent, GetParam().monochrome);
   // The local screen shows what the caller was sent.
@@ -92,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, ClearHomesTest, ::testing::ValuesIn(kClearCases)
 
 TEST(WriterTest, MonochromeChangesTheColourBothScreensShow) {
   DoorRig rig;
-  rig.terminal.colourMonitor = false;
+  rig.terminal.SetColourMonitor(false);
   rig.terminal.WriteText("\x1b[31;1mX\x1b[31mY");
   // Bright black for the changed selection; the red that ends a sequence still applies.
   EXPECT_EQ(Attributes(rig.LocalScreen(), 1, 1, 2), "08 0c");
@@ -104,7 +105,7 @@ TEST(WriterTest, EmptyTextSendsAndShowsNothing) {
     SCOPED_TRACE(colourMonitor);
     DoorRig rig;
     rig.line.SendNow("\x13");  // an XOFF would make any drain wait
-    rig.terminal.colourMonitor = colourMonitor;
+    rig.terminal.SetColourMonitor(colourMonitor);
     rig.terminal.WriteText("");
     EXPECT_EQ(rig.line.writeCount, 0);
     EXPECT_EQ(rig.NowMs(), 0);
@@ -126,7 +127,7 @@ TEST(WriterTest, LocalModeNeverTouchesThePort) {
   rig.line.SendNow("\x13");  // held output would make a drain wait 20 seconds
   rig.terminal.WriteText("\x1b[2J\x1b[32mHello");
   rig.terminal.MoveCursor(1, 24);
-  rig.terminal.ClearMenuPanel();
+  screens::ClearMenuPanel(rig.terminal);
   EXPECT_EQ(rig.line.writeCount, 0);
   EXPECT_EQ(rig.line.sent, "");
   EXPECT_EQ(rig.NowMs(), 0);
@@ -178,7 +179,7 @@ TEST(WriterTest, ClearMenuPanelBlanksTheRightHandPanelOnly) {
     rig.terminal.MoveCursor(1, row);
     rig.terminal.WriteText(std::string(80, 'x'));
   }
-  rig.terminal.ClearMenuPanel();
+  screens::ClearMenuPanel(rig.terminal);
   const std::string full(80, 'x');
   const std::string row2 = std::string(31, 'x') + std::string(45, ' ') + std::string(4, 'x');
   const std::string panel = std::string(31, 'x') + std::string(47, ' ') + std::string(2, 'x');

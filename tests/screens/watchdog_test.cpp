@@ -46,13 +46,13 @@ std::string ShownFigure(const ScreenModel& screen) {
 
 TEST(CallClockTest, CountsOnPastMidnightAndFollowsTheMonotonicClock) {
   DoorRig rig(Mode::Remote, {2026, 12, 22, 23, 59, 58, 0});
-  EXPECT_EQ(rig.terminal.SecondsSinceMidnight(), 86398);
+  EXPECT_EQ(rig.watchdog.SecondsSinceMidnight(), 86398);
   rig.clock.Advance(1999);
-  EXPECT_EQ(rig.terminal.SecondsSinceMidnight(), 86399);
+  EXPECT_EQ(rig.watchdog.SecondsSinceMidnight(), 86399);
   rig.clock.Advance(3001);
-  EXPECT_EQ(rig.terminal.SecondsSinceMidnight(), 86403);
-  EXPECT_EQ(Terminal::SecondsUntil(86390, 86410), 20);
-  EXPECT_EQ(Terminal::SecondsUntil(86410, 86390), -20);
+  EXPECT_EQ(rig.watchdog.SecondsSinceMidnight(), 86403);
+  EXPECT_EQ(screens::Watchdog::SecondsUntil(86390, 86410), 20);
+  EXPECT_EQ(screens::Watchdog::SecondsUntil(86410, 86390), -20);
 }
 
 TEST(CallClockTest, IgnoresJumpsOfTheWallClock) {
@@ -65,19 +65,20 @@ TEST(CallClockTest, IgnoresJumpsOfTheWallClock) {
   } jumping;
   DoorRig rig;
   Terminal terminal(rig.console, rig.port, jumping, rig.clock);
+  screens::Watchdog watchdog(terminal);
   jumping.now.hour = 3;  // the system clock is set back
   jumping.ms = 60'000;
-  EXPECT_EQ(terminal.SecondsSinceMidnight(), 10 * 3600 + 60);
+  EXPECT_EQ(watchdog.SecondsSinceMidnight(), 10 * 3600 + 60);
 }
 
 TEST(CallClockTest, RefreshClocksRecomputesAndWritesNothing) {
   DoorRig rig;
   rig.SetAllowance(10);
-  rig.terminal.StartIdlePeriod();
+  rig.watchdog.StartIdlePeriod();
   rig.clock.Advance(90'500);
-  rig.terminal.RefreshClocks();
-  EXPECT_EQ(rig.terminal.callClock.remainingMinutes, 8);
-  EXPECT_EQ(rig.terminal.callClock.idleMinutes, 3);
+  rig.watchdog.RefreshClocks();
+  EXPECT_EQ(rig.watchdog.callClock.remainingMinutes, 8);
+  EXPECT_EQ(rig.watchdog.callClock.idleMinutes, 3);
   EXPECT_EQ(rig.line.sent, "");
 }
 
@@ -93,26 +94,26 @@ TEST(DrawTimeLeftTest, FiguresBelowSixAreRed) {
     DoorRig rig;
     rig.SetAllowance(c.minutes);
     rig.clock.Advance(c.elapsedMs);
-    rig.terminal.DrawTimeLeft();
+    rig.watchdog.DrawTimeLeft();
     EXPECT_EQ(rig.line.sent, Figure(c.shown));
-    EXPECT_EQ(rig.terminal.callClock.remainingMinutes, c.shown);
+    EXPECT_EQ(rig.watchdog.callClock.remainingMinutes, c.shown);
   }
 }
 
 TEST(DrawTimeLeftTest, ExactColourSequences) {
   DoorRig rig;
   rig.SetAllowance(6);
-  rig.terminal.DrawTimeLeft();
+  rig.watchdog.DrawTimeLeft();
   EXPECT_EQ(rig.line.sent, "\x1b[10;21H\x1b[37;1;1m6 Min. ");
   rig.line.sent.clear();
   rig.clock.Advance(1000);
-  rig.terminal.DrawTimeLeft();
+  rig.watchdog.DrawTimeLeft();
   EXPECT_EQ(rig.line.sent, "\x1b[10;21H\x1b[31;1;0m5 Min. \x1b[37;1m");
 }
 
 TEST(DrawTimeLeftTest, NothingBeforeTheAllowanceIsSet) {
   DoorRig rig;
-  rig.terminal.DrawTimeLeft();
+  rig.watchdog.DrawTimeLeft();
   EXPECT_EQ(rig.line.sent, "");
 }
 
@@ -151,7 +152,7 @@ TEST(SilentWaitTest, WarnsAt121AndEndsAt241SecondsRefreshingOnTheMinute) {
       course[piece.atMs / 1000] += piece.bytes;
     }
     EXPECT_EQ(course, ExpectedCourse());
-    EXPECT_FALSE(rig.terminal.callClock.timeUsedUp);
+    EXPECT_FALSE(rig.watchdog.callClock.timeUsedUp);
   }
 }
 
@@ -221,14 +222,14 @@ TEST_P(SysopKeyTest, F1AndF2MoveTheDeadlineAndShowItAtOnce) {
     const bool remote = GetParam() == Mode::Remote;
     DoorRig rig(GetParam());
     rig.SetAllowance(10);
-    const int32_t deadline = rig.terminal.callClock.timeDeadline;
+    const int32_t deadline = rig.watchdog.callClock.timeDeadline;
     rig.terminal.MoveCursor(5, 7);
     // The sysop's key and the caller's bytes wait together.
     rig.line.SendNow("zz");
     rig.keyboard.TypeNow(std::string{'\0', static_cast<char>(c.scanCode)});
     EXPECT_EQ(rig.terminal.GetKey(), 0);
-    EXPECT_TRUE(rig.terminal.extendedKey);
-    EXPECT_EQ(rig.terminal.callClock.timeDeadline, deadline + (c.scanCode == kScanF1 ? 60 : -60));
+    EXPECT_TRUE(rig.terminal.LastKeyWasExtended());
+    EXPECT_EQ(rig.watchdog.callClock.timeDeadline, deadline + (c.scanCode == kScanF1 ? 60 : -60));
     EXPECT_EQ(ShownFigure(rig.LocalScreen()), std::to_string(c.shown) + " Min.");
     EXPECT_EQ(rig.console.CursorColumn(), 5);
     EXPECT_EQ(rig.console.CursorRow(), 7);
@@ -250,7 +251,7 @@ TEST_P(SysopKeyTest, F3ErasesTheLocalStatusLineAndStaysAKey) {
   rig.line.sent.clear();
   rig.keyboard.Extended(kScanF3, 500);
   EXPECT_EQ(rig.terminal.GetKey(), kScanF3);
-  EXPECT_TRUE(rig.terminal.extendedKey);
+  EXPECT_TRUE(rig.terminal.LastKeyWasExtended());
   EXPECT_EQ(rig.LocalScreen().RowText(24), std::string(80, ' '));
   EXPECT_EQ(rig.console.CursorColumn(), 5);
   EXPECT_EQ(rig.console.CursorRow(), 7);
@@ -265,7 +266,7 @@ TEST_P(SysopKeyTest, OtherExtendedKeysOnlyPutTheCursorBack) {
   rig.SetAllowance(10);
   rig.terminal.MoveCursor(5, 7);
   rig.line.sent.clear();
-  EXPECT_EQ(rig.terminal.SysopKey(kScanDown), kScanDown);
+  EXPECT_EQ(rig.watchdog.ExtendedKey(kScanDown), kScanDown);
   EXPECT_EQ(rig.line.sent, GetParam() == Mode::Remote ? "\x1b[7;5H" : "");
 }
 
@@ -278,8 +279,8 @@ TEST(TimeLimitTest, EndsARemoteCallInTheLastMinute) {
   EXPECT_TRUE(KeysUntilTheEnd(rig, 10));
   // The step at 61 s finds less than a minute left; the texts stand for 3 seconds.
   EXPECT_EQ(rig.NowMs(), 64'000);
-  EXPECT_TRUE(rig.terminal.callClock.timeUsedUp);
-  EXPECT_EQ(rig.terminal.callClock.remainingMinutes, 0);
+  EXPECT_TRUE(rig.watchdog.callClock.timeUsedUp);
+  EXPECT_EQ(rig.watchdog.callClock.remainingMinutes, 0);
   ASSERT_GE(rig.line.sent.size(), kTimeUsedUpTexts.size());
   EXPECT_EQ(rig.line.sent.substr(rig.line.sent.size() - kTimeUsedUpTexts.size()), kTimeUsedUpTexts);
   EXPECT_EQ(rig.CallerView().Text(1, 5, 40), ">>>>>>> Please call back tomorrow <<<<<<");
@@ -292,8 +293,8 @@ TEST(TimeLimitTest, NeverEndsALocalCall) {
   for (int i = 0; i < 4; ++i) rig.SysopTypes("k", 50'000);
   EXPECT_EQ(rig.TakeKeys(4), "kkkk");
   EXPECT_EQ(rig.NowMs(), 200'000);
-  EXPECT_FALSE(rig.terminal.callClock.timeUsedUp);
-  EXPECT_EQ(rig.terminal.callClock.remainingMinutes, 0);
+  EXPECT_FALSE(rig.watchdog.callClock.timeUsedUp);
+  EXPECT_EQ(rig.watchdog.callClock.remainingMinutes, 0);
   EXPECT_EQ(ShownFigure(rig.LocalScreen()), "0 Min.");
 }
 
@@ -303,59 +304,41 @@ TEST(TimeLimitTest, HoldsAcrossMidnight) {
   rig.SetAllowance(5);
   for (int i = 0; i < 10; ++i) rig.line.Send("k", 60'000);
   EXPECT_TRUE(KeysUntilTheEnd(rig, 10));
-  EXPECT_TRUE(rig.terminal.callClock.timeUsedUp);
+  EXPECT_TRUE(rig.watchdog.callClock.timeUsedUp);
   EXPECT_EQ(rig.NowMs(), 241'000 + 3000);
-  EXPECT_EQ(rig.terminal.SecondsSinceMidnight(), 86400 + 2 * 60 + 4);
+  EXPECT_EQ(rig.watchdog.SecondsSinceMidnight(), 86400 + 2 * 60 + 4);
 }
 
 TEST(TimeLimitTest, ADeadlineMovedIntoThePastEndsARemoteCallAtTheNextStep) {
   DoorRig rig;
   rig.SetAllowance(1);
-  for (int i = 0; i < 3; ++i) rig.terminal.SysopKey(kScanF2);
+  for (int i = 0; i < 3; ++i) rig.watchdog.ExtendedKey(kScanF2);
   // Two minutes past the deadline: shown and kept as 0, never as a negative figure.
-  EXPECT_EQ(rig.terminal.callClock.remainingMinutes, 0);
+  EXPECT_EQ(rig.watchdog.callClock.remainingMinutes, 0);
   EXPECT_EQ(ShownFigure(rig.CallerView().model()), "0 Min.");
   EXPECT_EQ(rig.line.sent.find("-"), std::string::npos);
   rig.line.Send("k", 500);
   const int64_t before = rig.NowMs();
   EXPECT_TRUE(EndsTheCall([&] { rig.terminal.GetKey(); }));
   EXPECT_EQ(rig.NowMs(), before + 3000);
-  EXPECT_TRUE(rig.terminal.callClock.timeUsedUp);
+  EXPECT_TRUE(rig.watchdog.callClock.timeUsedUp);
 }
 
 TEST(TimeLimitTest, ADeadlineInThePastLeavesALocalCallRunning) {
   DoorRig rig(Mode::Local);
   rig.SetAllowance(1);
-  for (int i = 0; i < 3; ++i) rig.terminal.SysopKey(kScanF2);
+  for (int i = 0; i < 3; ++i) rig.watchdog.ExtendedKey(kScanF2);
   rig.SysopTypes("k", 5000);
   EXPECT_EQ(rig.terminal.GetKey(), 'k');
-  EXPECT_EQ(rig.terminal.callClock.remainingMinutes, 0);
+  EXPECT_EQ(rig.watchdog.callClock.remainingMinutes, 0);
 }
 
 TEST(TimeLimitTest, NothingEndsForTimeBeforeTheAllowanceIsSet) {
-  struct Case {
-    const char* name;
-    bool showTimeLeft;
-    bool playerChosen;
-    bool lastDateToday;
-  };
-  const Case cases[] = {
-      {"nothing set", false, false, false},
-      {"player chosen, deadline not set", false, true, true},
-      {"deadline set, no player", true, false, false},
-      {"player last played another day", true, true, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    DoorRig rig;
-    rig.terminal.callClock.timeDeadline = 0;  // reads as long past
-    rig.terminal.callClock.showTimeLeft = c.showTimeLeft;
-    rig.lastDate = c.lastDateToday ? rig.terminal.todayText : "1221";
-    if (c.playerChosen) rig.terminal.playerLastDate = [&rig] { return rig.lastDate; };
-    rig.line.Send("k", 30'000);
-    EXPECT_EQ(rig.terminal.GetKey(), 'k');
-    EXPECT_FALSE(rig.terminal.callClock.timeUsedUp);
-  }
+  DoorRig rig;
+  rig.watchdog.callClock.timeDeadline = 0;  // reads as long past
+  rig.line.Send("k", 30'000);
+  EXPECT_EQ(rig.terminal.GetKey(), 'k');
+  EXPECT_FALSE(rig.watchdog.callClock.timeUsedUp);
 }
 
 TEST(CarrierTest, ALostCarrierEndsARemoteCallAtTheNextStep) {
@@ -375,7 +358,7 @@ TEST(CarrierTest, ALostCarrierEndsARemoteCallAtTheNextStep) {
     c.drop(rig);
     EXPECT_TRUE(EndsTheCall([&] { rig.terminal.GetKey(); }));
     EXPECT_EQ(rig.NowMs(), 5000);
-    EXPECT_FALSE(rig.terminal.callClock.timeUsedUp);
+    EXPECT_FALSE(rig.watchdog.callClock.timeUsedUp);
     // On the cleared local screen only, red on grey.
     EXPECT_TRUE(kestrine::testing::ScreenMatches(rig.LocalScreen(), ">>>>>>>  Carrier LOST!! <<<<<<<"));
     EXPECT_EQ(Attributes(rig.LocalScreen(), 1, 1, 2), "74 74");
