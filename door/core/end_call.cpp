@@ -51,7 +51,7 @@ void EndCall(CallState& state, terminal::EndReason reason) {
         break;
       case challenge::RewriteResult::NotOpened:
         state.log.Write("could not open the challenge file: " + rewriteError.Text());
-        t.port().ClosePort(false);
+        t.port().ClosePort();
         terminal::ExitProgram(0);
       case challenge::RewriteResult::NotReplaced:
         state.log.Write("could not rewrite " + rewriteError.Text());
@@ -70,7 +70,7 @@ void EndCall(CallState& state, terminal::EndReason reason) {
     t.WriteAt(10, 20, "\x1b[36m Thank-You.....\x1b[37m Now Returning you to \x1b[32m" + state.config.bbsName + " ");
   }
   t.port().DrainOutput(20);
-  t.port().ClosePort(false);
+  t.port().ClosePort();
   terminal::ExitProgram(0);
 }
 

@@ -37,7 +37,7 @@ void ShowFatalError(CallState& state, FatalError code, const FileError& why) {
   console.LocalWrite("", true);
   console.LocalWrite("Please read documentation for further information", true);
   console.DelayMs(5000);
-  if (terminal.port().portOpen()) terminal.port().ClosePort(false);
+  if (terminal.port().portOpen()) terminal.port().ClosePort();
   terminal::ExitProgram(0);
 }
 

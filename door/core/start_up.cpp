@@ -33,7 +33,7 @@ using terminal::Colour;
   t.WriteText("\r\r");
   t.WriteText("\x1b[2B Returning you to " + s.config.bbsName);
   t.port().DrainOutput(20);
-  t.port().ClosePort(false);
+  t.port().ClosePort();
   terminal::ExitProgram(0);
 }
 
@@ -67,7 +67,7 @@ void OpenLine(CallState& s, bool takeoverAllowed) {
       return;
     case terminal::LineOutcome::NoCarrier:
       s.log.Write("no carrier: call ended");
-      t.port().ClosePort(false);
+      t.port().ClosePort();
       terminal::ExitProgram(0);
   }
 }
@@ -227,7 +227,7 @@ void RunCall(CallState& s, const std::vector<std::string>& arguments) {
   t.WriteText("\x1b[2J");
   if (screens::ShowTitleSequence(t, s.watchdog) == screens::TitleOutcome::Stalled) {
     s.log.Write("the title did not finish in 3 minutes: the line takes nothing; call ended");
-    t.port().ClosePort(false);
+    t.port().ClosePort();
     terminal::ExitProgram(0);
   }
   t.port().DrainOutput(6);

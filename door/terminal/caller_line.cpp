@@ -7,8 +7,6 @@ namespace kestrine::terminal {
 namespace {
 
 constexpr int kQueueSize = 1000;
-// Above the queue size: the caller is never throttled.
-constexpr int kHighWater = 31000, kXoffPoint = 31000, kLowWater = 30000;
 
 // A key within the time, waiting in the system for it.
 bool SysopKeyWithin(LocalConsole& console, Waiter& waiter, Clock& clock, int ms) {
@@ -35,8 +33,8 @@ CallerLine OpenCallerLine(ComPort& port, LocalConsole& console, Waiter& waiter, 
   CallerLine line;
   int comNumber = ComNumberForPortLine(portLine);
   port.SetCtsFlow(true);
-  port.AllocateQueues(kQueueSize, kQueueSize, kHighWater, kXoffPoint, kLowWater);
-  line.opened = port.OpenPort(comNumber, speed, 'N', 8, 1);
+  port.AllocateQueues(kQueueSize, kQueueSize);
+  line.opened = port.OpenPort(comNumber, speed);
   if (!line.opened) {
     line.openError = port.device().OpenError();
     console.LocalWrite("Error in Opening Port", true);

@@ -44,7 +44,7 @@ unsigned LineSpeedFor(unsigned portSpeed) {
 ComPort::ComPort(LineDevice& device, Clock& clock, Waiter& waiter)
     : device_(device), clock_(clock), waiter_(waiter) {
   ResetPortDefaults();
-  AllocateQueues(0, 0, 0, 0, 0);
+  AllocateQueues(0, 0);
 }
 
 void ComPort::ResetPortDefaults() {
@@ -54,9 +54,8 @@ void ComPort::ResetPortDefaults() {
 
 // Receive throttling is not built, so its marks are not kept: the door's marks lie above its
 // queue, where throttling never engages, and a full queue simply drops bytes.
-void ComPort::AllocateQueues(int rxSize, int txSize, int /*highWater*/, int /*xoffPoint*/,
-                             int /*lowWater*/) {
-  if (portOpen_) ClosePort(false);
+void ComPort::AllocateQueues(int rxSize, int txSize) {
+  if (portOpen_) ClosePort();
   rx_.assign(static_cast<std::size_t>(rxSize > 0 ? rxSize : kDefaultRxSize), 0);
   tx_.assign(static_cast<std::size_t>(txSize > 0 ? txSize : kDefaultTxSize), 0);
   rxHead_ = rxTail_ = txHead_ = txTail_ = 0;
@@ -64,11 +63,8 @@ void ComPort::AllocateQueues(int rxSize, int txSize, int /*highWater*/, int /*xo
   heldSinceMs_ = -1;
 }
 
-// The line is always 8 data bits, no parity, 1 stop bit: the only form the door asks for and
-// the only one the device offers, so the framing arguments are not looked at.
-bool ComPort::OpenPort(int comNumber, unsigned speed, char /*parity*/, int /*dataBits*/,
-                       int /*stopBits*/) {
-  if (portOpen_) ClosePort(false);
+bool ComPort::OpenPort(int comNumber, unsigned speed) {
+  if (portOpen_) ClosePort();
   int com = std::clamp(comNumber, 1, 4);
   portSpeed_ = ClampPortSpeed(speed);
   lineSpeed_ = LineSpeedFor(portSpeed_);
@@ -81,7 +77,7 @@ bool ComPort::OpenPort(int comNumber, unsigned speed, char /*parity*/, int /*dat
 }
 
 // DTR always stays on: the door never hangs the caller up itself, and the device keeps it.
-void ComPort::ClosePort(bool /*dropDtr*/) {
+void ComPort::ClosePort() {
   if (!portOpen_) return;
   device_.Close();
   portOpen_ = false;

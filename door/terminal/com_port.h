@@ -26,9 +26,13 @@ class ComPort {
   ComPort(LineDevice& device, Clock& clock, Waiter& waiter);
 
   void ResetPortDefaults();
-  void AllocateQueues(int rxSize, int txSize, int highWater, int xoffPoint, int lowWater);
-  bool OpenPort(int comNumber, unsigned speed, char parity, int dataBits, int stopBits);
-  void ClosePort(bool dropDtr);
+  // Queues of these sizes (a size of 0 or less takes the default); a port open is closed.
+  void AllocateQueues(int rxSize, int txSize);
+  // The line is always 8 data bits, no parity, 1 stop bit: the only form the door asks for
+  // and the only one the device offers.
+  bool OpenPort(int comNumber, unsigned speed);
+  // Closes the device, which keeps DTR as it is, so that the BBS decides about the call.
+  void ClosePort();
 
   void SendByte(uint8_t byte);
   bool TakeByte(uint8_t& byte);  // false when the receive queue is empty

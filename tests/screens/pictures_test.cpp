@@ -359,7 +359,7 @@ class MainScreenOnTheDoorTest : public ::testing::Test {
 };
 
 TEST_F(MainScreenOnTheDoorTest, ReachesTheCallerByteForByteWithoutColour) {
-  ASSERT_TRUE(port.OpenPort(1, 2400, 'N', 8, 1));
+  ASSERT_TRUE(port.OpenPort(1, 2400));
   terminal.SetLocalMode(false);
   terminal.SetColourMonitor(false);
   DrawMainScreenPicture(terminal);

@@ -78,7 +78,7 @@ class TitleSequenceTest : public ::testing::Test {
   TitleSequenceTest() { keyboard.console = &console; }
 
   void Remote() {
-    ASSERT_TRUE(port.OpenPort(1, 2400, 'N', 8, 1));
+    ASSERT_TRUE(port.OpenPort(1, 2400));
     terminal.SetLocalMode(false);
   }
   std::string UpToFirstFlashByte() { return testing::WithHomeAfterClear(kTitlePicture) + At(19, 23) + "\x1b[1;33m" + kFlashBlock[0]; }

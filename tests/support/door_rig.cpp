@@ -20,9 +20,9 @@ std::string TimedLineDevice::SentBetween(int64_t fromMs, int64_t toMs) const {
 }
 
 DoorRig::DoorRig(Mode mode, DateTime start, unsigned speed) : clock(start) {
-  port.AllocateQueues(1000, 1000, 31000, 31000, 30000);
+  port.AllocateQueues(1000, 1000);
   port.SetCtsFlow(true);
-  port.OpenPort(1, speed, 'N', 8, 1);
+  port.OpenPort(1, speed);
   terminal.SetLocalMode(mode == Mode::Local);
 }
 

@@ -18,8 +18,8 @@ constexpr std::size_t kNoLimit = static_cast<std::size_t>(-1);
 class ComPortTest : public ::testing::Test {
  protected:
   void Open(unsigned speed = 9600, int rxSize = 1000, int txSize = 1000) {
-    port.AllocateQueues(rxSize, txSize, 31000, 31000, 30000);
-    ASSERT_TRUE(port.OpenPort(1, speed, 'N', 8, 1));
+    port.AllocateQueues(rxSize, txSize);
+    ASSERT_TRUE(port.OpenPort(1, speed));
   }
   std::string Received() {
     std::string bytes;
@@ -369,44 +369,44 @@ TEST_F(ComPortTest, CarrierFollowsCarrierDetect) {
 }
 
 TEST_F(ComPortTest, ClosePortIsHarmlessWhenNotOpenAndAbandonsQueuedOutput) {
-  port.ClosePort(false);
+  port.ClosePort();
   EXPECT_EQ(line.closeCount, 0);
 
   Open();
   line.writeLimit = 0;
   port.SendByte('a');
-  port.ClosePort(false);
-  port.ClosePort(false);
+  port.ClosePort();
+  port.ClosePort();
   EXPECT_EQ(line.closeCount, 1);
   EXPECT_FALSE(port.portOpen());
 
   line.writeLimit = kNoLimit;
-  ASSERT_TRUE(port.OpenPort(1, 9600, 'N', 8, 1));
+  ASSERT_TRUE(port.OpenPort(1, 9600));
   port.Pump();
   EXPECT_EQ(line.sent, "");
 }
 
 TEST_F(ComPortTest, OpeningAnOpenPortClosesItFirst) {
   Open();
-  ASSERT_TRUE(port.OpenPort(2, 2400, 'N', 8, 1));
+  ASSERT_TRUE(port.OpenPort(2, 2400));
   EXPECT_EQ(line.openCount, 2);
   EXPECT_EQ(line.closeCount, 1);
   EXPECT_EQ(line.openedCom, 2);
 }
 
 TEST_F(ComPortTest, ComNumbersOutsideOneToFourAreHeldToThem) {
-  port.AllocateQueues(1000, 1000, 31000, 31000, 30000);
+  port.AllocateQueues(1000, 1000);
   for (auto [given, opened] : {std::pair{0, 1}, {-3, 1}, {4, 4}, {9, 4}}) {
     SCOPED_TRACE(given);
-    ASSERT_TRUE(port.OpenPort(given, 9600, 'N', 8, 1));
+    ASSERT_TRUE(port.OpenPort(given, 9600));
     EXPECT_EQ(line.openedCom, opened);
   }
 }
 
 TEST_F(ComPortTest, APortThatDidNotOpenSendsNothingAndHasNoCarrier) {
   line.openSucceeds = false;
-  port.AllocateQueues(1000, 1000, 31000, 31000, 30000);
-  EXPECT_FALSE(port.OpenPort(1, 9600, 'N', 8, 1));
+  port.AllocateQueues(1000, 1000);
+  EXPECT_FALSE(port.OpenPort(1, 9600));
   StartTiming();
   Send("hello");
   port.DrainOutput(20);

@@ -93,9 +93,9 @@ class TtyLineTest : public ::testing::Test {
   }
 
   void OpenPort() {
-    port.AllocateQueues(1000, 1000, 31000, 31000, 30000);
+    port.AllocateQueues(1000, 1000);
     port.SetCtsFlow(true);
-    ASSERT_TRUE(port.OpenPort(1, 9600, 'N', 8, 1));
+    ASSERT_TRUE(port.OpenPort(1, 9600));
   }
   void CallerSends(const std::string& bytes) {
     ASSERT_EQ(write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
@@ -156,8 +156,8 @@ TEST_F(TtyLineTest, MakesACookedLineRawAndPutsItBackOnClose) {
   EXPECT_NE(raw.c_cflag & CREAD, 0u);
   EXPECT_EQ(cfgetospeed(&raw), static_cast<speed_t>(B9600));
 
-  port.ClosePort(false);
-  port.ClosePort(false);
+  port.ClosePort();
+  port.ClosePort();
   termios back{};
   ASSERT_EQ(tcgetattr(bbsSide, &back), 0);
   EXPECT_EQ(back.c_iflag, cooked.c_iflag);
