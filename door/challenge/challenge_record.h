@@ -7,16 +7,18 @@
 #include <cstdint>
 
 #include "common/real48.h"
+#include "door/challenge/challenge_status.h"
 
 namespace kestrine::challenge {
 
-enum ChallengeOutcome : uint8_t {
-  OutcomeTie = 5,
-  OutcomeChallengeeLost = 6,
-  OutcomeChallengeeWon = 7,
-  OutcomeRefused = 8,
-  OutcomeWaiting = 9,
-};
+// The bytes of the new statuses, by outcome.
+inline constexpr uint8_t OutcomeTie = ChallengeStatus(ChallengeOutcome::Tie, ChallengeStage::New).Encode();
+inline constexpr uint8_t OutcomeChallengeeLost =
+    ChallengeStatus(ChallengeOutcome::ChallengeeLost, ChallengeStage::New).Encode();
+inline constexpr uint8_t OutcomeChallengeeWon =
+    ChallengeStatus(ChallengeOutcome::ChallengeeWon, ChallengeStage::New).Encode();
+inline constexpr uint8_t OutcomeRefused = ChallengeStatus(ChallengeOutcome::Refused, ChallengeStage::New).Encode();
+inline constexpr uint8_t OutcomeWaiting = ChallengeStatus(ChallengeOutcome::Waiting, ChallengeStage::New).Encode();
 
 // Stage values added to an outcome code.
 inline constexpr uint8_t kSeenByChallengee = 10;
