@@ -6,6 +6,7 @@
 #include "door/challenge/challenge_hands.h"
 #include "door/challenge/challenge_names.h"
 #include "door/challenge/challenge_panel.h"
+#include "door/challenge/challenge_status.h"
 #include "door/poker/money_text.h"
 #include "door/terminal/exits.h"
 
@@ -48,14 +49,14 @@ void SettleOnDisk(ChallengeContext& context, ChallengeFile& file, const Challeng
 
 void PlayAccepted(ChallengeContext& context, ChallengeFile& file, ChallengeRecord& record,
                   const std::string& challengerName) {
-  const uint8_t waiting = record.status;
   try {
     record.challengeePoints =
         PlayChallengeHands(context, ChallengeRole::Challengee, &record, challengerName);
   } catch (const terminal::EndCallRequest&) {
     // Once the stake has moved, the record must say so, or the challenge could be answered
     // and paid again in a later call. Before that nothing has changed.
-    if (record.status != waiting) SettleOnDisk(context, file, record);
+    const bool settled = !ChallengeStatus::Decode(record.status).WaitsForChallengee();
+    if (settled) SettleOnDisk(context, file, record);
     throw;
   }
   SettleOnDisk(context, file, record);
@@ -81,11 +82,12 @@ void AnswerChallenges(ChallengeContext& context) {
         PlayAccepted(context, file, record, name);
         break;
       case 'N':
-        record.status = OutcomeRefused;
+        record.status = ChallengeStatus(ChallengeOutcome::Refused, ChallengeStage::New).Encode();
         CreditPlayer(table, record.challenger, record.stake, Real48());
         SettleOnDisk(context, file, record);
         break;
       default:
+        // Skipped, it waits as it did when it was issued.
         record.status = OutcomeWaiting;
         SettleOnDisk(context, file, record);
         break;

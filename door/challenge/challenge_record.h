@@ -11,18 +11,9 @@
 
 namespace kestrine::challenge {
 
-// The bytes of the new statuses, by outcome.
-inline constexpr uint8_t OutcomeTie = ChallengeStatus(ChallengeOutcome::Tie, ChallengeStage::New).Encode();
-inline constexpr uint8_t OutcomeChallengeeLost =
-    ChallengeStatus(ChallengeOutcome::ChallengeeLost, ChallengeStage::New).Encode();
-inline constexpr uint8_t OutcomeChallengeeWon =
-    ChallengeStatus(ChallengeOutcome::ChallengeeWon, ChallengeStage::New).Encode();
-inline constexpr uint8_t OutcomeRefused = ChallengeStatus(ChallengeOutcome::Refused, ChallengeStage::New).Encode();
-inline constexpr uint8_t OutcomeWaiting = ChallengeStatus(ChallengeOutcome::Waiting, ChallengeStage::New).Encode();
-
-// Stage values added to an outcome code.
-inline constexpr uint8_t kSeenByChallengee = 10;
-inline constexpr uint8_t kSeenByBoth = 20;
+// The status of a challenge just issued: waiting, seen by nobody.
+inline constexpr uint8_t OutcomeWaiting =
+    ChallengeStatus(ChallengeOutcome::Waiting, ChallengeStage::New).Encode();
 // A record whose status is above this is dropped at the end of a call.
 inline constexpr uint8_t kLastKeptStatus = 20;
 
