@@ -6,6 +6,7 @@
 #include "door/challenge/challenge_hands.h"
 #include "door/challenge/challenge_names.h"
 #include "door/challenge/challenge_panel.h"
+#include "door/challenge/challenge_status.h"
 #include "door/screens/menu.h"
 #include "common/money_text.h"
 
@@ -52,18 +53,17 @@ void SettleOnDisk(ChallengeContext& context, ChallengeFile& file, const Challeng
 class SettlementOnDisk {
  public:
   SettlementOnDisk(ChallengeContext& context, ChallengeFile& file, const ChallengeRecord& record)
-      : context_(context), file_(file), record_(record), waiting_(record.status) {}
+      : context_(context), file_(file), record_(record) {}
   SettlementOnDisk(const SettlementOnDisk&) = delete;
   SettlementOnDisk& operator=(const SettlementOnDisk&) = delete;
   ~SettlementOnDisk() {
-    if (record_.status != waiting_) SettleOnDisk(context_, file_, record_);
+    if (!ChallengeStatus::Decode(record_.status).WaitsForChallengee()) SettleOnDisk(context_, file_, record_);
   }
 
  private:
   ChallengeContext& context_;
   ChallengeFile& file_;
   const ChallengeRecord& record_;
-  const uint8_t waiting_;
 };
 
 void PlayAccepted(ChallengeContext& context, ChallengeFile& file, ChallengeRecord& record,
@@ -95,11 +95,12 @@ void AnswerChallenges(ChallengeContext& context) {
         PlayAccepted(context, file, record, name);
         break;
       case 'N':
-        record.status = OutcomeRefused;
+        record.status = ChallengeStatus(ChallengeOutcome::Refused, ChallengeStage::New).Encode();
         CreditPlayer(table, record.challenger, record.stake, Real48());
         SettleOnDisk(context, file, record);
         break;
       default:
+        // Skipped, it waits as it did when it was issued.
         record.status = OutcomeWaiting;
         SettleOnDisk(context, file, record);
         break;

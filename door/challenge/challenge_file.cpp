@@ -12,6 +12,7 @@
 #include "common/file_replace.h"
 #include "common/regular_file.h"
 #include "door/challenge/challenge_context.h"
+#include "door/challenge/challenge_status.h"
 
 namespace kestrine::challenge {
 
@@ -140,7 +141,7 @@ RewriteResult RewriteChallengeFile(const std::filesystem::path& dataDir, FileErr
   bool readWhole = true;
   for (off_t i = 0; i < count && readWhole; ++i) {
     readWhole = ReadAllAt(fd, bytes.data(), bytes.size(), i * kRecordSize);
-    if (readWhole && bytes[kStatusOffset] <= kLastKeptStatus) {
+    if (readWhole && !ChallengeStatus::Decode(bytes[kStatusOffset]).IsFinished()) {
       kept.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     }
   }

@@ -5,6 +5,7 @@
 
 #include "door/challenge/challenge_names.h"
 #include "door/challenge/challenge_panel.h"
+#include "door/challenge/challenge_status.h"
 #include "door/players/ranking.h"
 #include "common/money_text.h"
 #include "door/poker/pay_table.h"
@@ -60,14 +61,15 @@ void ShowChallengeeOutcome(ChallengeContext& context, ChallengeRecord& record,
   WriteAt(t, 40, 6, "\x1b[35m YOU RECEIVED        " + std::to_string(record.challengeePoints) +
                       " POINTS");
   SettleChallenge(context.players, context.players.Current(), record);
-  switch (record.status - kSeenByChallengee) {
-    case OutcomeChallengeeWon:
+  // Settling has just written a win, a loss or a tie.
+  switch (ChallengeStatus::Decode(record.status).Outcome().value_or(ChallengeOutcome::Tie)) {
+    case ChallengeOutcome::ChallengeeWon:
       WriteAt(t, 45, 7, "\x1b[37;5m YOU WON THE CHALLENGE \x1b[0;1m");
       WriteAt(t, 47, 9, "\x1b[36m YOU RECEIVE $\x1b[34m " +
                           WithoutBlanks(MoneyText(record.stake, 15)));
       t.PressEnter(44, 10);
       break;
-    case OutcomeChallengeeLost:
+    case ChallengeOutcome::ChallengeeLost:
       WriteAt(t, 41, 8, "\x1b[31m  YOU LOST THE CHALLENGE!!");
       WriteAt(t, 47, 9, "\x1b[36m YOU LOSE $ " + WithoutBlanks(MoneyText(record.stake, 13)));
       t.PressEnter(44, 10);
@@ -80,25 +82,30 @@ void ShowChallengeeOutcome(ChallengeContext& context, ChallengeRecord& record,
   }
 }
 
+// The challengee has seen the outcome he has just played.
+uint8_t SettledStatus(ChallengeOutcome outcome) {
+  return ChallengeStatus(outcome, ChallengeStage::SeenByChallengee).Encode();
+}
+
 }  // namespace
 
 void SettleChallenge(players::PlayerTable& table, players::PlayerRecord& challengee,
                      ChallengeRecord& record) {
   const Real48 stake = record.stake;
   if (record.challengeePoints > record.challengerPoints) {
-    record.status = OutcomeChallengeeWon + kSeenByChallengee;
+    record.status = SettledStatus(ChallengeOutcome::ChallengeeWon);
     challengee.challengeEarnings += stake;
     challengee.bank += stake;
     // The challenger's bank paid the stake when he issued the challenge.
     CreditPlayer(table, record.challenger, Real48(), -stake);
   } else if (record.challengeePoints < record.challengerPoints) {
-    record.status = OutcomeChallengeeLost + kSeenByChallengee;
+    record.status = SettledStatus(ChallengeOutcome::ChallengeeLost);
     challengee.bank -= stake;
     challengee.challengeEarnings -= stake;
     // His own stake back and the challengee's.
     CreditPlayer(table, record.challenger, stake + stake, stake);
   } else {
-    record.status = OutcomeTie + kSeenByChallengee;
+    record.status = SettledStatus(ChallengeOutcome::Tie);
     CreditPlayer(table, record.challenger, stake, Real48());
   }
 }

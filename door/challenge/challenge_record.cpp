@@ -27,8 +27,7 @@ ChallengeRecordBytes EncodeChallengeRecord(const ChallengeRecord& record) {
 }
 
 bool IsWaitingFor(const ChallengeRecord& record, int16_t playerNumber) {
-  return record.challengee == playerNumber &&
-         (record.status == OutcomeWaiting || record.status == OutcomeWaiting + kSeenByChallengee);
+  return record.challengee == playerNumber && ChallengeStatus::Decode(record.status).WaitsForChallengee();
 }
 
 }  // namespace kestrine::challenge

@@ -1,28 +1,19 @@
 #pragma once
 // One challenge between two players as the challenge file holds it: 13 bytes, little-endian.
-// The status byte is an outcome code plus ten times a stage (0 new, 1 seen by the challengee,
-// 2 seen by the challenger as well); a status above 20 is finished.
+// The status stays the byte the file holds, so that one that is no status is written back as
+// it was; ChallengeStatus says what it means.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
 #include "common/real48.h"
+#include "door/challenge/challenge_status.h"
 
 namespace kestrine::challenge {
 
-enum ChallengeOutcome : uint8_t {
-  OutcomeTie = 5,
-  OutcomeChallengeeLost = 6,
-  OutcomeChallengeeWon = 7,
-  OutcomeRefused = 8,
-  OutcomeWaiting = 9,
-};
-
-// Stage values added to an outcome code.
-inline constexpr uint8_t kSeenByChallengee = 10;
-inline constexpr uint8_t kSeenByBoth = 20;
-// A record whose status is above this is dropped at the end of a call.
-inline constexpr uint8_t kLastKeptStatus = 20;
+// The status of a challenge just issued: waiting, seen by nobody.
+inline constexpr uint8_t OutcomeWaiting =
+    ChallengeStatus(ChallengeOutcome::Waiting, ChallengeStage::New).Encode();
 
 inline constexpr std::size_t kChallengeRecordSize = 13;
 using ChallengeRecordBytes = std::array<uint8_t, kChallengeRecordSize>;

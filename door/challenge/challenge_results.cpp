@@ -1,12 +1,14 @@
 #include "door/challenge/challenge_results.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
+#include "common/money_text.h"
 #include "door/challenge/challenge_file.h"
 #include "door/challenge/challenge_names.h"
 #include "door/challenge/challenge_panel.h"
-#include "common/money_text.h"
+#include "door/challenge/challenge_status.h"
 
 namespace kestrine::challenge {
 
@@ -41,13 +43,14 @@ bool ShowRecord(terminal::Terminal& t, const players::PlayerTable& table, Challe
   WriteAt(t, 53, 5, MoneyText(record.stake, 14));
   WriteAt(t, 71, 5, "    ");
 
-  // s walks from the stored status to the outcome code the caller sees.
-  int s = record.status;
-  if (s > 20) s -= 10;
+  // Both sides' looks start from the byte as it was read, even for a caller on both sides.
+  const ChallengeStatus status = ChallengeStatus::Decode(record.status);
+  const bool asChallengee = record.challengee == caller;
+  const bool asChallenger = record.challenger == caller;
 
-  if (record.challengee == caller) {
-    if (s < 10) {
-      record.status = static_cast<uint8_t>(s + 10);
+  if (asChallengee) {
+    if (std::optional<ChallengeStatus> seen = status.AfterChallengeeLooks()) {
+      record.status = seen->Encode();
       file.RewriteLast(record);
     }
     t.MoveCursor(kOwnPointsColumn, kPointsRow);
@@ -56,35 +59,30 @@ bool ShowRecord(terminal::Terminal& t, const players::PlayerTable& table, Challe
   }
   t.WriteText(std::to_string(record.challengeePoints) + " ");
 
-  if (record.challenger == caller) {
-    if (s == 19) s = 9;
-    if (s != 19 && s > 10) {
-      record.status = static_cast<uint8_t>(s + 10);
+  std::optional<ChallengeOutcome> shown = status.AsChallengeeSees();
+  if (asChallenger) {
+    if (std::optional<ChallengeStatus> seen = status.AfterChallengerLooks()) {
+      record.status = seen->Encode();
       file.RewriteLast(record);
-      s -= 10;
     }
-    // The stored outcome is the challengee's; the challenger sees the reverse.
-    if (s == OutcomeChallengeeLost) {
-      s = OutcomeChallengeeWon;
-    } else if (s == OutcomeChallengeeWon) {
-      s = OutcomeChallengeeLost;
-    }
+    shown = status.AsChallengerSees();
     // The challengee's points stay hidden while the challenge waits.
-    if (s == OutcomeWaiting) WriteAt(t, kOpponentPointsColumn, kPointsRow, "XX");
+    if (status.Outcome() == ChallengeOutcome::Waiting) {
+      WriteAt(t, kOpponentPointsColumn, kPointsRow, "XX");
+    }
     t.MoveCursor(kOwnPointsColumn, kPointsRow);
   } else {
     t.MoveCursor(kOpponentPointsColumn, kPointsRow);
   }
 
-  if (s > 10) s -= 10;
-  if (record.challenger != caller && s == OutcomeWaiting) {
+  if (!asChallenger && shown == ChallengeOutcome::Waiting) {
     // Nor does the challengee see the score to beat before he has played.
     t.WriteText("XX ");
     WriteAt(t, 71, 5, "\x1b[5;35m NEW\x1b[0;1;30;43m");
   } else {
     t.WriteText(std::to_string(record.challengerPoints) + " ");
   }
-  WriteAt(t, 44, 10, "\x1b[1;32;40m" + std::string(OutcomeText(s)));
+  WriteAt(t, 44, 10, "\x1b[1;32;40m" + std::string(OutcomeText(shown)));
 
   bool quit = t.PressEnterOrQuit(27, 12);
   RestoreRow12(t, "\x1b[1;42m\x1b[0;32;40m");
@@ -93,15 +91,17 @@ bool ShowRecord(terminal::Terminal& t, const players::PlayerTable& table, Challe
 
 }  // namespace
 
-std::string_view OutcomeText(int outcome) {
-  switch (outcome) {
-    case OutcomeWaiting: return "Waiting - Hasn't Been Challenged ";
-    case OutcomeRefused: return "Too Bad...Challengee HAS REFUSED  ";
-    case OutcomeChallengeeWon: return "$$$  YOU WON THE BATTLE  $$$     ";
-    case OutcomeChallengeeLost: return "   OPPONENT WON --YOU LOST!!!     ";
-    case OutcomeTie: return "oooohh IT WAS A TIE, NOBODY WINS ";
-    default: return "                                  ";
+std::string_view OutcomeText(std::optional<ChallengeOutcome> outcome) {
+  constexpr std::string_view kBlanks = "                                  ";
+  if (!outcome) return kBlanks;
+  switch (*outcome) {
+    case ChallengeOutcome::Waiting: return "Waiting - Hasn't Been Challenged ";
+    case ChallengeOutcome::Refused: return "Too Bad...Challengee HAS REFUSED  ";
+    case ChallengeOutcome::ChallengeeWon: return "$$$  YOU WON THE BATTLE  $$$     ";
+    case ChallengeOutcome::ChallengeeLost: return "   OPPONENT WON --YOU LOST!!!     ";
+    case ChallengeOutcome::Tie: return "oooohh IT WAS A TIE, NOBODY WINS ";
   }
+  return kBlanks;
 }
 
 void ShowChallengeResults(ChallengeContext& context) {

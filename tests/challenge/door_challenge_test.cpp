@@ -12,6 +12,7 @@
 #include <signal.h>
 
 #include "door/challenge/challenge_record.h"
+#include "door/challenge/challenge_status.h"
 #include "door/players/player_record.h"
 #include "door/screens/hold_step.h"
 #include "tests/support/door_line.h"
@@ -202,7 +203,7 @@ double MoneyOnDisk(const BbsDirectory& bbs) {
   const std::string challenges = bbs.Read("KESTCHAL.POK");
   for (std::size_t at = 0; at + kChallengeRecordSize <= challenges.size(); at += kChallengeRecordSize) {
     const ChallengeRecord record = DecodeChallengeRecord(reinterpret_cast<const uint8_t*>(challenges.data() + at));
-    if (record.status % 10 == OutcomeWaiting) money += record.stake.Value();
+    if (ChallengeStatus::Decode(record.status).Outcome() == ChallengeOutcome::Waiting) money += record.stake.Value();
   }
   return money;
 }
@@ -265,7 +266,8 @@ TEST_P(KilledAfterAChallengeTest, LeavesTheMoneyThatWasThere) {
   }
   const std::string file = bbs.Read("KESTCHAL.POK");
   ASSERT_EQ(file.size(), kChallengeRecordSize);
-  EXPECT_NE(DecodeChallengeRecord(reinterpret_cast<const uint8_t*>(file.data())).status % 10, OutcomeWaiting)
+  const ChallengeRecord answered = DecodeChallengeRecord(reinterpret_cast<const uint8_t*>(file.data()));
+  EXPECT_NE(ChallengeStatus::Decode(answered.status).Outcome(), ChallengeOutcome::Waiting)
       << "the challenge was answered";
   EXPECT_EQ(MoneyOnDisk(bbs), 2 * kStartingMoney) << "after answering";
 }
