@@ -8,6 +8,7 @@
 #include "door/challenge/challenge_panel.h"
 #include "door/challenge/challenge_status.h"
 #include "door/screens/menu.h"
+#include "door/screens/prompt_row.h"
 #include "common/money_text.h"
 
 namespace kestrine::challenge {
@@ -108,8 +109,8 @@ void AnswerChallenges(ChallengeContext& context) {
   }
 
   WriteAt(t, 40, 10, "\x1b[35m NO MORE CHALLENGES FOUND");
-  t.PressEnter(27, 12);
-  RestoreRow12(t, "\x1b[0;32m", "\x1b[1m");
+  screens::PressEnterAtPrompt(t);
+  screens::RestoreShading(t, "\x1b[0;32m", "\x1b[1m");
   file.Close();
   context.refreshStatusPanel();
   context.redrawMenuTitle();

@@ -13,6 +13,8 @@
 #include "door/screens/hand_messages.h"
 #include "door/screens/hold_step.h"
 #include "door/screens/menu.h"
+#include "door/screens/prompt_row.h"
+#include "door/screens/screen_places.h"
 
 namespace kestrine::challenge {
 
@@ -39,12 +41,12 @@ int PlayFiveHands(ChallengeContext& context, ChallengeRole role) {
     int points = poker::ChallengePoints(context.poker.handClass);
     // The records hold 8 bits: a total beyond that stays at the most they can hold.
     total = std::min(total + points, kMostPoints);
-    WriteAt(t, 27, 12, "\x1b[33;5m");
+    WriteAt(t, screens::kPromptPlace.column, screens::kPromptPlace.row, "\x1b[33;5m");
     t.WriteText("--- YOU WON " + std::to_string(points) + " POINT(S) ---");
     t.WriteText("\x1b[0m");
     t.PressEnter(45, 9);
     WriteAt(t, 70, 8, std::to_string(total));
-    RestoreRow12(t, "\x1b[0;32m", "\x1b[1m");
+    screens::RestoreShading(t, "\x1b[0;32m", "\x1b[1m");
     WriteAt(t, 45, 9, std::string(26, ' '));
     context.watchdog.DrawTimeLeft();
   }

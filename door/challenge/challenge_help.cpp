@@ -5,6 +5,7 @@
 
 #include "door/challenge/challenge_panel.h"
 #include "door/screens/menu.h"
+#include "door/screens/prompt_row.h"
 
 namespace kestrine::challenge {
 
@@ -40,8 +41,8 @@ void ShowPage(ChallengeContext& context, const PageLine (&page)[N]) {
   terminal::Terminal& t = context.terminal;
   screens::ClearMenuPanel(t);
   for (const PageLine& line : page) WriteAt(t, 37, line.first, line.second);
-  t.PressEnter(27, 12);
-  RestoreRow12(t, "\x1b[1;42m\x1b[0;32;40m");
+  screens::PressEnterAtPrompt(t);
+  screens::RestoreShading(t, "\x1b[1;42m\x1b[0;32;40m");
   context.redrawMenuTitle();
 }
 

@@ -9,13 +9,6 @@ void WriteAt(terminal::Terminal& terminal, int column, int row, std::string_view
   terminal.WriteText(text);
 }
 
-void RestoreRow12(terminal::Terminal& terminal, std::string_view before, std::string_view after) {
-  std::string text(before);
-  text.append(39, '\xB0');
-  text += after;
-  WriteAt(terminal, 27, 12, text);
-}
-
 std::string WithoutBlanks(std::string_view text) {
   std::string kept;
   for (char c : text) {

@@ -1,6 +1,6 @@
 #pragma once
-// Pieces the challenge screens share: row 12's shading after a prompt, the typed-name lookup
-// and the upper-casing of typed and stored names.
+// Pieces the challenge screens share: the typed-name lookup and the upper-casing of typed
+// and stored names.
 #include <string>
 #include <string_view>
 
@@ -12,9 +12,6 @@ namespace kestrine::challenge {
 // MoveCursor, then WriteText.
 void WriteAt(terminal::Terminal& terminal, int column, int row, std::string_view text);
 
-// The 39 shading characters of row 12 from column 27, which a prompt there covered, between
-// the colours that open them and the text that follows them.
-void RestoreRow12(terminal::Terminal& terminal, std::string_view before, std::string_view after = "");
 
 // The text with every blank taken out.
 std::string WithoutBlanks(std::string_view text);

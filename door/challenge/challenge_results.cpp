@@ -9,6 +9,7 @@
 #include "door/challenge/challenge_names.h"
 #include "door/challenge/challenge_panel.h"
 #include "door/challenge/challenge_status.h"
+#include "door/screens/prompt_row.h"
 
 namespace kestrine::challenge {
 
@@ -84,8 +85,8 @@ bool ShowRecord(terminal::Terminal& t, const players::PlayerTable& table, Challe
   }
   WriteAt(t, 44, 10, "\x1b[1;32;40m" + std::string(OutcomeText(shown)));
 
-  bool quit = t.PressEnterOrQuit(27, 12);
-  RestoreRow12(t, "\x1b[1;42m\x1b[0;32;40m");
+  bool quit = screens::PressEnterOrQuitAtPrompt(t);
+  screens::RestoreShading(t, "\x1b[1;42m\x1b[0;32;40m");
   return !quit;
 }
 
@@ -123,8 +124,8 @@ void ShowChallengeResults(ChallengeContext& context) {
   }
 
   WriteAt(t, 44, 10, "\x1b[37m     NO MORE CHALLENGES FOUND   ");
-  t.PressEnter(27, 12);
-  RestoreRow12(t, "\x1b[1;42m\x1b[0;32;40m");
+  screens::PressEnterAtPrompt(t);
+  screens::RestoreShading(t, "\x1b[1;42m\x1b[0;32;40m");
   context.redrawMenuTitle();
   file.Close();
 }

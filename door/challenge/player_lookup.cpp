@@ -7,6 +7,7 @@
 #include "door/players/ranking.h"
 #include "door/players/player_stats.h"
 #include "door/screens/menu.h"
+#include "door/screens/prompt_row.h"
 #include "door/screens/stats_screens.h"
 
 namespace kestrine::challenge {
@@ -50,9 +51,9 @@ void ListPlayers(ChallengeContext& context) {
     if (page.final) {
       for (; row <= 10; ++row) WriteAt(t, kPanelColumn, row, std::string(46, ' '));
     }
-    bool ended = t.PressEnterOrQuit(27, 12) || page.final;
+    bool ended = screens::PressEnterOrQuitAtPrompt(t) || page.final;
     if (ended) context.redrawMenuTitle();
-    RestoreRow12(t, "\x1b[0;32;40m");
+    screens::RestoreShading(t, "\x1b[0;32;40m");
     if (ended) return;
     start += kListPageSize;
   }
@@ -81,8 +82,8 @@ void ViewPlayerStats(ChallengeContext& context) {
   }
   screens::ShowYourStats(t, players::StatsOf(ranked, shown, context.startingMoney));
 
-  t.PressEnter(27, 12);
-  RestoreRow12(t, "\x1b[0;32;40m");
+  screens::PressEnterAtPrompt(t);
+  screens::RestoreShading(t, "\x1b[0;32;40m");
   context.redrawMenuTitle();
 }
 
@@ -111,20 +112,20 @@ void SearchPlayers(ChallengeContext& context) {
     if (position == std::string::npos) continue;
     WriteAt(t, 45, row + 2, "\x1b[33m" + HighlightMatch(players::ScreenSafeName(name), position, text.size()));
     if (row == 8) {
-      if (t.PressEnterOrQuit(27, 12)) {
+      if (screens::PressEnterOrQuitAtPrompt(t)) {
         context.redrawMenuTitle();
         return;
       }
-      RestoreRow12(t, "\x1b[0;32;40m", "\x1b[1m");
+      screens::RestoreShading(t, "\x1b[0;32;40m", "\x1b[1m");
       row = 3;
     } else {
       ++row;
     }
   }
   WriteAt(t, 45, 10, "\x1b[35m END OF SEARCH");
-  t.PressEnter(27, 12);
+  screens::PressEnterAtPrompt(t);
   context.redrawMenuTitle();
-  RestoreRow12(t, "\x1b[0;32;40m");
+  screens::RestoreShading(t, "\x1b[0;32;40m");
 }
 
 }  // namespace kestrine::challenge

@@ -106,7 +106,7 @@ MenuOutcome MainMenuChoice(CallState& s) {
       break;
     case MainItem::ViewValues:
       ShowPayTable(t);
-      t.PressEnter(27, 12);
+      screens::PressEnterAtPrompt(t);
       RestoreShading(t, "\x1b[1;42m\x1b[0;32;40m");
       DrawMenuPanel(t, s.menu, kMainMenuTitle);
       break;
@@ -123,7 +123,7 @@ MenuOutcome MainMenuChoice(CallState& s) {
       break;
     case MainItem::YourStats:
       ShowYourStats(t, players::StatsOf(s.players, s.players.currentIndex, s.config.startingMoney));
-      t.PressEnter(27, 12);
+      screens::PressEnterAtPrompt(t);
       RestoreShading(t, "\x1b[0;32;40m");
       DrawMenuPanel(t, s.menu, kMainMenuTitle);
       break;

@@ -8,6 +8,8 @@
 #include "door/screens/card_drawing.h"
 #include "door/screens/hand_messages.h"
 #include "door/screens/hold_step.h"
+#include "door/screens/prompt_row.h"
+#include "door/screens/screen_places.h"
 
 namespace kestrine::screens {
 
@@ -38,7 +40,7 @@ void PlayHand(MoneyHand& hand) {
 void SettleHand(MoneyHand& hand, poker::HandClass handClass) {
   terminal::Terminal& t = hand.terminal;
   players::PlayerRecord& caller = hand.players.At(hand.players.currentIndex);
-  t.WriteAt(27, 12, "\x1b[33;5m");
+  t.WriteAt(kPromptPlace.column, kPromptPlace.row, "\x1b[33;5m");
   const poker::HandOutcome outcome = poker::SettleMoneyHand(caller, hand.table.currentBet, handClass);
   std::string amountText = TwoDecimalText(outcome.amount).substr(0, 12);
   switch (outcome.verdict) {
@@ -54,7 +56,7 @@ void SettleHand(MoneyHand& hand, poker::HandClass handClass) {
   }
   t.WriteText("\x1b[0m");
   t.PressEnter(45, 9);
-  t.WriteAt(27, 12, "\x1b[0;32m" + std::string(39, '\xB0'));
+  RestoreShading(t, "\x1b[0;32m");
   t.WriteAt(45, 9, std::string(26, ' '));
 
   if (PassedNeighbour(hand.players)) {

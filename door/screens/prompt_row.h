@@ -1,10 +1,17 @@
 #pragma once
 // Row 12 from column 27: the place of the screens' prompts, over a shaded bar.
+#include <string_view>
+
 #include "door/terminal/terminal.h"
 
 namespace kestrine::screens {
 
-// The shading of row 12 from column 27 that a prompt there covered.
-void RestoreShading(terminal::Terminal& terminal, const char* colours);
+// "Press Enter to Continue" at the prompt place, waiting for Enter.
+void PressEnterAtPrompt(terminal::Terminal& terminal);
+// "Press <ENTER> to Continue <Q> Quit" there; true when the caller chose to quit.
+bool PressEnterOrQuitAtPrompt(terminal::Terminal& terminal);
+// The 39 shading characters that a prompt there covered, between the colours that open them
+// and the text that follows them.
+void RestoreShading(terminal::Terminal& terminal, std::string_view before, std::string_view after = "");
 
 }  // namespace kestrine::screens

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "door/players/ranking.h"
+#include "door/screens/prompt_row.h"
 #include "common/money_text.h"
 
 namespace kestrine::screens {
@@ -33,9 +34,8 @@ void BlankRowsFrom(terminal::Terminal& terminal, int row) {
 }
 
 void PromptAndShade(terminal::Terminal& terminal) {
-  terminal.PressEnter(27, 12);
-  terminal.MoveCursor(27, 12);
-  terminal.WriteText("\x1b[0;32;40m" + std::string(39, '\xB0'));
+  PressEnterAtPrompt(terminal);
+  RestoreShading(terminal, "\x1b[0;32;40m");
 }
 
 }  // namespace
