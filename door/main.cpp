@@ -21,10 +21,10 @@ int main(int argc, char** argv) {
 
   // Under Linux BBS software the caller's line is often the door's own standard input and
   // output; then that terminal belongs to the caller and the sysop watches nothing here.
-  auto config = ReadDoorConfig(dataDir);
-  int comNumber = config ? terminal::ComNumberForPortLine(config->portLine) : 0;
-  bool lineIsStdio = terminal::LineIsTerminalOf(comNumber == 0 ? 1 : comNumber, 0) ||
-                     terminal::LineIsTerminalOf(comNumber == 0 ? 1 : comNumber, 1);
+  FileError configError;
+  std::optional<DoorConfig> config = ReadDoorConfig(dataDir, &configError);
+  const int comNumber = terminal::ComNumberForPortLine(config ? config->portLine : "");
+  bool lineIsStdio = terminal::LineIsTerminalOf(comNumber, 0) || terminal::LineIsTerminalOf(comNumber, 1);
   terminal::HostTerminal::Options options;
   if (lineIsStdio && !local) options.inputFd = options.outputFd = -1;
 
@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
   terminal::NullLineDevice nobody;
   terminal::LineDevice& line = lineIsStdio && local ? static_cast<terminal::LineDevice&>(nobody) : tty;
   host.waiter.SetLineFd([&line] { return line.PollFd(); });
-  core::DoorMachine machine{host.clock, host.waiter, host.keyboard, host.display(), line, dataDir};
+  core::DoorMachine machine{host.clock, host.waiter, host.keyboard, host.display(), line, dataDir, config, configError};
   int code = core::RunDoor(machine, arguments);
   host.Restore();
   return code;

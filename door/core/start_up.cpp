@@ -194,7 +194,7 @@ void SettleAllowance(CallState& s) {
   t.WriteAt(24, 6, "\x1b[1;32m" + std::to_string(s.players.count()));
 }
 
-void RunCall(CallState& s, const std::vector<std::string>& arguments) {
+void RunCall(CallState& s, const DoorMachine& machine, const std::vector<std::string>& arguments) {
   terminal::Terminal& t = s.terminal;
   screens::SetMenuItems(s.menu, screens::MenuKind::Main);
   t.console().FlushKeyboard();
@@ -203,10 +203,9 @@ void RunCall(CallState& s, const std::vector<std::string>& arguments) {
   s.saveOnExit = false;
   s.watchdog.callClock.showTimeLeft = false;
 
+  if (!machine.config) ShowFatalError(s, kMissingConfigFile, machine.configError);
+  s.config = *machine.config;
   FileError error;
-  auto config = ReadDoorConfig(s.dataDir, &error);
-  if (!config) ShowFatalError(s, kMissingConfigFile, error);
-  s.config = *config;
   auto drop = ReadDropFile(s.config, s.dataDir, &error);
   if (!drop) ShowFatalError(s, kMissingDropFile, error);
   s.drop = *drop;
@@ -269,7 +268,7 @@ int RunDoor(DoorMachine& machine, const std::vector<std::string>& arguments) {
   int code = 0;
   try {
     try {
-      RunCall(state, arguments);
+      RunCall(state, machine, arguments);
     } catch (const terminal::EndCallRequest& end) {
       EndCall(state, end.reason);
     }

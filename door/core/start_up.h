@@ -1,9 +1,12 @@
 #pragma once
 // One run of the door is one call: start-up, the main menu, and the end of the call.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "common/door_config.h"
+#include "common/file_error.h"
 #include "door/terminal/line_device.h"
 #include "door/terminal/platform.h"
 #include "door/terminal/screen_model.h"
@@ -18,6 +21,10 @@ struct DoorMachine {
   terminal::HostDisplay* display;  // null: nothing is drawn for the sysop
   terminal::LineDevice& line;
   std::filesystem::path dataDir;   // the door's current directory
+  // The configuration as read from dataDir before the call began (the line to open depends
+  // on it), or why it could not be read.
+  std::optional<DoorConfig> config;
+  FileError configError;
   // When set, receives the local screen as the call left it (tests read the sysop's view).
   terminal::ScreenModel* finalLocalScreen = nullptr;
 };

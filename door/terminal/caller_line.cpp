@@ -22,10 +22,10 @@ bool SysopKeyWithin(LocalConsole& console, Waiter& waiter, Clock& clock, int ms)
 }  // namespace
 
 int ComNumberForPortLine(std::string_view portLine) {
-  for (int com = 1; com <= 4; ++com) {
+  for (int com = 2; com <= 4; ++com) {
     if (portLine == "COM " + std::to_string(com)) return com;
   }
-  return 0;
+  return 1;
 }
 
 CallerLine OpenCallerLine(ComPort& port, LocalConsole& console, Waiter& waiter, Clock& clock,

@@ -10,7 +10,8 @@
 
 namespace kestrine::terminal {
 
-// 1 to 4 for exactly "COM 1" to "COM 4"; 0 (which opens COM 1) for anything else.
+// The port the configuration's port line opens: 2 to 4 for exactly "COM 2" to "COM 4", COM 1
+// for anything else.
 int ComNumberForPortLine(std::string_view portLine);
 
 // How long the sysop has to take a call without carrier at the local keyboard.

@@ -20,7 +20,10 @@ void CallRig::Lay(const BbsFiles& files) {
 void CallRig::Remove(std::string_view name) { std::filesystem::remove(dir / name); }
 
 int CallRig::Run(std::vector<std::string> arguments) {
-  core::DoorMachine machine{clock, clock, keyboard, sysopWatches ? &display_ : nullptr, line, dir.path(), &local};
+  FileError configError;
+  std::optional<DoorConfig> config = ReadDoorConfig(dir.path(), &configError);
+  core::DoorMachine machine{clock, clock, keyboard, sysopWatches ? &display_ : nullptr, line, dir.path(),
+                            config, configError, &local};
   return core::RunDoor(machine, arguments);
 }
 

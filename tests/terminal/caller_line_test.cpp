@@ -145,15 +145,15 @@ TEST_F(CallerLineTest, ARemoteCallOnAPortThatDidNotOpenGoesTheNoCarrierWay) {
 TEST_F(CallerLineTest, OnlyTheFourExactPortLinesChooseAPortAndTheRestOpenComOne) {
   struct Case {
     const char* portLine;
-    int comNumber;  // 0: none of the four, COM 1 opens
+    int comNumber;
   };
   for (const Case& c : {Case{"COM 1", 1}, Case{"COM 2", 2}, Case{"COM 3", 3}, Case{"COM 4", 4},
-                        Case{"COM 5", 0}, Case{"COM 0", 0}, Case{"COM2", 0}, Case{"com 2", 0},
-                        Case{"COM 2 ", 0}, Case{" COM 3", 0}, Case{"", 0}}) {
+                        Case{"COM 5", 1}, Case{"COM 0", 1}, Case{"COM2", 1}, Case{"com 2", 1},
+                        Case{"COM 2 ", 1}, Case{" COM 3", 1}, Case{"", 1}}) {
     SCOPED_TRACE(c.portLine);
     EXPECT_EQ(ComNumberForPortLine(c.portLine), c.comNumber);
     Open(c.portLine);
-    EXPECT_EQ(line.openedCom, c.comNumber == 0 ? 1 : c.comNumber);
+    EXPECT_EQ(line.openedCom, c.comNumber);
   }
 }
 
