@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/ascii.h"
 #include "door/challenge/challenge_file.h"
 #include "door/challenge/challenge_hands.h"
 #include "door/challenge/challenge_names.h"
@@ -34,7 +35,7 @@ char Answer(terminal::Terminal& t, const ChallengeRecord& record, const players:
       t.PressEnter(55, 10);
       WriteAt(t, 55, 10, std::string(23, ' '));
     }
-    char answer = UpperCase(std::string(1, static_cast<char>(key)))[0];
+    char answer = AsciiUpper(static_cast<char>(key));
     if (answer == 'Y' || answer == 'N' || answer == 'S') return answer;
   }
 }

@@ -1,5 +1,6 @@
 #include "door/challenge/challenge_panel.h"
 
+#include "common/ascii.h"
 #include "door/players/player_record.h"
 
 namespace kestrine::challenge {
@@ -24,19 +25,11 @@ std::string WithoutBlanks(std::string_view text) {
   return kept;
 }
 
-std::string UpperCase(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
-}
-
 int FindTypedName(const players::PlayerTable& table, std::string_view entry) {
-  std::string key = UpperCase(entry);
+  std::string key = AsciiUpper(entry);
   if (key.size() < players::kPlayerNameLength) key.resize(players::kPlayerNameLength, '\0');
   for (int index = 1; index <= table.count(); ++index) {
-    if (UpperCase(table.At(index).name.Text()) == key) return index;
+    if (AsciiUpper(table.At(index).name.Text()) == key) return index;
   }
   return 0;
 }

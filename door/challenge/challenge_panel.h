@@ -1,6 +1,6 @@
 #pragma once
-// Pieces the challenge screens share: row 12's shading after a prompt, the typed-name lookup
-// and the upper-casing of typed and stored names.
+// Pieces the challenge screens share: row 12's shading after a prompt and the typed-name
+// lookup.
 #include <string>
 #include <string_view>
 
@@ -18,9 +18,6 @@ void RestoreRow12(terminal::Terminal& terminal, std::string_view before, std::st
 
 // The text with every blank taken out.
 std::string WithoutBlanks(std::string_view text);
-
-// Letters a to z in upper case; every other byte as it is.
-std::string UpperCase(std::string_view text);
 
 // The first of entries 1 to count whose name, upper-cased, equals the typed entry upper-cased
 // and filled with zero bytes to the name's 36 characters; 0 when none does. A part of a

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/ascii.h"
 #include "door/challenge/challenge_panel.h"
 #include "door/players/ranking.h"
 #include "door/players/stats_screens.h"
@@ -100,11 +101,11 @@ void SearchPlayers(ChallengeContext& context) {
     context.redrawMenuTitle();
     return;
   }
-  text = UpperCase(text);
+  text = AsciiUpper(text);
 
   int row = 3;
   for (int index = 1; index <= table.count(); ++index) {
-    std::string name = UpperCase(table.At(index).name.Text());
+    std::string name = AsciiUpper(table.At(index).name.Text());
     std::size_t position = name.find(text);
     if (position == std::string::npos) continue;
     WriteAt(t, 45, row + 2, "\x1b[33m" + HighlightMatch(players::ScreenSafeName(name), position, text.size()));

@@ -1,7 +1,6 @@
 #include "door/screens/main_menu.h"
 
-#include <cctype>
-
+#include "common/ascii.h"
 #include "door/challenge/challenge_menu.h"
 #include "door/core/end_call.h"
 #include "door/players/stats_screens.h"
@@ -38,7 +37,7 @@ void AskQuit(core::CallState& s) {
   t.WriteAt(35, 9, "\x1b[32m Are you sure (Y,N)?                       ");
   t.MoveCursor(57, 9);
   std::string answer = t.ReadLine(3);
-  if (std::toupper(static_cast<unsigned char>(answer[0])) == 'Y') terminal::RequestEndCall(terminal::EndReason::Quit);
+  if (AsciiUpper(answer[0]) == 'Y') terminal::RequestEndCall(terminal::EndReason::Quit);
   t.WriteAt(35, 9, std::string(36, ' '));
   PlainItem(t, s.menu, 9);
 }

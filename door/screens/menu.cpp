@@ -1,6 +1,6 @@
 #include "door/screens/menu.h"
 
-#include <cctype>
+#include "common/ascii.h"
 
 namespace kestrine::screens {
 
@@ -72,7 +72,7 @@ int ChooseItem(terminal::Terminal& terminal, const Menu& menu) {
   };
   uint8_t key = 0;
   do {
-    key = static_cast<uint8_t>(std::toupper(terminal.GetKey()));
+    key = AsciiUpper(terminal.GetKey());
     if (terminal.extendedKey) {
       switch (key) {
         case terminal::kScanLeft: moveTo(MoveItem(current, Move::Left)); break;
