@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/ascii.h"
+#include "common/blanks.h"
 #include "door/challenge/challenge_file.h"
 #include "door/challenge/challenge_hands.h"
 #include "door/challenge/challenge_names.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/blanks.h"
 #include "door/challenge/challenge_names.h"
 #include "door/challenge/challenge_panel.h"
 #include "door/players/ranking.h"

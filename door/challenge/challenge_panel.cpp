@@ -17,14 +17,6 @@ void RestoreRow12(terminal::Terminal& terminal, std::string_view before, std::st
   WriteAt(terminal, 27, 12, text);
 }
 
-std::string WithoutBlanks(std::string_view text) {
-  std::string kept;
-  for (char c : text) {
-    if (c != ' ') kept += c;
-  }
-  return kept;
-}
-
 int FindTypedName(const players::PlayerTable& table, std::string_view entry) {
   std::string key = AsciiUpper(entry);
   if (key.size() < players::kPlayerNameLength) key.resize(players::kPlayerNameLength, '\0');

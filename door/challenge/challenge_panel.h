@@ -16,9 +16,6 @@ void WriteAt(terminal::Terminal& terminal, int column, int row, std::string_view
 // the colours that open them and the text that follows them.
 void RestoreRow12(terminal::Terminal& terminal, std::string_view before, std::string_view after = "");
 
-// The text with every blank taken out.
-std::string WithoutBlanks(std::string_view text);
-
 // The first of entries 1 to count whose name, upper-cased, equals the typed entry upper-cased
 // and filled with zero bytes to the name's 36 characters; 0 when none does. A part of a
 // name therefore finds nobody.

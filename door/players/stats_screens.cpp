@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/blanks.h"
 #include "door/players/ranking.h"
 #include "door/poker/money_text.h"
 
@@ -110,9 +111,7 @@ void ShowYourStats(terminal::Terminal& terminal, PlayerTable& table, Real48 star
   writeAt(59, 3, std::to_string(p.handsPlayed));
   writeAt(38, 5, std::to_string(p.handsWon));
 
-  std::string earnings = poker::MoneyText(p.challengeEarnings, 15);
-  earnings.erase(std::remove(earnings.begin(), earnings.end(), ' '), earnings.end());
-  writeAt(59, 5, earnings);
+  writeAt(59, 5, WithoutBlanks(poker::MoneyText(p.challengeEarnings, 15)));
 
   // A counter that has wrapped round to 0 shows an average of 0 rather than dividing by it.
   Real48 averageWin;
