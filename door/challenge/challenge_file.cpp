@@ -62,37 +62,18 @@ std::optional<ChallengeFile> ChallengeFile::Open(const std::filesystem::path& da
   return ChallengeFile(fd);
 }
 
-ChallengeFile::ChallengeFile(ChallengeFile&& other) noexcept : fd_(other.fd_), next_(other.next_) {
-  other.fd_ = -1;
-}
-
-ChallengeFile& ChallengeFile::operator=(ChallengeFile&& other) noexcept {
-  if (this != &other) {
-    Close();
-    fd_ = other.fd_;
-    next_ = other.next_;
-    other.fd_ = -1;
-  }
-  return *this;
-}
-
-ChallengeFile::~ChallengeFile() { Close(); }
-
-void ChallengeFile::Close() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-}
+void ChallengeFile::Close() { fd_.reset(); }
 
 int ChallengeFile::RecordCount() const {
-  if (fd_ < 0) return 0;
-  off_t records = FileLength(fd_) / kRecordSize;
+  if (!fd_) return 0;
+  off_t records = FileLength(fd_.get()) / kRecordSize;
   return records > kMaxChallengeRecords ? kMaxChallengeRecords : static_cast<int>(records);
 }
 
 bool ChallengeFile::ReadNext(ChallengeRecord& record) {
-  if (fd_ < 0 || next_ >= kMaxChallengeRecords) return false;
+  if (!fd_ || next_ >= kMaxChallengeRecords) return false;
   ChallengeRecordBytes bytes{};
-  if (!ReadAllAt(fd_, bytes.data(), bytes.size(), next_ * kRecordSize)) return false;
+  if (!ReadAllAt(fd_.get(), bytes.data(), bytes.size(), next_ * kRecordSize)) return false;
   record = DecodeChallengeRecord(bytes.data());
   ++next_;
   return true;
@@ -101,16 +82,16 @@ bool ChallengeFile::ReadNext(ChallengeRecord& record) {
 void ChallengeFile::WriteAt(int recordNumber, const ChallengeRecord& record) {
   ChallengeRecordBytes bytes = EncodeChallengeRecord(record);
   // Errors on this file after opening are not reported.
-  (void)WriteAllAt(fd_, bytes.data(), bytes.size(), recordNumber * kRecordSize);
+  (void)WriteAllAt(fd_.get(), bytes.data(), bytes.size(), recordNumber * kRecordSize);
 }
 
 void ChallengeFile::RewriteLast(const ChallengeRecord& record) {
-  if (fd_ < 0 || next_ == 0) return;
+  if (!fd_ || next_ == 0) return;
   WriteAt(next_ - 1, record);
 }
 
 bool ChallengeFile::Append(const ChallengeRecord& record) {
-  if (fd_ < 0) return false;
+  if (!fd_) return false;
   int count = RecordCount();
   if (count >= kMaxChallengeRecords) return false;
   WriteAt(count, record);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "common/file_error.h"
+#include "common/unique_fd.h"
 #include "door/challenge/challenge_record.h"
 
 namespace kestrine::challenge {
@@ -22,12 +23,6 @@ class ChallengeFile {
   // writing; nothing when it cannot be opened, and then why in error when one is given.
   static std::optional<ChallengeFile> Open(const std::filesystem::path& dataDir, FileError* error = nullptr);
 
-  ChallengeFile(ChallengeFile&& other) noexcept;
-  ChallengeFile& operator=(ChallengeFile&& other) noexcept;
-  ChallengeFile(const ChallengeFile&) = delete;
-  ChallengeFile& operator=(const ChallengeFile&) = delete;
-  ~ChallengeFile();
-
   // The next record, from record 0 on; false at the end of the file.
   bool ReadNext(ChallengeRecord& record);
   // Writes the whole record over the one ReadNext returned last.
@@ -41,7 +36,7 @@ class ChallengeFile {
   explicit ChallengeFile(int fd) : fd_(fd) {}
   void WriteAt(int recordNumber, const ChallengeRecord& record);
 
-  int fd_ = -1;
+  UniqueFd fd_;
   int next_ = 0;  // the record number ReadNext reads
 };
 

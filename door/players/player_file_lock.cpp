@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <utility>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -38,23 +37,6 @@ std::optional<PlayerFileLock> PlayerFileLock::TryAcquire(const std::filesystem::
   }
   ::close(fd);
   return std::nullopt;
-}
-
-PlayerFileLock::~PlayerFileLock() { Release(); }
-
-PlayerFileLock::PlayerFileLock(PlayerFileLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-
-PlayerFileLock& PlayerFileLock::operator=(PlayerFileLock&& other) noexcept {
-  if (this != &other) {
-    Release();
-    fd_ = std::exchange(other.fd_, -1);
-  }
-  return *this;
-}
-
-void PlayerFileLock::Release() {
-  // Closing the descriptor gives the lock up.
-  if (fd_ >= 0) ::close(std::exchange(fd_, -1));
 }
 
 }  // namespace kestrine::players

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "common/file_error.h"
+#include "common/unique_fd.h"
 #include "door/terminal/platform.h"
 
 namespace kestrine::players {
@@ -29,16 +30,10 @@ class PlayerFileLock {
   // Where the lock file for the player file in dir lies.
   static std::filesystem::path LockPath(const std::filesystem::path& dir);
 
-  ~PlayerFileLock();
-  PlayerFileLock(const PlayerFileLock&) = delete;
-  PlayerFileLock& operator=(const PlayerFileLock&) = delete;
-  PlayerFileLock(PlayerFileLock&& other) noexcept;
-  PlayerFileLock& operator=(PlayerFileLock&& other) noexcept;
-
  private:
   explicit PlayerFileLock(int fd) : fd_(fd) {}
-  void Release();
-  int fd_ = -1;
+  // Closing the descriptor gives the lock up.
+  UniqueFd fd_;
 };
 
 }  // namespace kestrine::players
