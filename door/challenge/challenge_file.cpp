@@ -19,8 +19,8 @@ namespace {
 
 constexpr auto kRecordSize = static_cast<off_t>(kChallengeRecordSize);
 
-int OpenReadWrite(const std::filesystem::path& path, FileError* error) {
-  int fd = -1;
+UniqueFd OpenReadWrite(const std::filesystem::path& path, FileError* error) {
+  UniqueFd fd;
   if (int number = OpenRegularFile(path, O_RDWR, fd); number != 0 && error != nullptr) *error = FileError{number, path};
   return fd;
 }
@@ -57,9 +57,9 @@ off_t FileLength(int fd) {
 }  // namespace
 
 std::optional<ChallengeFile> ChallengeFile::Open(const std::filesystem::path& dataDir, FileError* error) {
-  int fd = OpenReadWrite(FindDosFile(dataDir, kChallengeFileName), error);
-  if (fd < 0) return std::nullopt;
-  return ChallengeFile(fd);
+  UniqueFd fd = OpenReadWrite(FindDosFile(dataDir, kChallengeFileName), error);
+  if (!fd) return std::nullopt;
+  return ChallengeFile(std::move(fd));
 }
 
 void ChallengeFile::Close() { fd_.reset(); }
@@ -111,22 +111,22 @@ ChallengeFile OpenChallengeFileOrStop(ChallengeContext& context) {
 
 RewriteResult RewriteChallengeFile(const std::filesystem::path& dataDir, FileError* error) {
   std::filesystem::path path = FindDosFile(dataDir, "Kestchal.pok");
-  int fd = OpenReadWrite(path, error);
-  if (fd < 0) return RewriteResult::NotOpened;
+  UniqueFd fd = OpenReadWrite(path, error);
+  if (!fd) return RewriteResult::NotOpened;
 
   // The records are copied as raw bytes so that every kept one comes back exactly as it was.
   std::string kept;
-  off_t count = FileLength(fd) / kRecordSize;
+  off_t count = FileLength(fd.get()) / kRecordSize;
   ChallengeRecordBytes bytes{};
   bool readWhole = true;
   for (off_t i = 0; i < count && readWhole; ++i) {
-    readWhole = ReadAllAt(fd, bytes.data(), bytes.size(), i * kRecordSize);
+    readWhole = ReadAllAt(fd.get(), bytes.data(), bytes.size(), i * kRecordSize);
     if (readWhole && bytes[kStatusOffset] <= kLastKeptStatus) {
       kept.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     }
   }
   const int readError = readWhole ? 0 : EIO;
-  ::close(fd);
+  fd.reset();
   // A copy made from a file that could not be read to its end would lose the rest.
   if (!readWhole) {
     if (error != nullptr) *error = FileError{readError, path};

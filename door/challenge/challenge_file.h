@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "common/file_error.h"
 #include "common/unique_fd.h"
@@ -33,7 +34,7 @@ class ChallengeFile {
   void Close();
 
  private:
-  explicit ChallengeFile(int fd) : fd_(fd) {}
+  explicit ChallengeFile(UniqueFd fd) : fd_(std::move(fd)) {}
   void WriteAt(int recordNumber, const ChallengeRecord& record);
 
   UniqueFd fd_;

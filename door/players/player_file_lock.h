@@ -4,6 +4,7 @@
 // other's players. The door holds this lock from the player lookup to the end of the call.
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 #include "common/file_error.h"
 #include "common/unique_fd.h"
@@ -31,7 +32,7 @@ class PlayerFileLock {
   static std::filesystem::path LockPath(const std::filesystem::path& dir);
 
  private:
-  explicit PlayerFileLock(int fd) : fd_(fd) {}
+  explicit PlayerFileLock(UniqueFd fd) : fd_(std::move(fd)) {}
   // Closing the descriptor gives the lock up.
   UniqueFd fd_;
 };
