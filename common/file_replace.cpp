@@ -1,5 +1,6 @@
 #include "common/file_replace.h"
 
+#include "common/fd_io.h"
 #include "common/regular_file.h"
 #include "common/unique_fd.h"
 
@@ -32,18 +33,6 @@ int FollowLinks(fs::path path, fs::path& target) {
     path = next.is_absolute() ? next : path.parent_path() / next;
   }
   return ELOOP;
-}
-
-int WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return 0;
 }
 
 // A temporary name is "." + the file's name + ".tmp" + the writer's process number + "-" + a

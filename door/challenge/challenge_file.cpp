@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/dos_names.h"
+#include "common/fd_io.h"
 #include "common/file_replace.h"
 #include "common/regular_file.h"
 #include "door/challenge/challenge_context.h"
@@ -23,29 +24,6 @@ UniqueFd OpenReadWrite(const std::filesystem::path& path, FileError* error) {
   UniqueFd fd;
   if (int number = OpenRegularFile(path, O_RDWR, fd); number != 0 && error != nullptr) *error = FileError{number, path};
   return fd;
-}
-
-// Reads or writes all of the bytes at the offset; false when fewer went.
-bool ReadAllAt(int fd, uint8_t* bytes, std::size_t count, off_t offset) {
-  std::size_t done = 0;
-  while (done < count) {
-    ssize_t got = ::pread(fd, bytes + done, count - done, offset + static_cast<off_t>(done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    done += static_cast<std::size_t>(got);
-  }
-  return true;
-}
-
-bool WriteAllAt(int fd, const uint8_t* bytes, std::size_t count, off_t offset) {
-  std::size_t done = 0;
-  while (done < count) {
-    ssize_t put = ::pwrite(fd, bytes + done, count - done, offset + static_cast<off_t>(done));
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    done += static_cast<std::size_t>(put);
-  }
-  return true;
 }
 
 off_t FileLength(int fd) {
@@ -73,7 +51,7 @@ int ChallengeFile::RecordCount() const {
 bool ChallengeFile::ReadNext(ChallengeRecord& record) {
   if (!fd_ || next_ >= kMaxChallengeRecords) return false;
   ChallengeRecordBytes bytes{};
-  if (!ReadAllAt(fd_.get(), bytes.data(), bytes.size(), next_ * kRecordSize)) return false;
+  if (ReadAllAt(fd_.get(), bytes.data(), bytes.size(), next_ * kRecordSize) != 0) return false;
   record = DecodeChallengeRecord(bytes.data());
   ++next_;
   return true;
@@ -120,7 +98,7 @@ RewriteResult RewriteChallengeFile(const std::filesystem::path& dataDir, FileErr
   ChallengeRecordBytes bytes{};
   bool readWhole = true;
   for (off_t i = 0; i < count && readWhole; ++i) {
-    readWhole = ReadAllAt(fd.get(), bytes.data(), bytes.size(), i * kRecordSize);
+    readWhole = ReadAllAt(fd.get(), bytes.data(), bytes.size(), i * kRecordSize) == 0;
     if (readWhole && bytes[kStatusOffset] <= kLastKeptStatus) {
       kept.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     }
