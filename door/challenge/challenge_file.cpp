@@ -88,7 +88,7 @@ ChallengeFile OpenChallengeFileOrStop(ChallengeContext& context) {
 }
 
 RewriteResult RewriteChallengeFile(const std::filesystem::path& dataDir, FileError* error) {
-  std::filesystem::path path = FindDosFile(dataDir, "Kestchal.pok");
+  std::filesystem::path path = FindDosFile(dataDir, kChallengeFileName);
   UniqueFd fd = OpenReadWrite(path, error);
   if (!fd) return RewriteResult::NotOpened;
 
