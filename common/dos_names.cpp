@@ -3,19 +3,9 @@
 #include <string>
 #include <system_error>
 
+#include "common/ascii.h"
+
 namespace kestrine {
-namespace {
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  return true;
-}
-
-}  // namespace
 
 std::filesystem::path FindDosFile(const std::filesystem::path& dir, std::string_view dosName) {
   namespace fs = std::filesystem;
@@ -29,7 +19,7 @@ std::filesystem::path FindDosFile(const std::filesystem::path& dir, std::string_
   fs::directory_iterator entries(dir.empty() ? fs::path(".") : dir, error);
   for (fs::directory_iterator end; !error && entries != end; entries.increment(error)) {
     std::string name = entries->path().filename().string();
-    if (SameIgnoringCase(name, dosName) && (best.empty() || name < best)) best = name;
+    if (EqualsIgnoringAsciiCase(name, dosName) && (best.empty() || name < best)) best = name;
   }
   return best.empty() ? spelled : dir / best;
 }

@@ -1,6 +1,8 @@
 #include "common/file_replace.h"
 
+#include "common/fd_io.h"
 #include "common/regular_file.h"
+#include "common/unique_fd.h"
 
 #include <atomic>
 #include <cerrno>
@@ -33,18 +35,6 @@ int FollowLinks(fs::path path, fs::path& target) {
   return ELOOP;
 }
 
-int WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return 0;
-}
-
 // A temporary name is "." + the file's name + ".tmp" + the writer's process number + "-" + a
 // count, so that a leftover can be told apart and its writer asked after.
 std::string TemporaryPrefix(const fs::path& target) { return "." + target.filename().string() + ".tmp"; }
@@ -63,15 +53,18 @@ pid_t WriterOf(std::string_view name, std::string_view prefix) {
 }
 
 // A temporary file beside target, created exclusively so that no other file is ever reused.
-int CreateTemporary(const fs::path& target, fs::path& temporary, int& fd) {
+int CreateTemporary(const fs::path& target, fs::path& temporary, UniqueFd& fd) {
   static std::atomic<unsigned> counter{0};
   constexpr int kAttempts = 100;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     std::string name = TemporaryPrefix(target) + std::to_string(::getpid()) + "-" +
                        std::to_string(counter.fetch_add(1));
     temporary = target.parent_path() / name;
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) return 0;
+    const int opened = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (opened >= 0) {
+      fd.reset(opened);
+      return 0;
+    }
     if (errno != EEXIST) return errno;
   }
   return EEXIST;
@@ -92,11 +85,10 @@ int WriteTemporary(int fd, const fs::path& target, std::string_view contents) {
 }
 
 void SyncDirectory(const fs::path& dir) {
-  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
+  UniqueFd fd(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd) return;
   // The rename has happened; a file system that cannot flush a directory changes nothing.
-  (void)::fsync(fd);
-  ::close(fd);
+  (void)::fsync(fd.get());
 }
 
 }  // namespace
@@ -108,10 +100,11 @@ int ReplaceFileContents(const std::filesystem::path& path, std::string_view cont
   if (int error = RegularOrAbsent(target)) return error;
 
   fs::path temporary;
-  int fd = -1;
+  UniqueFd fd;
   if (int error = CreateTemporary(target, temporary, fd)) return error;
-  int error = WriteTemporary(fd, target, contents);
-  if (::close(fd) != 0 && error == 0) error = errno;
+  int error = WriteTemporary(fd.get(), target, contents);
+  // Closed by hand: on some file systems a failing close is the first sign of a lost write.
+  if (::close(fd.release()) != 0 && error == 0) error = errno;
   if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
   if (error != 0) {
     ::unlink(temporary.c_str());

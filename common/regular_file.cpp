@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace kestrine {
 namespace {
@@ -17,8 +18,8 @@ int KindError(mode_t mode) {
 
 }  // namespace
 
-int OpenRegularFile(const std::filesystem::path& path, int flags, int& fd, unsigned mode) {
-  fd = -1;
+int OpenRegularFile(const std::filesystem::path& path, int flags, UniqueFd& fd, unsigned mode) {
+  fd.reset();
   // Looked at before opening: opening a device can itself act (a modem's DTR, a tape).
   struct stat before {};
   if (::stat(path.c_str(), &before) == 0) {
@@ -31,15 +32,13 @@ int OpenRegularFile(const std::filesystem::path& path, int flags, int& fd, unsig
     opened = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, static_cast<mode_t>(mode));
   } while (opened < 0 && errno == EINTR);
   if (opened < 0) return errno;
+  UniqueFd file(opened);
   // And again on what was opened, which may have been swapped in meanwhile.
   struct stat after {};
   int error = ::fstat(opened, &after) != 0 ? errno : KindError(after.st_mode);
   if (error == 0 && ::fcntl(opened, F_SETFL, ::fcntl(opened, F_GETFL) & ~O_NONBLOCK) != 0) error = errno;
-  if (error != 0) {
-    ::close(opened);
-    return error;
-  }
-  fd = opened;
+  if (error != 0) return error;
+  fd = std::move(file);
   return 0;
 }
 

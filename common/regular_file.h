@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <filesystem>
 #include "common/file_error.h"
+#include "common/unique_fd.h"
 
 namespace kestrine {
 
@@ -13,8 +14,8 @@ namespace kestrine {
 inline constexpr int kNotRegularFile = ENOTSUP;
 
 // Opens path (following links) with flags, only when it is a regular file. Opening never
-// blocks, even on a FIFO. Returns 0 with fd set, or the error number with fd -1.
-int OpenRegularFile(const std::filesystem::path& path, int flags, int& fd, unsigned mode = 0666);
+// blocks, even on a FIFO. Returns 0 with fd holding the file, or the error number with fd empty.
+int OpenRegularFile(const std::filesystem::path& path, int flags, UniqueFd& fd, unsigned mode = 0666);
 
 // 0 when nothing is at path or it is a regular file; otherwise why it cannot be one.
 int RegularOrAbsent(const std::filesystem::path& path);

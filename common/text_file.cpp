@@ -1,6 +1,7 @@
 #include "common/text_file.h"
 
 #include "common/regular_file.h"
+#include "common/unique_fd.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -32,12 +33,12 @@ std::vector<std::string> SplitTextLines(std::string_view contents, std::size_t m
 
 int ReadFileBytes(const std::filesystem::path& path, std::string& contents) {
   contents.clear();
-  int fd = -1;
+  UniqueFd fd;
   if (int error = OpenRegularFile(path, O_RDONLY, fd)) return error;
   char buffer[8192];
   int error = 0;
   for (;;) {
-    ssize_t got = ::read(fd, buffer, sizeof buffer);
+    ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
     if (got > 0) {
       contents.append(buffer, static_cast<std::size_t>(got));
     } else if (got == 0) {
@@ -47,7 +48,6 @@ int ReadFileBytes(const std::filesystem::path& path, std::string& contents) {
       break;
     }
   }
-  ::close(fd);
   if (error != 0) contents.clear();
   return error;
 }

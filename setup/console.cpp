@@ -3,18 +3,14 @@
 #include <cerrno>
 #include <unistd.h>
 
+#include "common/fd_io.h"
 #include "common/pstring.h"
 
 namespace kestrine::setup {
 
 void StdioConsole::Write(std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    // A terminal that has gone away shows nothing more; the next read then ends the run.
-    if (written <= 0) return;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
+  // A terminal that has gone away shows nothing more; the next read then ends the run.
+  (void)WriteAll(STDOUT_FILENO, bytes);
 }
 
 bool StdioConsole::Fill() {

@@ -1,8 +1,8 @@
 #include "setup/setup_program.h"
 
-#include <cctype>
 #include <optional>
 
+#include "common/ascii.h"
 #include "common/door_config.h"
 #include "common/dos_names.h"
 #include "common/regular_file.h"
@@ -84,7 +84,7 @@ bool AskLocked(SetupConsole& console) {
     console.Write(std::string(kClearScreen) + CursorTo(kLocked.column, kLocked.row) +
                   std::string(kPromptColour) + std::string(kLocked.prompt));
     std::string answer = ReadAnswer(console);
-    char first = answer.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(answer[0])));
+    char first = answer.empty() ? '\0' : AsciiUpper(answer[0]);
     if (first == 'Y') return true;
     if (first == 'N') return false;
   }

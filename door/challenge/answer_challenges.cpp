@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "common/ascii.h"
+#include "common/blanks.h"
 #include "door/challenge/challenge_file.h"
 #include "door/challenge/challenge_hands.h"
 #include "door/challenge/challenge_names.h"
@@ -18,12 +20,12 @@ namespace {
 void ShowChallenge(terminal::Terminal& t, const ChallengeRecord& record, std::string_view name) {
   std::string money = WithoutBlanks(MoneyText(record.stake, 20));
   screens::ClearMenuPanel(t);
-  WriteAt(t, 41, 3, "\x1b[37m You have been challenged by:");
-  WriteAt(t, 50, 4, "\x1b[34m " + std::string(name));
-  WriteAt(t, 45, 5, "\x1b[37m   For the Amount of");
-  WriteAt(t, 50, 6, "\x1b[34m$ " + money);
-  WriteAt(t, 33, 9, "\x1b[36m DO YOU WISH TO ACCEPT THIS CHALLENGE?");
-  WriteAt(t, 38, 10, "\x1b[32m Y)es N)o S)kip it for now  ->");
+  t.WriteAt(41, 3, "\x1b[37m You have been challenged by:");
+  t.WriteAt(50, 4, "\x1b[34m " + std::string(name));
+  t.WriteAt(45, 5, "\x1b[37m   For the Amount of");
+  t.WriteAt(50, 6, "\x1b[34m$ " + money);
+  t.WriteAt(33, 9, "\x1b[36m DO YOU WISH TO ACCEPT THIS CHALLENGE?");
+  t.WriteAt(38, 10, "\x1b[32m Y)es N)o S)kip it for now  ->");
 }
 
 // Y, N or S. A caller whose bank cannot cover the stake refuses, whatever he presses.
@@ -31,12 +33,12 @@ char Answer(terminal::Terminal& t, const ChallengeRecord& record, const players:
   for (;;) {
     uint8_t key = t.GetKey();
     if (record.stake > caller.bank) {
-      WriteAt(t, 32, 10, "NON SUFFICIENT FUNDS");
+      t.WriteAt(32, 10, "NON SUFFICIENT FUNDS");
       key = 'N';
       t.PressEnter(55, 10);
-      WriteAt(t, 55, 10, std::string(23, ' '));
+      t.WriteAt(55, 10, std::string(23, ' '));
     }
-    char answer = UpperCase(std::string(1, static_cast<char>(key)))[0];
+    char answer = AsciiUpper(static_cast<char>(key));
     if (answer == 'Y' || answer == 'N' || answer == 'S') return answer;
   }
 }
@@ -108,7 +110,7 @@ void AnswerChallenges(ChallengeContext& context) {
     }
   }
 
-  WriteAt(t, 40, 10, "\x1b[35m NO MORE CHALLENGES FOUND");
+  t.WriteAt(40, 10, "\x1b[35m NO MORE CHALLENGES FOUND");
   screens::PressEnterAtPrompt(t);
   screens::RestoreShading(t, "\x1b[0;32m", "\x1b[1m");
   file.Close();

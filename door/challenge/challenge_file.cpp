@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/dos_names.h"
+#include "common/fd_io.h"
 #include "common/file_replace.h"
 #include "common/regular_file.h"
 #include "door/challenge/challenge_context.h"
@@ -20,33 +21,10 @@ namespace {
 
 constexpr auto kRecordSize = static_cast<off_t>(kChallengeRecordSize);
 
-int OpenReadWrite(const std::filesystem::path& path, FileError* error) {
-  int fd = -1;
+UniqueFd OpenReadWrite(const std::filesystem::path& path, FileError* error) {
+  UniqueFd fd;
   if (int number = OpenRegularFile(path, O_RDWR, fd); number != 0 && error != nullptr) *error = FileError{number, path};
   return fd;
-}
-
-// Reads or writes all of the bytes at the offset; false when fewer went.
-bool ReadAllAt(int fd, uint8_t* bytes, std::size_t count, off_t offset) {
-  std::size_t done = 0;
-  while (done < count) {
-    ssize_t got = ::pread(fd, bytes + done, count - done, offset + static_cast<off_t>(done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    done += static_cast<std::size_t>(got);
-  }
-  return true;
-}
-
-bool WriteAllAt(int fd, const uint8_t* bytes, std::size_t count, off_t offset) {
-  std::size_t done = 0;
-  while (done < count) {
-    ssize_t put = ::pwrite(fd, bytes + done, count - done, offset + static_cast<off_t>(done));
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    done += static_cast<std::size_t>(put);
-  }
-  return true;
 }
 
 off_t FileLength(int fd) {
@@ -58,42 +36,23 @@ off_t FileLength(int fd) {
 }  // namespace
 
 std::optional<ChallengeFile> ChallengeFile::Open(const std::filesystem::path& dataDir, FileError* error) {
-  int fd = OpenReadWrite(FindDosFile(dataDir, kChallengeFileName), error);
-  if (fd < 0) return std::nullopt;
-  return ChallengeFile(fd);
+  UniqueFd fd = OpenReadWrite(FindDosFile(dataDir, kChallengeFileName), error);
+  if (!fd) return std::nullopt;
+  return ChallengeFile(std::move(fd));
 }
 
-ChallengeFile::ChallengeFile(ChallengeFile&& other) noexcept : fd_(other.fd_), next_(other.next_) {
-  other.fd_ = -1;
-}
-
-ChallengeFile& ChallengeFile::operator=(ChallengeFile&& other) noexcept {
-  if (this != &other) {
-    Close();
-    fd_ = other.fd_;
-    next_ = other.next_;
-    other.fd_ = -1;
-  }
-  return *this;
-}
-
-ChallengeFile::~ChallengeFile() { Close(); }
-
-void ChallengeFile::Close() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-}
+void ChallengeFile::Close() { fd_.reset(); }
 
 int ChallengeFile::RecordCount() const {
-  if (fd_ < 0) return 0;
-  off_t records = FileLength(fd_) / kRecordSize;
+  if (!fd_) return 0;
+  off_t records = FileLength(fd_.get()) / kRecordSize;
   return records > kMaxChallengeRecords ? kMaxChallengeRecords : static_cast<int>(records);
 }
 
 bool ChallengeFile::ReadNext(ChallengeRecord& record) {
-  if (fd_ < 0 || next_ >= kMaxChallengeRecords) return false;
+  if (!fd_ || next_ >= kMaxChallengeRecords) return false;
   ChallengeRecordBytes bytes{};
-  if (!ReadAllAt(fd_, bytes.data(), bytes.size(), next_ * kRecordSize)) return false;
+  if (ReadAllAt(fd_.get(), bytes.data(), bytes.size(), next_ * kRecordSize) != 0) return false;
   record = DecodeChallengeRecord(bytes.data());
   ++next_;
   return true;
@@ -102,16 +61,16 @@ bool ChallengeFile::ReadNext(ChallengeRecord& record) {
 void ChallengeFile::WriteAt(int recordNumber, const ChallengeRecord& record) {
   ChallengeRecordBytes bytes = EncodeChallengeRecord(record);
   // Errors on this file after opening are not reported.
-  (void)WriteAllAt(fd_, bytes.data(), bytes.size(), recordNumber * kRecordSize);
+  (void)WriteAllAt(fd_.get(), bytes.data(), bytes.size(), recordNumber * kRecordSize);
 }
 
 void ChallengeFile::RewriteLast(const ChallengeRecord& record) {
-  if (fd_ < 0 || next_ == 0) return;
+  if (!fd_ || next_ == 0) return;
   WriteAt(next_ - 1, record);
 }
 
 bool ChallengeFile::Append(const ChallengeRecord& record) {
-  if (fd_ < 0) return false;
+  if (!fd_) return false;
   int count = RecordCount();
   if (count >= kMaxChallengeRecords) return false;
   WriteAt(count, record);
@@ -130,23 +89,23 @@ ChallengeFile OpenChallengeFileOrStop(ChallengeContext& context) {
 }
 
 RewriteResult RewriteChallengeFile(const std::filesystem::path& dataDir, FileError* error) {
-  std::filesystem::path path = FindDosFile(dataDir, "Kestchal.pok");
-  int fd = OpenReadWrite(path, error);
-  if (fd < 0) return RewriteResult::NotOpened;
+  std::filesystem::path path = FindDosFile(dataDir, kChallengeFileName);
+  UniqueFd fd = OpenReadWrite(path, error);
+  if (!fd) return RewriteResult::NotOpened;
 
   // The records are copied as raw bytes so that every kept one comes back exactly as it was.
   std::string kept;
-  off_t count = FileLength(fd) / kRecordSize;
+  off_t count = FileLength(fd.get()) / kRecordSize;
   ChallengeRecordBytes bytes{};
   bool readWhole = true;
   for (off_t i = 0; i < count && readWhole; ++i) {
-    readWhole = ReadAllAt(fd, bytes.data(), bytes.size(), i * kRecordSize);
+    readWhole = ReadAllAt(fd.get(), bytes.data(), bytes.size(), i * kRecordSize) == 0;
     if (readWhole && !ChallengeStatus::Decode(bytes[kStatusOffset]).IsFinished()) {
       kept.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     }
   }
   const int readError = readWhole ? 0 : EIO;
-  ::close(fd);
+  fd.reset();
   // A copy made from a file that could not be read to its end would lose the rest.
   if (!readWhole) {
     if (error != nullptr) *error = FileError{readError, path};

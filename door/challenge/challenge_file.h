@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "common/file_error.h"
+#include "common/unique_fd.h"
 #include "door/challenge/challenge_record.h"
 
 namespace kestrine::challenge {
@@ -22,12 +24,6 @@ class ChallengeFile {
   // writing; nothing when it cannot be opened, and then why in error when one is given.
   static std::optional<ChallengeFile> Open(const std::filesystem::path& dataDir, FileError* error = nullptr);
 
-  ChallengeFile(ChallengeFile&& other) noexcept;
-  ChallengeFile& operator=(ChallengeFile&& other) noexcept;
-  ChallengeFile(const ChallengeFile&) = delete;
-  ChallengeFile& operator=(const ChallengeFile&) = delete;
-  ~ChallengeFile();
-
   // The next record, from record 0 on; false at the end of the file.
   bool ReadNext(ChallengeRecord& record);
   // Writes the whole record over the one ReadNext returned last.
@@ -38,10 +34,10 @@ class ChallengeFile {
   void Close();
 
  private:
-  explicit ChallengeFile(int fd) : fd_(fd) {}
+  explicit ChallengeFile(UniqueFd fd) : fd_(std::move(fd)) {}
   void WriteAt(int recordNumber, const ChallengeRecord& record);
 
-  int fd_ = -1;
+  UniqueFd fd_;
   int next_ = 0;  // the record number ReadNext reads
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/blanks.h"
 #include "door/challenge/challenge_names.h"
 #include "door/challenge/challenge_panel.h"
 #include "door/challenge/challenge_status.h"
@@ -27,27 +28,27 @@ int PlayFiveHands(ChallengeContext& context, ChallengeRole role) {
   context.shuffle(context.poker.deck);
   int total = 0;
   screens::ClearMenuPanel(t);
-  WriteAt(t, 49, 2, "\x1b[32mCHALLENGE HANDS");
-  WriteAt(t, 36, 10, "\x1b[32m-ODDS ARE POINTS--YOU MUST PLAY 5 HANDS");
-  if (role == ChallengeRole::Challengee) WriteAt(t, 44, 4, "\x1b[36m POINTS TO BEAT ->\x1b[33m ??");
-  WriteAt(t, 42, 6, "\x1b[36m HAND NUMBER  ->    of 5");
-  WriteAt(t, 42, 8, "TOTAL NUMBER OF POINTS ->");
+  t.WriteAt(49, 2, "\x1b[32mCHALLENGE HANDS");
+  t.WriteAt(36, 10, "\x1b[32m-ODDS ARE POINTS--YOU MUST PLAY 5 HANDS");
+  if (role == ChallengeRole::Challengee) t.WriteAt(44, 4, "\x1b[36m POINTS TO BEAT ->\x1b[33m ??");
+  t.WriteAt(42, 6, "\x1b[36m HAND NUMBER  ->    of 5");
+  t.WriteAt(42, 8, "TOTAL NUMBER OF POINTS ->");
 
   for (int hand = 1; hand <= kHandsInContest; ++hand) {
-    WriteAt(t, 59, 6, std::to_string(hand));
+    t.WriteAt(59, 6, std::to_string(hand));
     screens::DealHand(t, context.poker);
     screens::EvaluateHand(t, context.poker);
     screens::ChooseHolds(t, context.poker);
     int points = poker::ChallengePoints(context.poker.handClass);
     // The records hold 8 bits: a total beyond that stays at the most they can hold.
     total = std::min(total + points, kMostPoints);
-    WriteAt(t, screens::kPromptPlace.column, screens::kPromptPlace.row, "\x1b[33;5m");
+    t.WriteAt(screens::kPromptPlace.column, screens::kPromptPlace.row, "\x1b[33;5m");
     t.WriteText("--- YOU WON " + std::to_string(points) + " POINT(S) ---");
     t.WriteText("\x1b[0m");
     t.PressEnter(45, 9);
-    WriteAt(t, 70, 8, std::to_string(total));
+    t.WriteAt(70, 8, std::to_string(total));
     screens::RestoreShading(t, "\x1b[0;32m", "\x1b[1m");
-    WriteAt(t, 45, 9, std::string(26, ' '));
+    t.WriteAt(45, 9, std::string(26, ' '));
     context.watchdog.DrawTimeLeft();
   }
   return total;
@@ -57,27 +58,27 @@ void ShowChallengeeOutcome(ChallengeContext& context, ChallengeRecord& record,
                            std::string_view challengerName) {
   terminal::Terminal& t = context.terminal;
   screens::ClearMenuPanel(t);
-  WriteAt(t, 45, 2, "\x1b[37m CHALLENGE RESULTS");
-  WriteAt(t, 40, 4, "\x1b[34m" + std::string(challengerName) + " HAD " +
+  t.WriteAt(45, 2, "\x1b[37m CHALLENGE RESULTS");
+  t.WriteAt(40, 4, "\x1b[34m" + std::string(challengerName) + " HAD " +
                       std::to_string(record.challengerPoints) + " POINTS");
-  WriteAt(t, 40, 6, "\x1b[35m YOU RECEIVED        " + std::to_string(record.challengeePoints) +
+  t.WriteAt(40, 6, "\x1b[35m YOU RECEIVED        " + std::to_string(record.challengeePoints) +
                       " POINTS");
   SettleChallenge(context.players, context.players.Current(), record);
   // Settling has just written a win, a loss or a tie.
   switch (ChallengeStatus::Decode(record.status).Outcome().value_or(ChallengeOutcome::Tie)) {
     case ChallengeOutcome::ChallengeeWon:
-      WriteAt(t, 45, 7, "\x1b[37;5m YOU WON THE CHALLENGE \x1b[0;1m");
-      WriteAt(t, 47, 9, "\x1b[36m YOU RECEIVE $\x1b[34m " +
+      t.WriteAt(45, 7, "\x1b[37;5m YOU WON THE CHALLENGE \x1b[0;1m");
+      t.WriteAt(47, 9, "\x1b[36m YOU RECEIVE $\x1b[34m " +
                           WithoutBlanks(MoneyText(record.stake, 15)));
       t.PressEnter(44, 10);
       break;
     case ChallengeOutcome::ChallengeeLost:
-      WriteAt(t, 41, 8, "\x1b[31m  YOU LOST THE CHALLENGE!!");
-      WriteAt(t, 47, 9, "\x1b[36m YOU LOSE $ " + WithoutBlanks(MoneyText(record.stake, 13)));
+      t.WriteAt(41, 8, "\x1b[31m  YOU LOST THE CHALLENGE!!");
+      t.WriteAt(47, 9, "\x1b[36m YOU LOSE $ " + WithoutBlanks(MoneyText(record.stake, 13)));
       t.PressEnter(44, 10);
       break;
     default:
-      WriteAt(t, 41, 8, "\x1b[36m IT WAS A TIE NOBODY WINS");
+      t.WriteAt(41, 8, "\x1b[36m IT WAS A TIE NOBODY WINS");
       t.PressEnter(44, 10);
       screens::ClearMenuPanel(t);
       break;
@@ -117,7 +118,7 @@ uint8_t PlayChallengeHands(ChallengeContext& context, ChallengeRole role,
   terminal::Terminal& t = context.terminal;
   auto total = static_cast<uint8_t>(PlayFiveHands(context, role));
   if (role == ChallengeRole::Challenger || record == nullptr) {
-    WriteAt(t, 45, 4, "\x1b[31;5m YOU RECIEVED " + std::to_string(total) + " POINTS \x1b[0m");
+    t.WriteAt(45, 4, "\x1b[31;5m YOU RECIEVED " + std::to_string(total) + " POINTS \x1b[0m");
     t.PressEnter(44, 9);
   } else {
     record->challengeePoints = total;

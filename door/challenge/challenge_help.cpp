@@ -40,7 +40,7 @@ template <std::size_t N>
 void ShowPage(ChallengeContext& context, const PageLine (&page)[N]) {
   terminal::Terminal& t = context.terminal;
   screens::ClearMenuPanel(t);
-  for (const PageLine& line : page) WriteAt(t, 37, line.first, line.second);
+  for (const PageLine& line : page) t.WriteAt(37, line.first, line.second);
   screens::PressEnterAtPrompt(t);
   screens::RestoreShading(t, "\x1b[1;42m\x1b[0;32;40m");
   context.redrawMenuTitle();

@@ -1,6 +1,5 @@
 #pragma once
-// Pieces the challenge screens share: the typed-name lookup and the upper-casing of typed
-// and stored names.
+// Pieces the challenge screens share: the typed-name lookup and its prompt.
 #include <string>
 #include <string_view>
 
@@ -8,16 +7,6 @@
 #include "door/terminal/terminal.h"
 
 namespace kestrine::challenge {
-
-// MoveCursor, then WriteText.
-void WriteAt(terminal::Terminal& terminal, int column, int row, std::string_view text);
-
-
-// The text with every blank taken out.
-std::string WithoutBlanks(std::string_view text);
-
-// Letters a to z in upper case; every other byte as it is.
-std::string UpperCase(std::string_view text);
 
 // The first of entries 1 to count whose name, upper-cased, equals the typed entry upper-cased
 // and filled with zero bytes to the name's 36 characters; 0 when none does. A part of a

@@ -39,10 +39,10 @@ constexpr int kPointsRow = 8;
 // One record's view; false when the caller chose to stop the list.
 bool ShowRecord(terminal::Terminal& t, const players::PlayerTable& table, ChallengeFile& file,
                 ChallengeRecord record, int16_t caller) {
-  WriteAt(t, 52, 3, "\x1b[1;37;43m" + ZerosAsBlanks(ChallengeName(table, record.challenger)));
-  WriteAt(t, 52, 4, ZerosAsBlanks(ChallengeName(table, record.challengee)));
-  WriteAt(t, 53, 5, MoneyText(record.stake, 14));
-  WriteAt(t, 71, 5, "    ");
+  t.WriteAt(52, 3, "\x1b[1;37;43m" + ZerosAsBlanks(ChallengeName(table, record.challenger)));
+  t.WriteAt(52, 4, ZerosAsBlanks(ChallengeName(table, record.challengee)));
+  t.WriteAt(53, 5, MoneyText(record.stake, 14));
+  t.WriteAt(71, 5, "    ");
 
   // Both sides' looks start from the byte as it was read, even for a caller on both sides.
   const ChallengeStatus status = ChallengeStatus::Decode(record.status);
@@ -69,7 +69,7 @@ bool ShowRecord(terminal::Terminal& t, const players::PlayerTable& table, Challe
     shown = status.AsChallengerSees();
     // The challengee's points stay hidden while the challenge waits.
     if (status.Outcome() == ChallengeOutcome::Waiting) {
-      WriteAt(t, kOpponentPointsColumn, kPointsRow, "XX");
+      t.WriteAt(kOpponentPointsColumn, kPointsRow, "XX");
     }
     t.MoveCursor(kOwnPointsColumn, kPointsRow);
   } else {
@@ -79,11 +79,11 @@ bool ShowRecord(terminal::Terminal& t, const players::PlayerTable& table, Challe
   if (!asChallenger && shown == ChallengeOutcome::Waiting) {
     // Nor does the challengee see the score to beat before he has played.
     t.WriteText("XX ");
-    WriteAt(t, 71, 5, "\x1b[5;35m NEW\x1b[0;1;30;43m");
+    t.WriteAt(71, 5, "\x1b[5;35m NEW\x1b[0;1;30;43m");
   } else {
     t.WriteText(std::to_string(record.challengerPoints) + " ");
   }
-  WriteAt(t, 44, 10, "\x1b[1;32;40m" + std::string(OutcomeText(shown)));
+  t.WriteAt(44, 10, "\x1b[1;32;40m" + std::string(OutcomeText(shown)));
 
   bool quit = screens::PressEnterOrQuitAtPrompt(t);
   screens::RestoreShading(t, "\x1b[1;42m\x1b[0;32;40m");
@@ -109,7 +109,7 @@ void ShowChallengeResults(ChallengeContext& context) {
   terminal::Terminal& t = context.terminal;
   ChallengeFile file = OpenChallengeFileOrStop(context);
   for (std::size_t i = 0; i < kResultsBox.size(); ++i) {
-    WriteAt(t, 32, static_cast<int>(i) + 2, kResultsBox[i]);
+    t.WriteAt(32, static_cast<int>(i) + 2, kResultsBox[i]);
   }
 
   const int16_t caller = context.players.Current().number;
@@ -123,7 +123,7 @@ void ShowChallengeResults(ChallengeContext& context) {
     }
   }
 
-  WriteAt(t, 44, 10, "\x1b[37m     NO MORE CHALLENGES FOUND   ");
+  t.WriteAt(44, 10, "\x1b[37m     NO MORE CHALLENGES FOUND   ");
   screens::PressEnterAtPrompt(t);
   screens::RestoreShading(t, "\x1b[1;42m\x1b[0;32;40m");
   context.redrawMenuTitle();

@@ -25,7 +25,7 @@ int AskForChallengee(ChallengeContext& context) {
     if (!entry.empty() && entry[0] == '0') return 0;
     int found = FindTypedName(context.players, entry);
     if (found != 0 && context.players.At(found).number != caller) return found;
-    WriteAt(t, 40, 5, "\x1b[31m NAME NOT FOUND");
+    t.WriteAt(40, 5, "\x1b[31m NAME NOT FOUND");
   }
 }
 
@@ -33,14 +33,14 @@ int AskForChallengee(ChallengeContext& context) {
 // (a negative stake would pay out of nothing), are asked for again without a word.
 Real48 AskForStake(terminal::Terminal& t, Real48 callerBank, Real48 challengeeBank) {
   for (;;) {
-    WriteAt(t, 46, 6, "->                      ");
+    t.WriteAt(46, 6, "->                      ");
     t.MoveCursor(49, 6);
     std::optional<double> typed = ReadDecimalNumber(t.ReadLine(30));
     if (!typed) continue;
     Real48 amount = Real48::FromDouble(*typed);
     if (amount <= Real48()) continue;
     if (amount > callerBank || amount > challengeeBank) {
-      WriteAt(t, 40, 7, "\x1b[1;34m NON SUFFICIENT FUNDS");
+      t.WriteAt(40, 7, "\x1b[1;34m NON SUFFICIENT FUNDS");
       continue;
     }
     return amount;
@@ -61,11 +61,11 @@ void IssueChallenge(ChallengeContext& context) {
   }
   const players::PlayerRecord& challengee = table.At(challengeeIndex);
   const int16_t challengeeNumber = challengee.number;
-  WriteAt(t, 32, 3, "\x1b[1;38m          " + ZerosAsBlanks(players::ScreenSafeName(challengee.name.Text())));
-  WriteAt(t, 40, 4, " Has a BANK of   $\x1b[32m" + MoneyText(challengee.bank, 14));
+  t.WriteAt(32, 3, "\x1b[1;38m          " + ZerosAsBlanks(players::ScreenSafeName(challengee.name.Text())));
+  t.WriteAt(40, 4, " Has a BANK of   $\x1b[32m" + MoneyText(challengee.bank, 14));
 
   ChallengeFile file = OpenChallengeFileOrStop(context);
-  WriteAt(t, 40, 5, "\x1b[35mEnter the Amount of Money to Bet.");
+  t.WriteAt(40, 5, "\x1b[35mEnter the Amount of Money to Bet.");
   Real48 stake = AskForStake(t, table.Current().bank, challengee.bank);
 
   StakeInPlay held(table, stake);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/ascii.h"
 #include "door/challenge/challenge_panel.h"
 #include "door/players/ranking.h"
 #include "door/players/player_stats.h"
@@ -49,7 +50,7 @@ void ListPlayers(ChallengeContext& context) {
       t.MoveCursor(kPanelColumn, row + 1);
     }
     if (page.final) {
-      for (; row <= 10; ++row) WriteAt(t, kPanelColumn, row, std::string(46, ' '));
+      for (; row <= 10; ++row) t.WriteAt(kPanelColumn, row, std::string(46, ' '));
     }
     bool ended = screens::PressEnterOrQuitAtPrompt(t) || page.final;
     if (ended) context.redrawMenuTitle();
@@ -103,14 +104,14 @@ void SearchPlayers(ChallengeContext& context) {
     context.redrawMenuTitle();
     return;
   }
-  text = UpperCase(text);
+  text = AsciiUpper(text);
 
   int row = 3;
   for (int index = 1; index <= table.count(); ++index) {
-    std::string name = UpperCase(table.At(index).name.Text());
+    std::string name = AsciiUpper(table.At(index).name.Text());
     std::size_t position = name.find(text);
     if (position == std::string::npos) continue;
-    WriteAt(t, 45, row + 2, "\x1b[33m" + HighlightMatch(players::ScreenSafeName(name), position, text.size()));
+    t.WriteAt(45, row + 2, "\x1b[33m" + HighlightMatch(players::ScreenSafeName(name), position, text.size()));
     if (row == 8) {
       if (screens::PressEnterOrQuitAtPrompt(t)) {
         context.redrawMenuTitle();
@@ -122,7 +123,7 @@ void SearchPlayers(ChallengeContext& context) {
       ++row;
     }
   }
-  WriteAt(t, 45, 10, "\x1b[35m END OF SEARCH");
+  t.WriteAt(45, 10, "\x1b[35m END OF SEARCH");
   screens::PressEnterAtPrompt(t);
   context.redrawMenuTitle();
   screens::RestoreShading(t, "\x1b[0;32;40m");

@@ -9,6 +9,7 @@
 #include "common/cp437.h"
 #include "common/dos_names.h"
 #include "common/regular_file.h"
+#include "common/unique_fd.h"
 
 namespace kestrine::core {
 
@@ -56,11 +57,10 @@ void CallLog::Write(std::string_view event) {
   std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d", now.year, now.month, now.day, now.hour,
                 now.minute, now.second);
   std::string line = std::string(stamp) + " [" + node_ + "] " + caller_ + ": " + OneLine(event) + "\n";
-  int fd = -1;
+  UniqueFd fd;
   if (OpenRegularFile(path_, O_WRONLY | O_APPEND | O_CREAT, fd) != 0) return;
   // One write: with O_APPEND the line lands whole at the end, whoever else appends.
-  [[maybe_unused]] ssize_t written = ::write(fd, line.data(), line.size());
-  ::close(fd);
+  [[maybe_unused]] ssize_t written = ::write(fd.get(), line.data(), line.size());
 }
 
 }  // namespace kestrine::core

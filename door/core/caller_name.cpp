@@ -1,13 +1,8 @@
 #include "door/core/caller_name.h"
 
+#include "common/ascii.h"
+
 namespace kestrine::core {
-
-namespace {
-
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-}  // namespace
 
 std::string MakeCallerKey(std::string_view name) {
   std::string key(name.substr(0, kNameLength));
@@ -17,15 +12,15 @@ std::string MakeCallerKey(std::string_view name) {
 
 void NormaliseName(std::string& callerKey) {
   callerKey.resize(kNameLength, '\0');
-  callerKey[0] = Upper(callerKey[0]);
+  callerKey[0] = AsciiUpper(callerKey[0]);
   // Positions are 1-based in the walk; index = position - 1.
   std::size_t position = 2;
   while (position <= kNameLength && callerKey[position - 1] != '\0') {
     if (callerKey[position - 1] == ' ') {
       ++position;
-      if (position <= kNameLength) callerKey[position - 1] = Upper(callerKey[position - 1]);
+      if (position <= kNameLength) callerKey[position - 1] = AsciiUpper(callerKey[position - 1]);
     } else {
-      callerKey[position - 1] = Lower(callerKey[position - 1]);
+      callerKey[position - 1] = AsciiLower(callerKey[position - 1]);
     }
     ++position;
   }

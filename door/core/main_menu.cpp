@@ -1,7 +1,6 @@
 #include "door/core/main_menu.h"
 
-#include <cctype>
-
+#include "common/ascii.h"
 #include "door/challenge/challenge_menu.h"
 #include "door/core/end_call.h"
 #include "door/core/fatal_error.h"
@@ -64,7 +63,7 @@ bool AskQuit(CallState& s) {
   t.WriteAt(35, 9, "\x1b[32m Are you sure (Y,N)?                       ");
   t.MoveCursor(57, 9);
   std::string answer = t.ReadLine(3);
-  if (std::toupper(static_cast<unsigned char>(answer[0])) == 'Y') return true;
+  if (AsciiUpper(answer[0]) == 'Y') return true;
   t.WriteAt(35, 9, std::string(36, ' '));
   PlainItem(t, s.menu, ItemNumber(MainItem::Quit));
   return false;

@@ -22,39 +22,21 @@ std::filesystem::path PlayerFileLock::LockPath(const std::filesystem::path& dir)
 std::optional<PlayerFileLock> PlayerFileLock::TryAcquire(const std::filesystem::path& dir, Clock& clock,
                                                          int waitMs, FileError* error) {
   const std::filesystem::path path = LockPath(dir);
-  int fd = -1;
+  UniqueFd fd;
   if (int number = OpenRegularFile(path, O_RDWR | O_CREAT, fd)) {
     if (error != nullptr) *error = FileError{number, path};
     return std::nullopt;
   }
   const int64_t start = clock.MonotonicMs();
   for (;;) {
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return PlayerFileLock(fd);
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) return PlayerFileLock(std::move(fd));
     if (errno == EINTR) continue;
     if (errno != EWOULDBLOCK) break;
     int64_t waited = clock.MonotonicMs() - start;
     if (waited >= waitMs) break;
     clock.Sleep(static_cast<int>(std::min<int64_t>(kLockRetryMs, waitMs - waited)));
   }
-  ::close(fd);
   return std::nullopt;
-}
-
-PlayerFileLock::~PlayerFileLock() { Release(); }
-
-PlayerFileLock::PlayerFileLock(PlayerFileLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-
-PlayerFileLock& PlayerFileLock::operator=(PlayerFileLock&& other) noexcept {
-  if (this != &other) {
-    Release();
-    fd_ = std::exchange(other.fd_, -1);
-  }
-  return *this;
-}
-
-void PlayerFileLock::Release() {
-  // Closing the descriptor gives the lock up.
-  if (fd_ >= 0) ::close(std::exchange(fd_, -1));
 }
 
 }  // namespace kestrine::players

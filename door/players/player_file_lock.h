@@ -4,9 +4,11 @@
 // other's players. The door holds this lock from the player lookup to the end of the call.
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 #include "common/file_error.h"
 #include "common/clock.h"
+#include "common/unique_fd.h"
 
 namespace kestrine::players {
 
@@ -29,16 +31,10 @@ class PlayerFileLock {
   // Where the lock file for the player file in dir lies.
   static std::filesystem::path LockPath(const std::filesystem::path& dir);
 
-  ~PlayerFileLock();
-  PlayerFileLock(const PlayerFileLock&) = delete;
-  PlayerFileLock& operator=(const PlayerFileLock&) = delete;
-  PlayerFileLock(PlayerFileLock&& other) noexcept;
-  PlayerFileLock& operator=(PlayerFileLock&& other) noexcept;
-
  private:
-  explicit PlayerFileLock(int fd) : fd_(fd) {}
-  void Release();
-  int fd_ = -1;
+  explicit PlayerFileLock(UniqueFd fd) : fd_(std::move(fd)) {}
+  // Closing the descriptor gives the lock up.
+  UniqueFd fd_;
 };
 
 }  // namespace kestrine::players

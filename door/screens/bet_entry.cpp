@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "common/blanks.h"
 #include "common/numbers.h"
 #include "door/poker/maximum_bet.h"
 #include "common/money_text.h"
@@ -19,11 +20,7 @@ bool Acceptable(const std::optional<Real48>& bet, Real48 maxBet) {
 }  // namespace
 
 std::optional<Real48> ReadBetAnswer(const std::string& answer) {
-  std::string digits;
-  for (char c : answer) {
-    if (c != ' ') digits += c;
-  }
-  std::optional<double> value = ReadDecimalNumber(digits);
+  std::optional<double> value = ReadDecimalNumber(WithoutBlanks(answer));
   if (!value) return std::nullopt;
   return Real48::FromDouble(*value);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/ascii.h"
 #include "door/screens/card_drawing.h"
 #include "door/screens/hand_messages.h"
 
@@ -24,8 +25,6 @@ static_assert(kLeft == 'K' && kRight == 'M');
 constexpr std::string_view kKeyHelp = "\x1b[1;35m<SPACE> \x1b[33mToggles \x1b[35m<ENTER> \x1b[33mDone\x1b[0m ";
 constexpr int kKeyHelpColumn = 42, kKeyHelpRow = 9;
 constexpr int kKeyHelpWidth = 29;
-
-uint8_t UpperCase(uint8_t key) { return key >= 'a' && key <= 'z' ? static_cast<uint8_t>(key - 32) : key; }
 
 class HoldStep {
  public:
@@ -81,7 +80,7 @@ void ChooseHolds(terminal::Terminal& terminal, poker::PokerTable& table) {
   uint8_t lastKey = 0;
   do {
     lastKey = terminal.GetKey();
-    switch (UpperCase(lastKey)) {
+    switch (AsciiUpper(lastKey)) {
       case kSpace: step.Toggle(); break;
       case kRight: step.Move(+1); break;
       case kLeft: step.Move(-1); break;

@@ -1,6 +1,6 @@
 #include "door/screens/menu.h"
 
-#include <cctype>
+#include "common/ascii.h"
 
 #include "door/screens/screen_places.h"
 
@@ -83,7 +83,7 @@ int ChooseItem(terminal::Terminal& terminal, const Menu& menu) {
   };
   uint8_t key = 0;
   do {
-    key = static_cast<uint8_t>(std::toupper(terminal.GetKey()));
+    key = AsciiUpper(terminal.GetKey());
     bool arrow = terminal.LastKeyWasExtended();
     if (arrow) {
       switch (key) {

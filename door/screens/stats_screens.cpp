@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/blanks.h"
 #include "door/players/ranking.h"
 #include "door/screens/prompt_row.h"
 #include "common/money_text.h"
@@ -113,9 +114,7 @@ void ShowYourStats(terminal::Terminal& terminal, const players::PlayerStats& sta
   writeAt(59, 3, std::to_string(stats.handsPlayed));
   writeAt(38, 5, std::to_string(stats.handsWon));
 
-  std::string earnings = MoneyText(stats.challengeEarnings, 15);
-  earnings.erase(std::remove(earnings.begin(), earnings.end(), ' '), earnings.end());
-  writeAt(59, 5, earnings);
+  writeAt(59, 5, WithoutBlanks(MoneyText(stats.challengeEarnings, 15)));
 
   writeAt(60, 7, MoneyText(stats.averageWinPerHand, 15));
   writeAt(38, 7, ThreeDecimalText(stats.winningAverage));

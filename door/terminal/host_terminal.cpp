@@ -1,5 +1,6 @@
 #include "door/terminal/host_terminal.h"
 
+#include "common/fd_io.h"
 #include "door/terminal/hangup_signals.h"
 
 #include <cerrno>
@@ -45,25 +46,8 @@ void OnFatalSignal(int signalNumber) {
   raise(signalNumber);
 }
 
-void WriteAll(int fd, std::string_view bytes, bool* failed) {
-  while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd pfd{fd, POLLOUT, 0};
-      if (poll(&pfd, 1, 1000) <= 0) {
-        if (failed) *failed = true;
-        return;
-      }
-    } else {
-      if (failed) *failed = true;
-      return;
-    }
-  }
-}
+// Output that a terminal leaves untaken for this long is given up: it has gone or stopped.
+constexpr int kOutputWaitMs = 1000;
 
 }  // namespace
 
@@ -110,7 +94,7 @@ HostTerminal::HostTerminal(const Options& options) : options_(options) {
     rawApplied_ = tcsetattr(options_.inputFd, TCSANOW, &raw) == 0;
   }
   if (outputIsTerminal_ && options_.alternateScreen) {
-    WriteAll(options_.outputFd, kEnterAlternate, nullptr);
+    (void)WriteAll(options_.outputFd, kEnterAlternate, kOutputWaitMs);
     alternateApplied_ = true;
   }
   leaveMainScreen_ = outputIsTerminal_ && !alternateApplied_;
@@ -153,20 +137,18 @@ void HostTerminal::Restore() {
     rawApplied_ = false;
   }
   if (alternateApplied_) {
-    WriteAll(options_.outputFd, kLeave, nullptr);
+    (void)WriteAll(options_.outputFd, kLeave, kOutputWaitMs);
     alternateApplied_ = false;
   } else if (leaveMainScreen_) {
     // Drawn on the main screen: leave the prompt on a fresh line in plain colours.
-    WriteAll(options_.outputFd, kLeaveMainScreen, nullptr);
+    (void)WriteAll(options_.outputFd, kLeaveMainScreen, kOutputWaitMs);
     leaveMainScreen_ = false;
   }
 }
 
 void FdDisplay::Write(std::string_view bytes) {
   if (fd_ < 0) return;
-  bool failed = false;
-  WriteAll(fd_, bytes, &failed);
-  if (failed) fd_ = -1;
+  if (WriteAll(fd_, bytes, kOutputWaitMs) != 0) fd_ = -1;
 }
 
 HostKeyboard::HostKeyboard(int fd, bool isTerminal, Clock& clock)

@@ -73,15 +73,15 @@ bool TtyLineDevice::Open(int comNumber, unsigned speed) {
   Close();
   const std::string path = DevicePathFor(comNumber);
   openError_.clear();
-  int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
+  UniqueFd line(open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+  if (!line) {
     openError_ = path + ": " + std::strerror(errno);
     return false;
   }
+  const int fd = line.get();
   termios found{};
   if (!isatty(fd) || tcgetattr(fd, &found) != 0) {
     openError_ = path + ": not a terminal";
-    close(fd);
     return false;
   }
   int lines = 0;
@@ -89,14 +89,13 @@ bool TtyLineDevice::Open(int comNumber, unsigned speed) {
   termios raw = RawSettings(found, modemLines, TermiosSpeedFor(speed));
   if (tcsetattr(fd, TCSANOW, &raw) != 0) {
     openError_ = path + ": " + std::strerror(errno);
-    close(fd);
     return false;
   }
   if (modemLines) {
     int up = TIOCM_DTR | TIOCM_RTS;
     ioctl(fd, TIOCMBIS, &up);
   }
-  fd_ = fd;
+  fd_ = std::move(line);
   saved_ = found;
   hasModemLines_ = modemLines;
   hungUp_ = false;
@@ -106,12 +105,11 @@ bool TtyLineDevice::Open(int comNumber, unsigned speed) {
 // The settings found are put back, except that HUPCL stays off: the last close of a line with
 // it drops DTR, and the BBS must find its caller still there.
 void TtyLineDevice::Close() {
-  if (fd_ < 0) return;
+  if (!fd_) return;
   termios restored = saved_;
   restored.c_cflag &= ~static_cast<tcflag_t>(HUPCL);
-  tcsetattr(fd_, TCSANOW, &restored);
-  close(fd_);
-  fd_ = -1;
+  tcsetattr(fd_.get(), TCSANOW, &restored);
+  fd_.reset();
   hasModemLines_ = false;
 }
 
@@ -130,27 +128,27 @@ bool LineIsTerminalOf(int comNumber, int fd) {
 
 bool TtyLineDevice::IsSameTerminal(int fd) const {
   struct stat line {}, other {};
-  if (fd_ < 0 || fstat(fd_, &line) != 0 || fstat(fd, &other) != 0) return false;
+  if (!fd_ || fstat(fd_.get(), &line) != 0 || fstat(fd, &other) != 0) return false;
   if (S_ISCHR(line.st_mode) && S_ISCHR(other.st_mode) && line.st_rdev == other.st_rdev) {
     return true;
   }
   // Opened through /dev/tty the device number is that of /dev/tty itself; a terminal is the
   // controlling terminal of one session only, so the same session means the same terminal.
-  pid_t session = tcgetsid(fd_);
+  pid_t session = tcgetsid(fd_.get());
   return session != -1 && session == tcgetsid(fd);
 }
 
 std::size_t TtyLineDevice::Read(uint8_t* buffer, std::size_t capacity) {
-  if (fd_ < 0 || capacity == 0) return 0;  // what came before a hang-up is still read
-  ssize_t got = read(fd_, buffer, capacity);
+  if (!fd_ || capacity == 0) return 0;  // what came before a hang-up is still read
+  ssize_t got = read(fd_.get(), buffer, capacity);
   if (got > 0) return static_cast<std::size_t>(got);
   if (got == 0 || GoneError(errno)) hungUp_ = true;
   return 0;
 }
 
 std::size_t TtyLineDevice::Write(const uint8_t* bytes, std::size_t count) {
-  if (fd_ < 0 || hungUp_) return count;  // nobody to deliver to: gone at once
-  ssize_t put = write(fd_, bytes, count);
+  if (!fd_ || hungUp_) return count;  // nobody to deliver to: gone at once
+  ssize_t put = write(fd_.get(), bytes, count);
   if (put >= 0) return static_cast<std::size_t>(put);
   if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return 0;
   if (GoneError(errno)) hungUp_ = true;
@@ -158,31 +156,31 @@ std::size_t TtyLineDevice::Write(const uint8_t* bytes, std::size_t count) {
 }
 
 std::size_t TtyLineDevice::OutputPending() {
-  if (fd_ < 0 || hungUp_) return 0;
+  if (!fd_ || hungUp_) return 0;
   int pending = 0;
-  if (ioctl(fd_, TIOCOUTQ, &pending) != 0 || pending < 0) return 0;
+  if (ioctl(fd_.get(), TIOCOUTQ, &pending) != 0 || pending < 0) return 0;
   return static_cast<std::size_t>(pending);
 }
 
 bool TtyLineDevice::CarrierDetect() {
-  if (fd_ < 0 || HungUp()) return false;
+  if (!fd_ || HungUp()) return false;
   if (!hasModemLines_) return true;
   int lines = 0;
-  if (ioctl(fd_, TIOCMGET, &lines) != 0) return false;
+  if (ioctl(fd_.get(), TIOCMGET, &lines) != 0) return false;
   return (lines & TIOCM_CD) != 0;
 }
 
 bool TtyLineDevice::ClearToSend() {
-  if (fd_ < 0 || !hasModemLines_) return true;
+  if (!fd_ || !hasModemLines_) return true;
   int lines = 0;
-  if (ioctl(fd_, TIOCMGET, &lines) != 0) return true;
+  if (ioctl(fd_.get(), TIOCMGET, &lines) != 0) return true;
   return (lines & TIOCM_CTS) != 0;
 }
 
 bool TtyLineDevice::HungUp() {
   if (HangupSignalled()) return true;
-  if (fd_ < 0 || hungUp_) return hungUp_;
-  pollfd entry{fd_, POLLIN, 0};
+  if (!fd_ || hungUp_) return hungUp_;
+  pollfd entry{fd_.get(), POLLIN, 0};
   if (poll(&entry, 1, 0) > 0 && (entry.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
     hungUp_ = true;
   }

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "common/unique_fd.h"
 #include "door/terminal/line_device.h"
 
 namespace kestrine::terminal {
@@ -38,17 +39,17 @@ class TtyLineDevice : public LineDevice {
   bool CarrierDetect() override;
   bool ClearToSend() override;
   bool HungUp() override;
-  int PollFd() const override { return fd_; }
+  int PollFd() const override { return fd_.get(); }
   std::string OpenError() const override { return openError_; }
 
-  bool isOpen() const { return fd_ >= 0; }
+  bool isOpen() const { return static_cast<bool>(fd_); }
   // The open line is the terminal on fd (the door's own standard input, say, when the BBS
   // runs it on a pseudo-terminal): then nothing else may read from that terminal.
   bool IsSameTerminal(int fd) const;
   bool hasModemLines() const { return hasModemLines_; }
 
  private:
-  int fd_ = -1;
+  UniqueFd fd_;
   bool hasModemLines_ = false;
   bool hungUp_ = false;
   termios saved_{};

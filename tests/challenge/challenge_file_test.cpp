@@ -185,6 +185,22 @@ TEST(RewriteFileTest, MissingFileIsReportedAndNotCreated) {
   EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
+// A Linux directory may hold the file in two spellings: the end of the call must rewrite the
+// one the screens played on, and leave the other as it is.
+TEST(RewriteFileTest, RewritesTheSpellingTheScreensOpened) {
+  ChallengeDir dir;
+  const std::string other = RecordBytes(7, 8, 9.0, 26);
+  dir.Write("KESTCHAL.POK", RecordBytes(1, 2, 3.0, 27) + RecordBytes(4, 5, 6.0, 9));
+  dir.Write("Kestchal.pok", other);
+  ChallengeRecord record;
+  ASSERT_TRUE(ChallengeFile::Open(dir.path())->ReadNext(record));
+  ASSERT_EQ(record.challengee, 1) << "the screens read KESTCHAL.POK";
+
+  EXPECT_EQ(RewriteChallengeFile(dir.path()), RewriteResult::Rewritten);
+  EXPECT_EQ(ReadFileBytes(dir.path() / "KESTCHAL.POK"), RecordBytes(4, 5, 6.0, 9));
+  EXPECT_EQ(ReadFileBytes(dir.path() / "Kestchal.pok"), other);
+}
+
 TEST(RewriteFileTest, SymbolicLinkStaysALinkAndItsTargetIsReplaced) {
   ChallengeDir dir;
   fs::create_directory(dir.path() / "shared");
