@@ -67,7 +67,7 @@ std::string FormatDoorConfig(const SetupAnswers& answers) {
   return text;
 }
 
-int WriteDoorConfig(const std::filesystem::path& dir, const SetupAnswers& answers) {
+FileError WriteDoorConfig(const std::filesystem::path& dir, const SetupAnswers& answers) {
   return ReplaceFileContents(FindDosFile(dir, kConfigFileName), FormatDoorConfig(answers));
 }
 

@@ -49,7 +49,7 @@ struct SetupAnswers {
 // backslash of the directory turned into a blank, every line ended by CR LF.
 std::string FormatDoorConfig(const SetupAnswers& answers);
 
-// Replaces dir's configuration file whole; 0 or the system's error number.
-int WriteDoorConfig(const std::filesystem::path& dir, const SetupAnswers& answers);
+// Replaces dir's configuration file whole; no error, or what failed.
+FileError WriteDoorConfig(const std::filesystem::path& dir, const SetupAnswers& answers);
 
 }  // namespace kestrine

@@ -93,7 +93,9 @@ void SyncDirectory(const fs::path& dir) {
 
 }  // namespace
 
-int ReplaceFileContents(const std::filesystem::path& path, std::string_view contents) {
+namespace {
+
+int Replace(const std::filesystem::path& path, std::string_view contents) {
   fs::path target;
   if (int error = FollowLinks(path, target)) return error;
   // A FIFO or a device where the file should be is never replaced (nor is a directory).
@@ -112,6 +114,12 @@ int ReplaceFileContents(const std::filesystem::path& path, std::string_view cont
   }
   SyncDirectory(target.parent_path());
   return 0;
+}
+
+}  // namespace
+
+FileError ReplaceFileContents(const std::filesystem::path& path, std::string_view contents) {
+  return FileError{Replace(path, contents), path};
 }
 
 std::vector<fs::path> RemoveAbandonedTemporaries(const fs::path& path) {

@@ -4,13 +4,15 @@
 #include <string_view>
 #include <vector>
 
+#include "common/file_error.h"
+
 namespace kestrine {
 
 // Writes contents to a temporary file beside the file's real location (a symbolic link is
-// followed and stays a link), flushes it to disk and renames it over the file. Returns 0, or
-// the system's error number when it failed; the old file is then untouched. A name that is
+// followed and stays a link), flushes it to disk and renames it over the file. Returns no
+// error, or what failed (the path given); the old file is then untouched. A name that is
 // there but is no regular file is refused (common/regular_file.h).
-int ReplaceFileContents(const std::filesystem::path& path, std::string_view contents);
+FileError ReplaceFileContents(const std::filesystem::path& path, std::string_view contents);
 
 // The temporary files that replacements of path's file left when their writer was killed in
 // the middle: regular files beside the file's real location, named as ReplaceFileContents

@@ -31,7 +31,10 @@ std::vector<std::string> SplitTextLines(std::string_view contents, std::size_t m
   return lines;
 }
 
-int ReadFileBytes(const std::filesystem::path& path, std::string& contents) {
+namespace {
+
+// 0, or the system's error number (contents then empty).
+int ReadWhole(const std::filesystem::path& path, std::string& contents) {
   contents.clear();
   UniqueFd fd;
   if (int error = OpenRegularFile(path, O_RDONLY, fd)) return error;
@@ -52,9 +55,11 @@ int ReadFileBytes(const std::filesystem::path& path, std::string& contents) {
   return error;
 }
 
+}  // namespace
+
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path, FileError* error) {
   std::string contents;
-  if (int number = ReadFileBytes(path, contents)) {
+  if (int number = ReadWhole(path, contents)) {
     if (error != nullptr) *error = FileError{number, path};
     return std::nullopt;
   }

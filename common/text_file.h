@@ -23,8 +23,6 @@ std::vector<std::string> SplitTextLines(std::string_view contents, std::size_t m
 // opened or read, and then why in error when one is given.
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path, FileError* error = nullptr);
 
-// The same, telling why: 0, or the system's error number (contents then empty).
-int ReadFileBytes(const std::filesystem::path& path, std::string& contents);
 
 // ReadFileBytes then SplitTextLines.
 std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::path& path,

@@ -43,11 +43,10 @@ std::string ReadAnswer(SetupConsole& console) {
 }
 
 void ShowIntroduction(SetupConsole& console, const std::filesystem::path& dir) {
-  std::string text;
-  if (int error = ReadFileBytes(FindDosFile(dir, kIntroductionFileName), text)) {
-    throw SetupStopped(error, FileErrorText(error, kIntroductionFileName));
-  }
-  console.Write(SafeScreenText(text));
+  FileError error;
+  std::optional<std::string> text = ReadFileBytes(FindDosFile(dir, kIntroductionFileName), &error);
+  if (!text) throw SetupStopped(error.number, FileErrorText(error.number, kIntroductionFileName));
+  console.Write(SafeScreenText(*text));
 }
 
 std::string AskText(SetupConsole& console, const Question& question) {
@@ -109,7 +108,9 @@ void RunSetup(SetupConsole& console, const std::filesystem::path& dir) {
   answers.startingMoney = AskNumber(console, kMoney, IsValidNonZero, Repeat::kInPromptColour);
   if (AskLocked(console)) answers.lockedSpeed = AskNumber(console, kSpeed, IsValidNonZero, Repeat::kInPromptColour);
 
-  if (int error = WriteDoorConfig(dir, answers)) throw SetupStopped(error, FileErrorText(error, kConfigFileName));
+  if (FileError error = WriteDoorConfig(dir, answers)) {
+    throw SetupStopped(error.number, FileErrorText(error.number, kConfigFileName));
+  }
   console.Write(std::string(kFinishedColour) + CursorTo(10, 20) + std::string(kFinished) +
                 std::string(kNormalColour) + "\r\n");
 }

@@ -111,8 +111,8 @@ RewriteResult RewriteChallengeFile(const std::filesystem::path& dataDir, FileErr
     if (error != nullptr) *error = FileError{readError, path};
     return RewriteResult::NotReplaced;
   }
-  if (int number = ReplaceFileContents(path, kept)) {
-    if (error != nullptr) *error = FileError{number, path};
+  if (FileError failed = ReplaceFileContents(path, kept)) {
+    if (error != nullptr) *error = failed;
     return RewriteResult::NotReplaced;
   }
   return RewriteResult::Rewritten;

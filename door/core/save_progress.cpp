@@ -11,11 +11,9 @@ namespace kestrine::core {
 
 FileError SavePlayerFile(CallState& state) {
   std::filesystem::path backup;
-  const int error = players::SavePlayers(state.dataDir, state.players, MinutesToStore(state), &backup);
+  const FileError failure = players::SavePlayers(state.dataDir, state.players, MinutesToStore(state), &backup);
   if (!backup.empty()) state.log.Write("damaged player file (not whole records) kept as " + backup.string());
-  if (error == 0) return {};
-  FileError failure{error, players::PlayerFilePath(state.dataDir)};
-  state.log.Write("could not save " + failure.Text());
+  if (failure) state.log.Write("could not save " + failure.Text());
   return failure;
 }
 

@@ -37,26 +37,28 @@ namespace {
 
 // A file whose length is not a whole number of records is copied aside first, so that the
 // partial record at its end survives the replacement.
-int KeepDamagedFile(const fs::path& dir, const fs::path& file, fs::path* keptBackup) {
+FileError KeepDamagedFile(const fs::path& dir, const fs::path& file, fs::path* keptBackup) {
   std::error_code sizeError;
   std::uintmax_t size = fs::file_size(file, sizeError);
-  if (sizeError || size % kPlayerRecordSize == 0) return 0;
-  std::string bytes;
-  if (int error = ReadFileBytes(file, bytes)) return error;
+  if (sizeError || size % kPlayerRecordSize == 0) return {};
+  FileError error;
+  std::optional<std::string> bytes = ReadFileBytes(file, &error);
+  if (!bytes) return error;
   const fs::path backup = FindDosFile(PlayerFileRealDirectory(dir), kPlayerBackupName);
-  if (int error = ReplaceFileContents(backup, bytes)) return error;
+  if (FileError failed = ReplaceFileContents(backup, *bytes)) return failed;
   if (keptBackup != nullptr) *keptBackup = backup;
-  return 0;
+  return {};
 }
 
 }  // namespace
 
-int SavePlayers(const fs::path& dir, PlayerTable& table, std::optional<int32_t> callerMinutes, fs::path* keptBackup) {
+FileError SavePlayers(const fs::path& dir, PlayerTable& table, std::optional<int32_t> callerMinutes,
+                      fs::path* keptBackup) {
   if (callerMinutes && table.currentIndex >= 1 && table.currentIndex <= table.count()) {
     table.Current().minutesLeft = static_cast<int16_t>(static_cast<uint32_t>(*callerMinutes) & 0xFFFF);
   }
   fs::path file = PlayerFilePath(dir);
-  if (int error = KeepDamagedFile(dir, file, keptBackup)) return error;
+  if (FileError failed = KeepDamagedFile(dir, file, keptBackup)) return failed;
 
   std::string bytes;
   bytes.reserve(table.players().size() * kPlayerRecordSize);

@@ -31,8 +31,8 @@ std::optional<PlayerTable> LoadPlayers(const std::filesystem::path& dir, FileErr
 // no value, and replaces the file with entries 1 to count in table order; the end-of-list
 // entry is never written. A damaged file is first copied to KESTUSER.BAK beside it (where,
 // into keptBackup when given); when that copy cannot be made the file is left alone. Returns
-// 0, or the system's error number (the old file is then untouched).
-int SavePlayers(const std::filesystem::path& dir, PlayerTable& table, std::optional<int32_t> callerMinutes,
-                std::filesystem::path* keptBackup = nullptr);
+// no error, or what failed (the old file is then untouched).
+FileError SavePlayers(const std::filesystem::path& dir, PlayerTable& table, std::optional<int32_t> callerMinutes,
+                      std::filesystem::path* keptBackup = nullptr);
 
 }  // namespace kestrine::players

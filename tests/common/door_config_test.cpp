@@ -179,7 +179,7 @@ TEST_F(DoorConfigFileTest, WritingReplacesTheFileUnderItsOwnSpelling) {
   dir.Write("Kestrine.Dat", "old\r\n");
   SetupAnswers answers = TypicalAnswers();
   answers.lockedSpeed = "9600";
-  ASSERT_EQ(WriteDoorConfig(dir.path(), answers), 0);
+  ASSERT_EQ(WriteDoorConfig(dir.path(), answers).number, 0);
   EXPECT_EQ(dir.Read("Kestrine.Dat"), FormatDoorConfig(answers));
   EXPECT_FALSE(std::filesystem::exists(dir / "kestrine.dat"));
 
@@ -193,9 +193,9 @@ TEST_F(DoorConfigFileTest, WritingReplacesTheFileUnderItsOwnSpelling) {
 }
 
 TEST_F(DoorConfigFileTest, WritingCreatesTheFileInLowerCase) {
-  ASSERT_EQ(WriteDoorConfig(dir.path(), TypicalAnswers()), 0);
+  ASSERT_EQ(WriteDoorConfig(dir.path(), TypicalAnswers()).number, 0);
   EXPECT_EQ(dir.Read("kestrine.dat"), FormatDoorConfig(TypicalAnswers()));
-  EXPECT_NE(WriteDoorConfig(dir / "missing", TypicalAnswers()), 0);
+  EXPECT_NE(WriteDoorConfig(dir / "missing", TypicalAnswers()).number, 0);
 }
 
 }  // namespace

@@ -33,16 +33,16 @@ class FileReplaceTest : public ::testing::Test {
 TEST_F(FileReplaceTest, ReplacesTheWholeFileAndKeepsItsPermissions) {
   dir.Write("kestuser.dat", std::string(1000, 'o'));
   ASSERT_EQ(::chmod((dir / "kestuser.dat").c_str(), 0640), 0);
-  EXPECT_EQ(ReplaceFileContents(dir / "kestuser.dat", "new"), 0);
+  EXPECT_EQ(ReplaceFileContents(dir / "kestuser.dat", "new").number, 0);
   EXPECT_EQ(dir.Read("kestuser.dat"), "new");
   EXPECT_EQ(Mode(dir / "kestuser.dat"), 0640u);
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"kestuser.dat"});  // no temporary left
 }
 
 TEST_F(FileReplaceTest, CreatesAMissingFile) {
-  EXPECT_EQ(ReplaceFileContents(dir / "new.dat", std::string("a\0b", 3)), 0);
+  EXPECT_EQ(ReplaceFileContents(dir / "new.dat", std::string("a\0b", 3)).number, 0);
   EXPECT_EQ(dir.Read("new.dat"), std::string("a\0b", 3));
-  EXPECT_EQ(ReplaceFileContents(dir / "empty.dat", ""), 0);
+  EXPECT_EQ(ReplaceFileContents(dir / "empty.dat", "").number, 0);
   EXPECT_TRUE(fs::is_regular_file(dir / "empty.dat"));
   EXPECT_EQ(fs::file_size(dir / "empty.dat"), 0u);
 }
@@ -52,7 +52,7 @@ TEST_F(FileReplaceTest, ALinkStaysALinkAndItsTargetIsReplaced) {
   dir.Write("data/real.dat", "old");
   fs::create_symlink("data/real.dat", dir / "second");  // relative links, followed in a chain
   fs::create_symlink("second", dir / "first");
-  EXPECT_EQ(ReplaceFileContents(dir / "first", "new"), 0);
+  EXPECT_EQ(ReplaceFileContents(dir / "first", "new").number, 0);
   EXPECT_TRUE(fs::is_symlink(dir / "first"));
   EXPECT_TRUE(fs::is_symlink(dir / "second"));
   EXPECT_EQ(fs::read_symlink(dir / "first"), fs::path("second"));
@@ -62,7 +62,7 @@ TEST_F(FileReplaceTest, ALinkStaysALinkAndItsTargetIsReplaced) {
 
 TEST_F(FileReplaceTest, ADanglingLinkGetsItsTargetCreated) {
   fs::create_symlink("target.dat", dir / "link.dat");
-  EXPECT_EQ(ReplaceFileContents(dir / "link.dat", "made"), 0);
+  EXPECT_EQ(ReplaceFileContents(dir / "link.dat", "made").number, 0);
   EXPECT_TRUE(fs::is_symlink(dir / "link.dat"));
   EXPECT_EQ(dir.Read("target.dat"), "made");
 }
@@ -86,7 +86,7 @@ TEST_F(FileReplaceTest, FailuresLeaveTheOldFileAndNoTemporary) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(ReplaceFileContents(c.path, "new"), c.error);
+    EXPECT_EQ(ReplaceFileContents(c.path, "new").number, c.error);
   }
   EXPECT_EQ(dir.Read("old.dat"), "old");
   EXPECT_EQ(dir.Read("a-directory/inside"), "kept");
@@ -103,7 +103,7 @@ TEST_F(FileReplaceTest, AWriteThatFailsHalfwayLeavesTheOldFile) {
     ::signal(SIGXFSZ, SIG_IGN);
     struct rlimit limit {16, 16};
     ::setrlimit(RLIMIT_FSIZE, &limit);
-    ::_exit(ReplaceFileContents(dir / "old.dat", std::string(100000, 'n')));
+    ::_exit(ReplaceFileContents(dir / "old.dat", std::string(100000, 'n')).number);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);

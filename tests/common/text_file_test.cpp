@@ -70,11 +70,12 @@ TEST_F(ReadFileTest, ReadsEveryByte) {
 }
 
 TEST_F(ReadFileTest, TellsWhyAFileCannotBeRead) {
-  std::string contents = "left over";
-  EXPECT_EQ(ReadFileBytes(dir / "missing", contents), ENOENT);
-  EXPECT_EQ(contents, "");
-  EXPECT_EQ(ReadFileBytes(dir.path(), contents), EISDIR);
-  EXPECT_EQ(ReadFileBytes(dir / "missing"), std::nullopt);
+  FileError error;
+  EXPECT_EQ(ReadFileBytes(dir / "missing", &error), std::nullopt);
+  EXPECT_EQ(error.number, ENOENT);
+  EXPECT_EQ(error.path, dir / "missing");
+  EXPECT_EQ(ReadFileBytes(dir.path(), &error), std::nullopt);
+  EXPECT_EQ(error.number, EISDIR);
   EXPECT_EQ(ReadTextLines(dir / "missing", 255), std::nullopt);
 }
 

@@ -59,7 +59,7 @@ TEST_F(PlayerFileTest, AnEmptyFileGivesTheFirstCallerPlaceOne) {
   EXPECT_EQ(table.At(1).number, 1);
   EXPECT_EQ(table.At(2).name.Text(), kEndOfListName);
 
-  EXPECT_EQ(SavePlayers(dir.path(), table, 17), 0);
+  EXPECT_EQ(SavePlayers(dir.path(), table, 17).number, 0);
   std::string saved = dir.Read("kestuser.dat");
   ASSERT_EQ(saved.size(), kPlayerRecordSize);  // the end-of-list entry is not saved
   PlayerRecord back = DecodePlayerRecord(reinterpret_cast<const uint8_t*>(saved.data()));
@@ -71,7 +71,7 @@ TEST_F(PlayerFileTest, TheFileIsFoundInAnyCaseAndReplacedUnderItsOwnName) {
   dir.Write("KESTUSER.DAT", FileBytes(FivePlayers()));
   PlayerTable table = Load();
   EXPECT_EQ(table.count(), 5);
-  EXPECT_EQ(SavePlayers(dir.path(), table, std::nullopt), 0);
+  EXPECT_EQ(SavePlayers(dir.path(), table, std::nullopt).number, 0);
   EXPECT_FALSE(fs::exists(dir / "kestuser.dat"));
   EXPECT_EQ(dir.Read("KESTUSER.DAT"), FileBytes(FivePlayers()));
 }
@@ -81,7 +81,7 @@ TEST_F(PlayerFileTest, SavingWhatWasLoadedGivesTheSameBytes) {
   dir.Write("kestuser.dat", original);
   PlayerTable table = Load();
   AppendEndOfList(table);
-  EXPECT_EQ(SavePlayers(dir.path(), table, std::nullopt), 0);
+  EXPECT_EQ(SavePlayers(dir.path(), table, std::nullopt).number, 0);
   EXPECT_EQ(dir.Read("kestuser.dat"), original);
 }
 
@@ -90,7 +90,7 @@ TEST_F(PlayerFileTest, AfterASortTheFileHoldsThePlayersByDescendingBank) {
   PlayerTable table = Load();
   RankPlayers(table, Key36("Cy Young"), RankKey::ByBank);
   AppendEndOfList(table);
-  ASSERT_EQ(SavePlayers(dir.path(), table, 33), 0);
+  ASSERT_EQ(SavePlayers(dir.path(), table, 33).number, 0);
 
   PlayerTable back = Load();
   EXPECT_EQ(Banks(back), (std::vector<double>{900.5, 900, 120, 50, 10}));
@@ -129,7 +129,7 @@ TEST_F(PlayerFileTest, TheCallersMinutesAreTheLow16BitsOrKept) {
     caller.minutesLeft = 44;
     PlayerTable table({Player("Bob Ray", 900), caller});
     table.currentIndex = 2;
-    ASSERT_EQ(SavePlayers(dir.path(), table, c.minutes), 0);
+    ASSERT_EQ(SavePlayers(dir.path(), table, c.minutes).number, 0);
     PlayerTable back = Load();
     EXPECT_EQ(back.At(2).minutesLeft, c.stored);
     EXPECT_EQ(back.At(1).minutesLeft, 0);
@@ -146,13 +146,13 @@ TEST_F(PlayerFileTest, ADamagedFileKeepsItsBytesInTheBackupAndUsesTheWholeRecord
   EXPECT_EQ(table.count(), 2);
   EXPECT_EQ(dir.Read("kestuser.dat"), damaged);  // loading changes nothing
 
-  ASSERT_EQ(SavePlayers(dir.path(), table, std::nullopt), 0);
+  ASSERT_EQ(SavePlayers(dir.path(), table, std::nullopt).number, 0);
   EXPECT_EQ(dir.Read("KESTUSER.BAK"), damaged);
   EXPECT_EQ(dir.Read("kestuser.dat"), FileBytes(players));
 
   // The file is whole again, so a later save leaves the backup alone.
   ASSERT_TRUE(AddNewPlayer(table, Key36("Cy Young"), 60, 60, "15", Real48()));
-  ASSERT_EQ(SavePlayers(dir.path(), table, std::nullopt), 0);
+  ASSERT_EQ(SavePlayers(dir.path(), table, std::nullopt).number, 0);
   EXPECT_EQ(dir.Read("KESTUSER.BAK"), damaged);
   EXPECT_EQ(dir.Read("kestuser.dat").size(), 3 * kPlayerRecordSize);
 }
@@ -163,7 +163,7 @@ TEST_F(PlayerFileTest, ADamagedFileIsNotReplacedWhenItsBackupCannotBeMade) {
   fs::create_directory(dir / "KESTUSER.BAK");  // nothing can be written under that name
   PlayerTable table = Load();
   EXPECT_EQ(table.count(), 2);
-  EXPECT_NE(SavePlayers(dir.path(), table, std::nullopt), 0);
+  EXPECT_NE(SavePlayers(dir.path(), table, std::nullopt).number, 0);
   EXPECT_EQ(dir.Read("kestuser.dat"), damaged);
 }
 
@@ -178,7 +178,7 @@ TEST_F(PlayerFileTest, ALinkedPlayerFileStaysALink) {
   ASSERT_TRUE(table.has_value());
   EXPECT_EQ(table->count(), 5);
   RankPlayers(*table, Key36("Ed Wood"), RankKey::ByBank);
-  ASSERT_EQ(SavePlayers(dir / "node1", *table, 5), 0);
+  ASSERT_EQ(SavePlayers(dir / "node1", *table, 5).number, 0);
 
   EXPECT_TRUE(fs::is_symlink(dir / "node1" / "kestuser.dat"));
   EXPECT_EQ(dir.Read("shared/KESTUSER.DAT").size(), 5 * kPlayerRecordSize);
@@ -202,7 +202,7 @@ TEST_F(PlayerFileTest, AFailedWriteLeavesTheOldFile) {
     ::signal(SIGXFSZ, SIG_IGN);
     struct rlimit limit {1000, 1000};
     ::setrlimit(RLIMIT_FSIZE, &limit);
-    ::_exit(SavePlayers(dir.path(), table, 9) == 0 ? 0 : 1);
+    ::_exit(SavePlayers(dir.path(), table, 9).number == 0 ? 0 : 1);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -220,11 +220,11 @@ TEST_F(PlayerFileTest, ASaveIntoAVanishedDirectoryFailsQuietly) {
   std::optional<PlayerTable> table = LoadPlayers(dir / "node");
   ASSERT_TRUE(table.has_value());
   fs::remove_all(dir / "node");
-  EXPECT_NE(SavePlayers(dir / "node", *table, 1), 0);
+  EXPECT_NE(SavePlayers(dir / "node", *table, 1).number, 0);
   EXPECT_FALSE(fs::exists(dir / "node"));
   // A file standing where the directory was is not touched either.
   dir.Write("node", "not a directory");
-  EXPECT_NE(SavePlayers(dir / "node", *table, 1), 0);
+  EXPECT_NE(SavePlayers(dir / "node", *table, 1).number, 0);
   EXPECT_EQ(dir.Read("node"), "not a directory");
 }
 
@@ -239,7 +239,7 @@ TEST_F(PlayerFileTest, MorePlayersThanTheTableTakesAreAllKept) {
   EXPECT_TRUE(table.Full());
   EXPECT_FALSE(AddNewPlayer(table, Key36("Newcomer"), 60, 60, "15", Real48()));
   AppendEndOfList(table);
-  ASSERT_EQ(SavePlayers(dir.path(), table, std::nullopt), 0);
+  ASSERT_EQ(SavePlayers(dir.path(), table, std::nullopt).number, 0);
   EXPECT_EQ(dir.Read("kestuser.dat"), FileBytes(players));
 }
 
