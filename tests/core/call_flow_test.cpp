@@ -271,40 +271,76 @@ TEST(CallFlow, FilesAreFoundInAnyLetterCase) {
                                                         "kestrine.log", "kestuser.dat", "kestuser.lck", "open.pok"}));
 }
 
-TEST(CallFlow, CtrlXBeforeThePlayerFileIsReadSavesNothing) {
-  BbsFiles files;
-  files.players = RecordBytes(Known("John Smith", 750, 1, "1221", 9));
-  CallRig rig(files);
-  rig.Caller("\r");
-  rig.Sysop("\x18", 1000);  // at the colour question
-  EXPECT_EQ(rig.Run(), 0);
-  EXPECT_TRUE(Contains(rig.line.sent, "Thanks for playing The Kestrine Poker"));
-  EXPECT_TRUE(Contains(rig.line.sent, "Now Returning you to"));
-  EXPECT_EQ(rig.File("KESTUSER.DAT"), RecordBytes(Known("John Smith", 750, 1, "1221", 9)));
-}
+// The sysop's Ctrl-X at the local keyboard, at each stage of a call: the caller is always
+// seen off, and what is stored depends on how far start-up got. Before the day's allowance
+// runs, the watchdog's clock says nothing about the caller's time.
+struct CtrlXCase {
+  const char* name;
+  std::string players;                   // KESTUSER.DAT as the call finds it
+  std::vector<std::string> callerKeys;   // what the caller types before the Ctrl-X
+  int64_t afterMs;                       // how long the door then waits for a key first
+  const char* shownWhenItComes;          // on the caller's screen as the Ctrl-X comes
+  bool savesNothing;                     // the player file keeps its bytes
+  int16_t minutesLeft, gamesPlayed;      // the caller's saved record otherwise
+  const char* lastDate;
+};
 
-TEST(CallFlow, CtrlXAtTheWelcomeKeepsTheStoredMinutes) {
+void PrintTo(const CtrlXCase& c, std::ostream* os) { *os << c.name; }
+
+const std::string kNewDayRecord = RecordBytes(Known("John Smith", 750, 1, "1221", 9));
+const std::string kSameDayRecord = RecordBytes(Known("John Smith", 750, 1, "1222", 9));
+
+// The ANSI notice, colour, a key that stops the title's flash, the welcome text.
+const std::vector<std::string> kToTheChallengeReport = {"\r", "Y", "x", "\r"};
+const std::vector<std::string> kNewCallerToTheMainMenu = {"\r", "Y", "x", "\r", "\r", "\r", "10\r"};
+
+class CtrlXTest : public ::testing::TestWithParam<CtrlXCase> {};
+
+TEST_P(CtrlXTest, HangsTheCallerUpAndStoresWhatTheCallHasSet) {
+  const CtrlXCase& c = GetParam();
   BbsFiles files;
-  files.players = RecordBytes(Known("John Smith", 750, 1, "1222", 9));
+  files.players = c.players;
   CallRig rig(files);
-  rig.Caller("\r");
-  rig.Caller("Y");
-  rig.Sysop("\x18", 5000);  // while the welcome text waits for its key
-  rig.Run();
+  for (const std::string& key : c.callerKeys) rig.Caller(key);
+  std::string shown;
+  rig.line.AddStep(c.afterMs, [&] {
+    shown = rig.CallerView().Dump();
+    rig.keyboard.TypeNow("\x18");
+  });
+  EXPECT_EQ(rig.Run(), 0);
+  EXPECT_TRUE(Contains(shown, c.shownWhenItComes)) << shown;
+  EXPECT_TRUE(ScreenMatches(rig.CallerView().model(),
+                            "\n\n\n\n\n\n\n\n\n\n\n\n\n"
+                            "                    Thanks for playing The Kestrine Poker\n"
+                            "\n"
+                            "                    Please hold while I save your record....\n"
+                            "\n\n\n"
+                            "          Thank-You..... Now Returning you to Test BBS"));
+  EXPECT_EQ(rig.LogEvents().back(), "John Smith: call ended: sysop's Ctrl-X");
+  if (c.savesNothing) {
+    EXPECT_EQ(rig.File("KESTUSER.DAT"), c.players);
+    return;
+  }
   std::vector<PlayerRecord> saved = rig.SavedPlayers();
   ASSERT_EQ(saved.size(), 1u);
-  EXPECT_EQ(saved[0].minutesLeft, 9);
-  EXPECT_EQ(saved[0].gamesPlayed, 4);
+  EXPECT_EQ(saved[0].minutesLeft, c.minutesLeft);
+  EXPECT_EQ(saved[0].gamesPlayed, c.gamesPlayed);
+  EXPECT_EQ(saved[0].lastDate.Text(), c.lastDate);
 }
 
-TEST(CallFlow, CtrlXInTheMainMenuSavesTheMinutesLeft) {
-  CallRig rig;
-  rig.SignOnNewCaller();
-  // The watchdog's last count, at 181 seconds, leaves 26 whole minutes of 30.
-  rig.Sysop("\x18", 3 * 60 * 1000 + 1500);
-  rig.Run();
-  EXPECT_EQ(rig.SavedPlayers().at(0).minutesLeft, 26);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Stages, CtrlXTest,
+    ::testing::Values(
+        CtrlXCase{"BeforeThePlayerFileIsRead", kNewDayRecord, {"\r"}, 1000, "COLOUR MONITOR", true, 0, 0, ""},
+        CtrlXCase{"AtTheWelcome", kSameDayRecord, {"\r", "Y", "x"}, 5000, "Welcome, start with", false, 9, 4, "1222"},
+        // Between the ranking and the day's allowance: a new day's allowance is not yet
+        // given, so the stored minutes stay and so does the day they belong to.
+        CtrlXCase{"AtTheChallengeReport", kNewDayRecord, kToTheChallengeReport, 1000,
+                  "No Challenges have been found for you", false, 9, 4, "1221"},
+        // The watchdog's last count, at 181 seconds, leaves 26 whole minutes of 30.
+        CtrlXCase{"InTheMainMenu", "", kNewCallerToTheMainMenu, 3 * 60 * 1000 + 1500, "Use Arrow Keys", false, 26, 1,
+                  "1222"}),
+    [](const ::testing::TestParamInfo<CtrlXCase>& param) { return std::string(param.param.name); });
 
 TEST(CallFlow, LostCarrierInTheMainMenuStillSaves) {
   CallRig rig;
