@@ -74,10 +74,25 @@ TEST(CallFlow, NewCallerSignsOnPlaysNothingAndQuits) {
   EXPECT_EQ(rig.line.closeCount, 1);
 }
 
-TEST(CallFlow, KnownCallerOnANewDayGetsTheSmallerAllowanceAndOneMoreGame) {
+// The day's allowance of a known caller: a new day gives the smaller of the daily limit (30)
+// and the BBS's minutes, the same day keeps what the caller left, whatever the BBS allows now.
+struct AllowanceCase {
+  const char* name;
+  const char* bbsMinutes;
+  const char* lastDate;
+  int16_t storedMinutes;
+  int16_t savedMinutes;
+};
+
+void PrintTo(const AllowanceCase& c, std::ostream* os) { *os << c.name; }
+
+class AllowanceTest : public ::testing::TestWithParam<AllowanceCase> {};
+
+TEST_P(AllowanceTest, AKnownCallerGetsTheDaysMinutesAndOneMoreGame) {
+  const AllowanceCase& c = GetParam();
   BbsFiles files;
-  files.bbsMinutes = "12";
-  files.players = RecordBytes(Known("John Smith", 750, 1, "1221", 0));
+  files.bbsMinutes = c.bbsMinutes;
+  files.players = RecordBytes(Known("John Smith", 750, 1, c.lastDate, c.storedMinutes));
   CallRig rig(files);
   rig.SignOnKnownCaller();
   rig.Caller("Q");
@@ -85,23 +100,19 @@ TEST(CallFlow, KnownCallerOnANewDayGetsTheSmallerAllowanceAndOneMoreGame) {
   rig.Run();
   std::vector<PlayerRecord> saved = rig.SavedPlayers();
   ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0].minutesLeft, c.savedMinutes);
   EXPECT_EQ(saved[0].gamesPlayed, 5);
   EXPECT_EQ(saved[0].lastDate.Text(), "1222");
-  EXPECT_EQ(saved[0].minutesLeft, 12);
   EXPECT_FALSE(Contains(rig.line.sent, "WELCOME to The Kestrine Poker"));
 }
 
-TEST(CallFlow, SameDayMinutesStayEvenWhenTheBbsAllowsLess) {
-  BbsFiles files;
-  files.bbsMinutes = "3";
-  files.players = RecordBytes(Known("John Smith", 750, 1, "1222", 17));
-  CallRig rig(files);
-  rig.SignOnKnownCaller();
-  rig.Caller("Q");
-  rig.Caller("Y\r");
-  rig.Run();
-  EXPECT_EQ(rig.SavedPlayers().at(0).minutesLeft, 17);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Days, AllowanceTest,
+    ::testing::Values(AllowanceCase{"NewDayTheBbsAllowsLess", "12", "1221", 0, 12},
+                      AllowanceCase{"NewDayTheLimitIsLess", "60", "1221", 5, 30},
+                      AllowanceCase{"SameDayTheBbsAllowsLess", "3", "1222", 17, 17},
+                      AllowanceCase{"SameDayAboveTheLimit", "60", "1222", 45, 45}),
+    [](const ::testing::TestParamInfo<AllowanceCase>& param) { return std::string(param.param.name); });
 
 TEST(CallFlow, DayAlreadySpentEndsTheCallAndStillCountsTheGame) {
   BbsFiles files;
