@@ -14,6 +14,7 @@ using testing::Player;
 constexpr const char* kNoMore = "\x1b[37m     NO MORE CHALLENGES FOUND   ";
 
 enum class Side { Challengee, Challenger };
+const char* SideName(Side side) { return side == Side::Challengee ? "AsChallengee" : "AsChallenger"; }
 
 // What the caller sees of one record at its prompt.
 struct View {
@@ -45,6 +46,11 @@ struct ResultCase {
   const char* outcome;
   bool hidden;  // the opponent's points show as XX and, for the challengee, NEW
 };
+
+void PrintTo(const ResultCase& c, std::ostream* os) {
+  *os << "status " << int{c.stored} << (c.side == Side::Challengee ? " as the challengee" : " as the challenger")
+      << ", written back as " << int{c.writtenBack};
+}
 
 class ResultsViewTest : public ResultsTest, public ::testing::WithParamInterface<ResultCase> {};
 
@@ -109,8 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ResultCase{27, Side::Challengee, 27, kWonText, false},
                       ResultCase{28, Side::Challenger, 28, kRefusedText, false}),
     [](const ::testing::TestParamInfo<ResultCase>& param) {
-      return std::to_string(param.param.stored) +
-             (param.param.side == Side::Challengee ? "AsChallengee" : "AsChallenger");
+      return std::to_string(param.param.stored) + SideName(param.param.side);
     });
 
 TEST_F(ResultsTest, NoChallengeShowsTheEmptyBoxAndTheClosingLineAtOnce) {

@@ -196,6 +196,8 @@ struct FatalCase {
   const char* message;
 };
 
+void PrintTo(const FatalCase& c, std::ostream* os) { *os << c.missing; }
+
 // What stands where the file should be.
 enum class Standing { Nothing, Fifo, Directory, Device };
 
@@ -208,6 +210,8 @@ std::string StandingName(Standing standing) {
   }
   return "";
 }
+
+void PrintTo(Standing standing, std::ostream* os) { *os << StandingName(standing); }
 
 // Puts it there; a FIFO would block an open for reading for ever, a device never ends.
 void PutInPlace(const std::filesystem::path& path, Standing standing) {
@@ -436,9 +440,12 @@ TEST(CallFlow, ChallengeFileRewriteDropsFinishedRecordsAtTheEnd) {
 }
 
 struct QuitCase {
+  const char* name;
   const char* answer;
   bool ends;
 };
+
+void PrintTo(const QuitCase& c, std::ostream* os) { *os << c.name; }
 
 class QuitQuestionTest : public ::testing::TestWithParam<QuitCase> {};
 
@@ -456,8 +463,10 @@ TEST_P(QuitQuestionTest, OnlyAnAnswerStartingWithYEndsTheCall) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, QuitQuestionTest,
-                         ::testing::Values(QuitCase{"yes\r", true}, QuitCase{"YES\r", true}, QuitCase{"y\r", true},
-                                           QuitCase{"no\r", false}, QuitCase{"\r", false}, QuitCase{"q\r", false}));
+                         ::testing::Values(QuitCase{"Yes", "yes\r", true}, QuitCase{"YesInCapitals", "YES\r", true},
+                                           QuitCase{"Y", "y\r", true}, QuitCase{"No", "no\r", false},
+                                           QuitCase{"EnterAlone", "\r", false}, QuitCase{"Q", "q\r", false}),
+                         [](const ::testing::TestParamInfo<QuitCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace kestrine::testing

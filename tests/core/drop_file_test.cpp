@@ -11,9 +11,12 @@ std::vector<std::string> DropLines(const std::string& speedLine, const std::stri
 }
 
 struct SpeedCase {
+  const char* name;
   const char* speedLine;
   uint16_t speed;
 };
+
+void PrintTo(const SpeedCase& c, std::ostream* os) { *os << c.name; }
 
 class DropSpeedTest : public ::testing::TestWithParam<SpeedCase> {};
 
@@ -23,9 +26,12 @@ TEST_P(DropSpeedTest, TakesTheDigitsBeforeTheFirstBlank) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SpeedLines, DropSpeedTest,
-                         ::testing::Values(SpeedCase{"2400 BAUD,N,8,1", 2400}, SpeedCase{"38400 BAUD,N,8,1", 38400},
-                                           SpeedCase{"9600", 9600}, SpeedCase{"BAUD 2400", 0}, SpeedCase{"", 0},
-                                           SpeedCase{"57600BAUD", 0}));
+                         ::testing::Values(SpeedCase{"Usual", "2400 BAUD,N,8,1", 2400},
+                                           SpeedCase{"AboveSixteenBits", "38400 BAUD,N,8,1", 38400},
+                                           SpeedCase{"DigitsAlone", "9600", 9600},
+                                           SpeedCase{"WordFirst", "BAUD 2400", 0}, SpeedCase{"Empty", "", 0},
+                                           SpeedCase{"NoBlankAfterTheDigits", "57600BAUD", 0}),
+                         [](const ::testing::TestParamInfo<SpeedCase>& param) { return std::string(param.param.name); });
 
 // A locked port: the configuration's sixth line stands for the drop file's speed line,
 // cut to the drop file's 12 characters, and the speed is read from it the same way.

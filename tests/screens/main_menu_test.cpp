@@ -14,6 +14,8 @@ struct MenuCase {
   bool sent = true;               // whether it is sent at all
 };
 
+void PrintTo(const MenuCase& c, std::ostream* os) { *os << c.name; }
+
 class MenuChoiceTest : public ::testing::TestWithParam<MenuCase> {};
 
 TEST_P(MenuChoiceTest, ReachesItsAction) {

@@ -135,6 +135,8 @@ struct PictureCase {
   std::string_view picture;
 };
 
+void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.name; }
+
 class PictureStructureTest : public ::testing::TestWithParam<PictureCase> {};
 
 std::string FlashLead() { return std::string(kTitlePicture) + At(19, 23) + "\x1b[1;33m"; }
@@ -176,6 +178,8 @@ struct BadCase {
   const char* what;
   std::string_view bytes;
 };
+
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.what; }
 
 class PictureCheckerTest : public ::testing::TestWithParam<BadCase> {};
 
