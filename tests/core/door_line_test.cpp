@@ -125,6 +125,12 @@ std::string BbsName(const BbsDirectory& bbs) {
   return config.substr(0, config.find("\r\n"));
 }
 
+// What a call leaves in the node's directory: the sample's files, the line's link, the log
+// and the lock file. Anything more (a save's temporary, a backup, a stray file) is a fault.
+const std::vector<std::string> kNamesAfterACall = {"DORINFO1.DEF", "KESTCHAL.POK", "KESTRINE.DAT",
+                                                   "KESTUSER.DAT", "OPEN.POK",     "com1",
+                                                   "kestrine.log", "kestuser.lck", "setup.pok"};
+
 // The sample configuration: LIMIT 30 a day, 500 to start with; the sample drop file's caller
 // is LOCAL PLAYER with 60 minutes from the BBS.
 constexpr int kDailyLimit = 30;
@@ -156,7 +162,7 @@ TEST(DoorOnALine, ANewCallerSignsOnQuitsAndIsSavedByteForByte) {
   expected.lastDate = saved.substr(48, static_cast<uint8_t>(saved[47])) == dayAfter ? dayAfter : dayBefore;
   EXPECT_EQ(Hex(saved), Hex(Bytes(expected)));
   EXPECT_TRUE(bbs.Exists("KESTCHAL.POK"));
-  EXPECT_FALSE(bbs.Exists("temp.pok"));
+  EXPECT_EQ(bbs.Names(), kNamesAfterACall);
 }
 
 TEST(DoorOnALine, AKnownCallerGetsANewDaysAllowanceAndOneMoreGame) {
@@ -251,7 +257,7 @@ TEST_P(DoorLeftInTheMainMenu, EndsWithinFiveSecondsAndSavesThePlayer) {
   ASSERT_EQ(saved.size(), kRecordSize);
   EXPECT_EQ(saved.substr(2, 13), std::string("\x24Local Player", 13));
   EXPECT_TRUE(bbs.Exists("KESTCHAL.POK"));
-  EXPECT_FALSE(bbs.Exists("temp.pok"));
+  EXPECT_EQ(bbs.Names(), kNamesAfterACall);
   if (GetParam().signal != 0) {
     // The line itself is still up: the door put back the settings it found.
     std::optional<termios> after = door.LineSettings();
@@ -295,7 +301,7 @@ TEST(DoorOnALine, XAtTheAnsiNoticeHandsTheCallerBackWithoutTouchingAFile) {
     EXPECT_EQ(door.WaitForExit(), 0);
     EXPECT_EQ(bbs.Read("KESTUSER.DAT"), players);
     EXPECT_EQ(bbs.Read("KESTCHAL.POK"), challenges);
-    EXPECT_FALSE(bbs.Exists("temp.pok"));
+    EXPECT_EQ(bbs.Names(), kNamesAfterACall);
     EXPECT_EQ(door.received().find("Thanks for playing"), std::string::npos) << "not the end of a call";
     EXPECT_TRUE(players::PlayerFileLock::TryAcquire(bbs.path(), clock, 0).has_value());
   }
@@ -345,7 +351,7 @@ TEST(DoorOnALine, ASecondNodeIsToldTheGameIsInUseAndTheFirstStillSaves) {
   EXPECT_TRUE(second.ReadUntil(" Returning you to " + BbsName(bbs)));
   EXPECT_EQ(second.WaitForExit(10s), 0);
   EXPECT_EQ(bbs.Read("KESTUSER.DAT"), "") << "the second door touched the player file";
-  EXPECT_FALSE(bbs.Exists("temp.pok"));
+  EXPECT_EQ(bbs.Names(), kNamesAfterACall);
 
   ASSERT_TRUE(QuitFromMainMenu(first));
   const std::string saved = bbs.Read("KESTUSER.DAT");
