@@ -118,22 +118,27 @@ INSTANTIATE_TEST_SUITE_P(
       return std::to_string(param.param.stored) + SideName(param.param.side);
     });
 
+// The box over the panel with its fields empty, the closing line in white in its status line
+// and the plain Enter prompt; the picture's stray j stays black on black.
 TEST_F(ResultsTest, NoChallengeShowsTheEmptyBoxAndTheClosingLineAtOnce) {
   rig.WriteChallenges({MakeRecord(2, 3, 10, 9)});
-  std::string topLeft, topRight, bottomLeft, closing;
-  rig.LookThenType(
-      [&] {
-        topLeft = rig.Text(34, 2, 1);
-        topRight = rig.Text(76, 2, 1);
-        bottomLeft = rig.Text(34, 9, 1);
-        closing = rig.Text(44, 10, 33);
-      },
-      "\r");
+  terminal::ScreenModel shown;
+  rig.LookThenType([&] { shown = rig.Screen().model(); }, "\r");
   ShowChallengeResults(rig.context);
-  EXPECT_EQ(topLeft, "\u2554");
-  EXPECT_EQ(topRight, "\u2557");
-  EXPECT_EQ(bottomLeft, "\u255A");
-  EXPECT_EQ(closing, "     NO MORE CHALLENGES FOUND    ");
+  EXPECT_TRUE(kestrine::testing::ScreenMatches(shown, R"(
+                                 ╔═══════════════Results:══════════════════╗
+                                 ║   Challenger ->                         ║
+                                 ║   Challengee ->                         ║
+                                 ║   Amount     ->$                        ║
+                                 ╠════════════════════╦════════════════════╣
+                                 ║  --  YOU -- Rec'd  ║  -Opponent- Rec'd  ║
+                                 ║        Points      ║        Points      ║
+                                 ╚════════════════════╩════════════════════╝
+                                 jSTATUS:       NO MORE CHALLENGES FOUND
+
+                          Press Enter to Continue)"));
+  EXPECT_EQ(kestrine::testing::Attributes(shown, 34, 10, 1), "00");
+  EXPECT_EQ(kestrine::testing::Attributes(shown, 49, 10, 24), kestrine::testing::AttributeRun("07", 24));
   EXPECT_FALSE(rig.Sent("Press <ENTER> to Continue <Q> Quit"));
   EXPECT_EQ(rig.Statuses(), (std::vector<uint8_t>{9}));
 }
