@@ -36,6 +36,8 @@ struct OutcomeCase {
   double annaBank, annaEarnings, bobBank, bobEarnings;
 };
 
+void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.name; }
+
 class AnswerOutcomeTest : public AnswerTest, public ::testing::WithParamInterface<OutcomeCase> {};
 
 TEST_P(AnswerOutcomeTest, StakeMovesByThePoints) {

@@ -136,6 +136,8 @@ struct RewriteCase {
   std::vector<uint8_t> kept;
 };
 
+void PrintTo(const RewriteCase& c, std::ostream* os) { *os << c.name; }
+
 class RewriteTest : public ::testing::TestWithParam<RewriteCase> {
  protected:
   ChallengeDir dir;

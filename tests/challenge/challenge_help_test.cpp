@@ -17,6 +17,8 @@ struct PageCase {
   const char* bottom;
 };
 
+void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
+
 class HelpPageTest : public ::testing::TestWithParam<PageCase> {};
 
 TEST_P(HelpPageTest, FillsThePanelFromColumn37ThenPromptsAndRedrawsTheMenu) {

@@ -14,6 +14,7 @@ using testing::Player;
 constexpr const char* kNoMore = "\x1b[37m     NO MORE CHALLENGES FOUND   ";
 
 enum class Side { Challengee, Challenger };
+const char* SideName(Side side) { return side == Side::Challengee ? "AsChallengee" : "AsChallenger"; }
 
 // What the caller sees of one record at its prompt.
 struct View {
@@ -45,6 +46,11 @@ struct ResultCase {
   const char* outcome;
   bool hidden;  // the opponent's points show as XX and, for the challengee, NEW
 };
+
+void PrintTo(const ResultCase& c, std::ostream* os) {
+  *os << "status " << int{c.stored} << (c.side == Side::Challengee ? " as the challengee" : " as the challenger")
+      << ", written back as " << int{c.writtenBack};
+}
 
 class ResultsViewTest : public ResultsTest, public ::testing::WithParamInterface<ResultCase> {};
 
@@ -109,26 +115,30 @@ INSTANTIATE_TEST_SUITE_P(
                       ResultCase{27, Side::Challengee, 27, kWonText, false},
                       ResultCase{28, Side::Challenger, 28, kRefusedText, false}),
     [](const ::testing::TestParamInfo<ResultCase>& param) {
-      return std::to_string(param.param.stored) +
-             (param.param.side == Side::Challengee ? "AsChallengee" : "AsChallenger");
+      return std::to_string(param.param.stored) + SideName(param.param.side);
     });
 
+// The box over the panel with its fields empty, the closing line in white in its status line
+// and the plain Enter prompt; the picture's stray j stays black on black.
 TEST_F(ResultsTest, NoChallengeShowsTheEmptyBoxAndTheClosingLineAtOnce) {
   rig.WriteChallenges({MakeRecord(2, 3, 10, 9)});
-  std::string topLeft, topRight, bottomLeft, closing;
-  rig.LookThenType(
-      [&] {
-        topLeft = rig.Text(34, 2, 1);
-        topRight = rig.Text(76, 2, 1);
-        bottomLeft = rig.Text(34, 9, 1);
-        closing = rig.Text(44, 10, 33);
-      },
-      "\r");
+  terminal::ScreenModel shown;
+  rig.LookThenType([&] { shown = rig.Screen().model(); }, "\r");
   ShowChallengeResults(rig.context);
-  EXPECT_EQ(topLeft, "\u2554");
-  EXPECT_EQ(topRight, "\u2557");
-  EXPECT_EQ(bottomLeft, "\u255A");
-  EXPECT_EQ(closing, "     NO MORE CHALLENGES FOUND    ");
+  EXPECT_TRUE(kestrine::testing::ScreenMatches(shown, R"(
+                                 ╔═══════════════Results:══════════════════╗
+                                 ║   Challenger ->                         ║
+                                 ║   Challengee ->                         ║
+                                 ║   Amount     ->$                        ║
+                                 ╠════════════════════╦════════════════════╣
+                                 ║  --  YOU -- Rec'd  ║  -Opponent- Rec'd  ║
+                                 ║        Points      ║        Points      ║
+                                 ╚════════════════════╩════════════════════╝
+                                 jSTATUS:       NO MORE CHALLENGES FOUND
+
+                          Press Enter to Continue)"));
+  EXPECT_EQ(kestrine::testing::Attributes(shown, 34, 10, 1), "00");
+  EXPECT_EQ(kestrine::testing::Attributes(shown, 49, 10, 24), kestrine::testing::AttributeRun("07", 24));
   EXPECT_FALSE(rig.Sent("Press <ENTER> to Continue <Q> Quit"));
   EXPECT_EQ(rig.Statuses(), (std::vector<uint8_t>{9}));
 }

@@ -55,6 +55,8 @@ struct NotFoundCase {
   const char* typed;
 };
 
+void PrintTo(const NotFoundCase& c, std::ostream* os) { *os << c.name; }
+
 class IssueNameNotFoundTest : public IssueTest, public ::testing::WithParamInterface<NotFoundCase> {};
 
 TEST_P(IssueNameNotFoundTest, AsksAgainAndZeroLeavesWithNothingChanged) {
@@ -142,7 +144,10 @@ TEST_P(IssueCallEndsTest, StakeGoesBackAndNoRecordIsWritten) {
 }
 
 // At the first hold step, in the middle, and at the prompt that closes the contest.
-INSTANTIATE_TEST_SUITE_P(KeysBeforeTheEnd, IssueCallEndsTest, ::testing::Values(0, 5, 10));
+INSTANTIATE_TEST_SUITE_P(KeysBeforeTheEnd, IssueCallEndsTest, ::testing::Values(0, 5, 10),
+                         [](const ::testing::TestParamInfo<int>& param) {
+                           return "After" + std::to_string(param.param) + "Keys";
+                         });
 
 TEST_F(IssueTest, FullChallengeFileTakesNoRecordAndTheStakeStaysWithTheCaller) {
   const std::string full(static_cast<std::size_t>(kMaxChallengeRecords) * kChallengeRecordSize, '\0');

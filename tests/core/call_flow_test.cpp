@@ -74,10 +74,25 @@ TEST(CallFlow, NewCallerSignsOnPlaysNothingAndQuits) {
   EXPECT_EQ(rig.line.closeCount, 1);
 }
 
-TEST(CallFlow, KnownCallerOnANewDayGetsTheSmallerAllowanceAndOneMoreGame) {
+// The day's allowance of a known caller: a new day gives the smaller of the daily limit (30)
+// and the BBS's minutes, the same day keeps what the caller left, whatever the BBS allows now.
+struct AllowanceCase {
+  const char* name;
+  const char* bbsMinutes;
+  const char* lastDate;
+  int16_t storedMinutes;
+  int16_t savedMinutes;
+};
+
+void PrintTo(const AllowanceCase& c, std::ostream* os) { *os << c.name; }
+
+class AllowanceTest : public ::testing::TestWithParam<AllowanceCase> {};
+
+TEST_P(AllowanceTest, AKnownCallerGetsTheDaysMinutesAndOneMoreGame) {
+  const AllowanceCase& c = GetParam();
   BbsFiles files;
-  files.bbsMinutes = "12";
-  files.players = RecordBytes(Known("John Smith", 750, 1, "1221", 0));
+  files.bbsMinutes = c.bbsMinutes;
+  files.players = RecordBytes(Known("John Smith", 750, 1, c.lastDate, c.storedMinutes));
   CallRig rig(files);
   rig.SignOnKnownCaller();
   rig.Caller("Q");
@@ -85,23 +100,19 @@ TEST(CallFlow, KnownCallerOnANewDayGetsTheSmallerAllowanceAndOneMoreGame) {
   rig.Run();
   std::vector<PlayerRecord> saved = rig.SavedPlayers();
   ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0].minutesLeft, c.savedMinutes);
   EXPECT_EQ(saved[0].gamesPlayed, 5);
   EXPECT_EQ(saved[0].lastDate.Text(), "1222");
-  EXPECT_EQ(saved[0].minutesLeft, 12);
   EXPECT_FALSE(Contains(rig.line.sent, "WELCOME to The Kestrine Poker"));
 }
 
-TEST(CallFlow, SameDayMinutesStayEvenWhenTheBbsAllowsLess) {
-  BbsFiles files;
-  files.bbsMinutes = "3";
-  files.players = RecordBytes(Known("John Smith", 750, 1, "1222", 17));
-  CallRig rig(files);
-  rig.SignOnKnownCaller();
-  rig.Caller("Q");
-  rig.Caller("Y\r");
-  rig.Run();
-  EXPECT_EQ(rig.SavedPlayers().at(0).minutesLeft, 17);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Days, AllowanceTest,
+    ::testing::Values(AllowanceCase{"NewDayTheBbsAllowsLess", "12", "1221", 0, 12},
+                      AllowanceCase{"NewDayTheLimitIsLess", "60", "1221", 5, 30},
+                      AllowanceCase{"SameDayTheBbsAllowsLess", "3", "1222", 17, 17},
+                      AllowanceCase{"SameDayAboveTheLimit", "60", "1222", 45, 45}),
+    [](const ::testing::TestParamInfo<AllowanceCase>& param) { return std::string(param.param.name); });
 
 TEST(CallFlow, DayAlreadySpentEndsTheCallAndStillCountsTheGame) {
   BbsFiles files;
@@ -185,6 +196,8 @@ struct FatalCase {
   const char* message;
 };
 
+void PrintTo(const FatalCase& c, std::ostream* os) { *os << c.missing; }
+
 // What stands where the file should be.
 enum class Standing { Nothing, Fifo, Directory, Device };
 
@@ -197,6 +210,8 @@ std::string StandingName(Standing standing) {
   }
   return "";
 }
+
+void PrintTo(Standing standing, std::ostream* os) { *os << StandingName(standing); }
 
 // Puts it there; a FIFO would block an open for reading for ever, a device never ends.
 void PutInPlace(const std::filesystem::path& path, Standing standing) {
@@ -271,40 +286,76 @@ TEST(CallFlow, FilesAreFoundInAnyLetterCase) {
                                                         "kestrine.log", "kestuser.dat", "kestuser.lck", "open.pok"}));
 }
 
-TEST(CallFlow, CtrlXBeforeThePlayerFileIsReadSavesNothing) {
-  BbsFiles files;
-  files.players = RecordBytes(Known("John Smith", 750, 1, "1221", 9));
-  CallRig rig(files);
-  rig.Caller("\r");
-  rig.Sysop("\x18", 1000);  // at the colour question
-  EXPECT_EQ(rig.Run(), 0);
-  EXPECT_TRUE(Contains(rig.line.sent, "Thanks for playing The Kestrine Poker"));
-  EXPECT_TRUE(Contains(rig.line.sent, "Now Returning you to"));
-  EXPECT_EQ(rig.File("KESTUSER.DAT"), RecordBytes(Known("John Smith", 750, 1, "1221", 9)));
-}
+// The sysop's Ctrl-X at the local keyboard, at each stage of a call: the caller is always
+// seen off, and what is stored depends on how far start-up got. Before the day's allowance
+// runs, the watchdog's clock says nothing about the caller's time.
+struct CtrlXCase {
+  const char* name;
+  std::string players;                   // KESTUSER.DAT as the call finds it
+  std::vector<std::string> callerKeys;   // what the caller types before the Ctrl-X
+  int64_t afterMs;                       // how long the door then waits for a key first
+  const char* shownWhenItComes;          // on the caller's screen as the Ctrl-X comes
+  bool savesNothing;                     // the player file keeps its bytes
+  int16_t minutesLeft, gamesPlayed;      // the caller's saved record otherwise
+  const char* lastDate;
+};
 
-TEST(CallFlow, CtrlXAtTheWelcomeKeepsTheStoredMinutes) {
+void PrintTo(const CtrlXCase& c, std::ostream* os) { *os << c.name; }
+
+const std::string kNewDayRecord = RecordBytes(Known("John Smith", 750, 1, "1221", 9));
+const std::string kSameDayRecord = RecordBytes(Known("John Smith", 750, 1, "1222", 9));
+
+// The ANSI notice, colour, a key that stops the title's flash, the welcome text.
+const std::vector<std::string> kToTheChallengeReport = {"\r", "Y", "x", "\r"};
+const std::vector<std::string> kNewCallerToTheMainMenu = {"\r", "Y", "x", "\r", "\r", "\r", "10\r"};
+
+class CtrlXTest : public ::testing::TestWithParam<CtrlXCase> {};
+
+TEST_P(CtrlXTest, HangsTheCallerUpAndStoresWhatTheCallHasSet) {
+  const CtrlXCase& c = GetParam();
   BbsFiles files;
-  files.players = RecordBytes(Known("John Smith", 750, 1, "1222", 9));
+  files.players = c.players;
   CallRig rig(files);
-  rig.Caller("\r");
-  rig.Caller("Y");
-  rig.Sysop("\x18", 5000);  // while the welcome text waits for its key
-  rig.Run();
+  for (const std::string& key : c.callerKeys) rig.Caller(key);
+  std::string shown;
+  rig.line.AddStep(c.afterMs, [&] {
+    shown = rig.CallerView().Dump();
+    rig.keyboard.TypeNow("\x18");
+  });
+  EXPECT_EQ(rig.Run(), 0);
+  EXPECT_TRUE(Contains(shown, c.shownWhenItComes)) << shown;
+  EXPECT_TRUE(ScreenMatches(rig.CallerView().model(),
+                            "\n\n\n\n\n\n\n\n\n\n\n\n\n"
+                            "                    Thanks for playing The Kestrine Poker\n"
+                            "\n"
+                            "                    Please hold while I save your record....\n"
+                            "\n\n\n"
+                            "          Thank-You..... Now Returning you to Test BBS"));
+  EXPECT_EQ(rig.LogEvents().back(), "John Smith: call ended: sysop's Ctrl-X");
+  if (c.savesNothing) {
+    EXPECT_EQ(rig.File("KESTUSER.DAT"), c.players);
+    return;
+  }
   std::vector<PlayerRecord> saved = rig.SavedPlayers();
   ASSERT_EQ(saved.size(), 1u);
-  EXPECT_EQ(saved[0].minutesLeft, 9);
-  EXPECT_EQ(saved[0].gamesPlayed, 4);
+  EXPECT_EQ(saved[0].minutesLeft, c.minutesLeft);
+  EXPECT_EQ(saved[0].gamesPlayed, c.gamesPlayed);
+  EXPECT_EQ(saved[0].lastDate.Text(), c.lastDate);
 }
 
-TEST(CallFlow, CtrlXInTheMainMenuSavesTheMinutesLeft) {
-  CallRig rig;
-  rig.SignOnNewCaller();
-  // The watchdog's last count, at 181 seconds, leaves 26 whole minutes of 30.
-  rig.Sysop("\x18", 3 * 60 * 1000 + 1500);
-  rig.Run();
-  EXPECT_EQ(rig.SavedPlayers().at(0).minutesLeft, 26);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Stages, CtrlXTest,
+    ::testing::Values(
+        CtrlXCase{"BeforeThePlayerFileIsRead", kNewDayRecord, {"\r"}, 1000, "COLOUR MONITOR", true, 0, 0, ""},
+        CtrlXCase{"AtTheWelcome", kSameDayRecord, {"\r", "Y", "x"}, 5000, "Welcome, start with", false, 9, 4, "1222"},
+        // Between the ranking and the day's allowance: a new day's allowance is not yet
+        // given, so the stored minutes stay and so does the day they belong to.
+        CtrlXCase{"AtTheChallengeReport", kNewDayRecord, kToTheChallengeReport, 1000,
+                  "No Challenges have been found for you", false, 9, 4, "1221"},
+        // The watchdog's last count, at 181 seconds, leaves 26 whole minutes of 30.
+        CtrlXCase{"InTheMainMenu", "", kNewCallerToTheMainMenu, 3 * 60 * 1000 + 1500, "Use Arrow Keys", false, 26, 1,
+                  "1222"}),
+    [](const ::testing::TestParamInfo<CtrlXCase>& param) { return std::string(param.param.name); });
 
 TEST(CallFlow, LostCarrierInTheMainMenuStillSaves) {
   CallRig rig;
@@ -389,9 +440,12 @@ TEST(CallFlow, ChallengeFileRewriteDropsFinishedRecordsAtTheEnd) {
 }
 
 struct QuitCase {
+  const char* name;
   const char* answer;
   bool ends;
 };
+
+void PrintTo(const QuitCase& c, std::ostream* os) { *os << c.name; }
 
 class QuitQuestionTest : public ::testing::TestWithParam<QuitCase> {};
 
@@ -409,8 +463,10 @@ TEST_P(QuitQuestionTest, OnlyAnAnswerStartingWithYEndsTheCall) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, QuitQuestionTest,
-                         ::testing::Values(QuitCase{"yes\r", true}, QuitCase{"YES\r", true}, QuitCase{"y\r", true},
-                                           QuitCase{"no\r", false}, QuitCase{"\r", false}, QuitCase{"q\r", false}));
+                         ::testing::Values(QuitCase{"Yes", "yes\r", true}, QuitCase{"YesInCapitals", "YES\r", true},
+                                           QuitCase{"Y", "y\r", true}, QuitCase{"No", "no\r", false},
+                                           QuitCase{"EnterAlone", "\r", false}, QuitCase{"Q", "q\r", false}),
+                         [](const ::testing::TestParamInfo<QuitCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace kestrine::testing

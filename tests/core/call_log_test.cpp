@@ -24,6 +24,8 @@ struct EndCase {
   std::vector<std::string> events;
 };
 
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+
 class CallLogTest : public ::testing::TestWithParam<EndCase> {};
 
 TEST_P(CallLogTest, TellsHowTheCallWent) {

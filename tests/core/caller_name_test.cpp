@@ -8,9 +8,12 @@ namespace kestrine::core {
 namespace {
 
 struct NameCase {
+  const char* name;
   const char* typed;
   const char* normalised;  // without the zero bytes that fill the key
 };
+
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
 
 class NormaliseNameTest : public ::testing::TestWithParam<NameCase> {};
 
@@ -22,16 +25,17 @@ TEST_P(NormaliseNameTest, GivesTheStoredSpelling) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, NormaliseNameTest,
-                         ::testing::Values(NameCase{"JOHN SMITH", "John Smith"},
-                                           NameCase{"john smith", "John Smith"},
-                                           NameCase{"jOhN sMiTh", "John Smith"},
+                         ::testing::Values(NameCase{"Capitals", "JOHN SMITH", "John Smith"},
+                                           NameCase{"Small", "john smith", "John Smith"},
+                                           NameCase{"Mixed", "jOhN sMiTh", "John Smith"},
                                            // A word after two blanks is not capitalised.
-                                           NameCase{"ann  lee", "Ann  lee"},
-                                           NameCase{"ANN  LEE", "Ann  lee"},
-                                           NameCase{"o'NEIL mc-DONALD", "O'neil Mc-donald"},
-                                           NameCase{"\x81LAN", "\x81lan"},
-                                           NameCase{"JOHN ", "John "},
-                                           NameCase{"", ""}));
+                                           NameCase{"TwoBlanksSmall", "ann  lee", "Ann  lee"},
+                                           NameCase{"TwoBlanksCapitals", "ANN  LEE", "Ann  lee"},
+                                           NameCase{"ApostropheAndHyphen", "o'NEIL mc-DONALD", "O'neil Mc-donald"},
+                                           NameCase{"CodePageLetterFirst", "\x81LAN", "\x81lan"},
+                                           NameCase{"TrailingBlank", "JOHN ", "John "},
+                                           NameCase{"Empty", "", ""}),
+                         [](const ::testing::TestParamInfo<NameCase>& param) { return std::string(param.param.name); });
 
 TEST(NormaliseName, StopsAtPosition36OfAFullKey) {
   std::string typed = "ABCDEFGHIJKLMNOPQRSTUVWXYZ ABCDEFGHIJKLMN";  // longer than 36

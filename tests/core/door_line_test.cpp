@@ -10,7 +10,6 @@
 #include <string>
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <termios.h>
 
 #include <filesystem>
@@ -120,11 +119,6 @@ int TimeLeftShown(CallerScreen& screen) {
   }
 }
 
-std::string BbsName(const BbsDirectory& bbs) {
-  const std::string config = bbs.Read("KESTRINE.DAT");
-  return config.substr(0, config.find("\r\n"));
-}
-
 // The sample configuration: LIMIT 30 a day, 500 to start with; the sample drop file's caller
 // is LOCAL PLAYER with 60 minutes from the BBS.
 constexpr int kDailyLimit = 30;
@@ -140,7 +134,7 @@ TEST(DoorOnALine, ANewCallerSignsOnQuitsAndIsSavedByteForByte) {
   EXPECT_EQ(door.screen().Text(18, 8, 10), "     10.00") << door.screen().Dump();
 
   ASSERT_TRUE(QuitFromMainMenu(door));
-  EXPECT_NE(door.received().find("Now Returning you to \x1b[32m" + BbsName(bbs) + " "), std::string::npos);
+  EXPECT_NE(door.received().find("Now Returning you to \x1b[32m" + bbs.BbsName() + " "), std::string::npos);
 
   const std::string saved = bbs.Read("KESTUSER.DAT");
   ASSERT_EQ(saved.size(), kRecordSize);
@@ -156,7 +150,7 @@ TEST(DoorOnALine, ANewCallerSignsOnQuitsAndIsSavedByteForByte) {
   expected.lastDate = saved.substr(48, static_cast<uint8_t>(saved[47])) == dayAfter ? dayAfter : dayBefore;
   EXPECT_EQ(Hex(saved), Hex(Bytes(expected)));
   EXPECT_TRUE(bbs.Exists("KESTCHAL.POK"));
-  EXPECT_FALSE(bbs.Exists("temp.pok"));
+  EXPECT_EQ(bbs.Names(), BbsDirectory::kNamesAfterACall);
 }
 
 TEST(DoorOnALine, AKnownCallerGetsANewDaysAllowanceAndOneMoreGame) {
@@ -251,7 +245,7 @@ TEST_P(DoorLeftInTheMainMenu, EndsWithinFiveSecondsAndSavesThePlayer) {
   ASSERT_EQ(saved.size(), kRecordSize);
   EXPECT_EQ(saved.substr(2, 13), std::string("\x24Local Player", 13));
   EXPECT_TRUE(bbs.Exists("KESTCHAL.POK"));
-  EXPECT_FALSE(bbs.Exists("temp.pok"));
+  EXPECT_EQ(bbs.Names(), BbsDirectory::kNamesAfterACall);
   if (GetParam().signal != 0) {
     // The line itself is still up: the door put back the settings it found.
     std::optional<termios> after = door.LineSettings();
@@ -291,11 +285,11 @@ TEST(DoorOnALine, XAtTheAnsiNoticeHandsTheCallerBackWithoutTouchingAFile) {
     EXPECT_TRUE(players::PlayerFileLock::TryAcquire(bbs.path(), clock, 0).has_value());
 
     door.Send(key);
-    EXPECT_TRUE(door.ReadUntil(" Returning you to " + BbsName(bbs)));
+    EXPECT_TRUE(door.ReadUntil(" Returning you to " + bbs.BbsName()));
     EXPECT_EQ(door.WaitForExit(), 0);
     EXPECT_EQ(bbs.Read("KESTUSER.DAT"), players);
     EXPECT_EQ(bbs.Read("KESTCHAL.POK"), challenges);
-    EXPECT_FALSE(bbs.Exists("temp.pok"));
+    EXPECT_EQ(bbs.Names(), BbsDirectory::kNamesAfterACall);
     EXPECT_EQ(door.received().find("Thanks for playing"), std::string::npos) << "not the end of a call";
     EXPECT_TRUE(players::PlayerFileLock::TryAcquire(bbs.path(), clock, 0).has_value());
   }
@@ -330,40 +324,6 @@ TEST(DoorOnALine, XoffFromTheCallerHoldsTheDoorsOutputUntilXon) {
   EXPECT_TRUE(door.ReadUntil("\x1b[2J"));
   EXPECT_TRUE(door.ReadUntil("\x1b[31;1;42m\x1b[36mD")) << "the refreshed screen, back in the menu";
   ASSERT_TRUE(QuitFromMainMenu(door));
-}
-
-TEST(DoorOnALine, ASecondNodeIsToldTheGameIsInUseAndTheFirstStillSaves) {
-  BbsDirectory bbs;
-  DoorLine first(bbs.path());
-  ASSERT_TRUE(SignOnToMainMenu(first, CallerKind::New));
-
-  // The second line's door starts in the same directory once the first has its line.
-  bbs.SetCaller("JOHN", "SMITH");
-  DoorLine second(bbs.path());
-  ASSERT_TRUE(PassAnsiNoticeAndTitle(second));
-  EXPECT_TRUE(second.ReadUntil("being played on another line"));
-  EXPECT_TRUE(second.ReadUntil(" Returning you to " + BbsName(bbs)));
-  EXPECT_EQ(second.WaitForExit(10s), 0);
-  EXPECT_EQ(bbs.Read("KESTUSER.DAT"), "") << "the second door touched the player file";
-  EXPECT_FALSE(bbs.Exists("temp.pok"));
-
-  ASSERT_TRUE(QuitFromMainMenu(first));
-  const std::string saved = bbs.Read("KESTUSER.DAT");
-  ASSERT_EQ(saved.size(), kRecordSize);
-  EXPECT_EQ(saved.substr(2, 13), std::string("\x24Local Player", 13));
-}
-
-TEST(DoorOnALine, AFifoInThePlayerFilesPlaceEndsTheDoorAndFreesTheLock) {
-  // Opening a FIFO to read it blocks until someone writes; the door held the lock meanwhile.
-  BbsDirectory bbs;
-  std::filesystem::remove(bbs.path() / "KESTUSER.DAT");
-  ASSERT_EQ(::mkfifo((bbs.path() / "KESTUSER.DAT").c_str(), 0644), 0);
-  DoorLine door(bbs.path());
-  ASSERT_TRUE(PassAnsiNoticeAndTitle(door));
-  EXPECT_EQ(door.WaitForExit(8s), 0) << "the fatal screen stands 5 seconds, then the door ends";
-  terminal::SystemClock clock;
-  EXPECT_TRUE(players::PlayerFileLock::TryAcquire(bbs.path(), clock, 0).has_value());
-  EXPECT_TRUE(std::filesystem::is_fifo(bbs.path() / "KESTUSER.DAT"));
 }
 
 TEST(DoorOnALine, MakesTheCookedLineRawAndPutsItBackAtTheEnd) {

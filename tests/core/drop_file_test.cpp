@@ -11,9 +11,12 @@ std::vector<std::string> DropLines(const std::string& speedLine, const std::stri
 }
 
 struct SpeedCase {
+  const char* name;
   const char* speedLine;
   uint16_t speed;
 };
+
+void PrintTo(const SpeedCase& c, std::ostream* os) { *os << c.name; }
 
 class DropSpeedTest : public ::testing::TestWithParam<SpeedCase> {};
 
@@ -23,26 +26,44 @@ TEST_P(DropSpeedTest, TakesTheDigitsBeforeTheFirstBlank) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SpeedLines, DropSpeedTest,
-                         ::testing::Values(SpeedCase{"2400 BAUD,N,8,1", 2400}, SpeedCase{"38400 BAUD,N,8,1", 38400},
-                                           SpeedCase{"9600", 9600}, SpeedCase{"BAUD 2400", 0}, SpeedCase{"", 0},
-                                           SpeedCase{"57600BAUD", 0}));
+                         ::testing::Values(SpeedCase{"Usual", "2400 BAUD,N,8,1", 2400},
+                                           SpeedCase{"AboveSixteenBits", "38400 BAUD,N,8,1", 38400},
+                                           SpeedCase{"DigitsAlone", "9600", 9600},
+                                           SpeedCase{"WordFirst", "BAUD 2400", 0}, SpeedCase{"Empty", "", 0},
+                                           SpeedCase{"NoBlankAfterTheDigits", "57600BAUD", 0}),
+                         [](const ::testing::TestParamInfo<SpeedCase>& param) { return std::string(param.param.name); });
 
-TEST(DropFile, LockedSpeedReplacesTheLine) {
+// A locked port: the configuration's sixth line stands for the drop file's speed line,
+// cut to the drop file's 12 characters, and the speed is read from it the same way.
+struct LockedCase {
+  const char* name;
+  const char* lockedSpeedText;  // as the configuration holds it
+  const char* speedText;
+  uint16_t speed;
+};
+
+void PrintTo(const LockedCase& c, std::ostream* os) { *os << c.name; }
+
+class LockedSpeedTest : public ::testing::TestWithParam<LockedCase> {};
+
+TEST_P(LockedSpeedTest, TheConfigurationsLineReplacesTheDropFilesLine) {
   DoorConfig config;
   config.locked = true;
-  config.lockedSpeedText = "19200 ";
+  config.lockedSpeedText = GetParam().lockedSpeedText;
   DropFile drop = ParseDropFile(DropLines("2400 BAUD,N,8,1", "A", "B", "10"), config);
-  EXPECT_EQ(drop.speedText, "19200 ");
-  EXPECT_EQ(drop.speed, 19200);
+  EXPECT_EQ(drop.speedText, GetParam().speedText);
+  EXPECT_EQ(drop.speed, GetParam().speed);
 }
 
-TEST(DropFile, LockedSpeedTextIsCutTo12) {
-  DoorConfig config;
-  config.locked = true;
-  config.lockedSpeedText = "1234567890123456 ";
-  DropFile drop = ParseDropFile(DropLines("2400", "A", "B", "10"), config);
-  EXPECT_EQ(drop.speedText, "123456789012");
-}
+INSTANTIATE_TEST_SUITE_P(
+    LockedLines, LockedSpeedTest,
+    ::testing::Values(LockedCase{"Usual", "19200 ", "19200 ", 19200},
+                      LockedCase{"CutTo12", "38400 BAUD,N,8,1 ", "38400 BAUD,N", 38400},
+                      // Twelve digits are no speed the door can read.
+                      LockedCase{"LongDigitsCutTo12", "1234567890123456 ", "123456789012", 0},
+                      // An empty sixth line still locks: no speed at all, not the BBS's.
+                      LockedCase{"Empty", "", "", 0}),
+    [](const ::testing::TestParamInfo<LockedCase>& param) { return std::string(param.param.name); });
 
 TEST(DropFile, NameAndMinutes) {
   DropFile drop = ParseDropFile(DropLines("2400", "JOHN", "SMITH", "45"), DoorConfig{});

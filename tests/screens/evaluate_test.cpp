@@ -15,6 +15,7 @@ namespace {
 // The screens that draw the game.
 using namespace kestrine::screens;
 
+using kestrine::testing::Attributes;
 using testing::CursorTo;
 using testing::Escaped;
 using testing::MakeHand;
@@ -67,38 +68,52 @@ TEST_F(EvaluateHandTest, ANewMessageClearsALongerOldOne) {
 
 class PayTableTest : public testing::RemotePokerTest {};
 
-TEST_F(PayTableTest, NineLinesEndingAtColumn76SpellOddsAndLeaveTheCursorBelow) {
+// Every line ends at column 76, where the letters of rows 3, 5, 7 and 9 spell ODDS; the names
+// are magenta, the odds red.
+TEST_F(PayTableTest, NineLinesSpellOddsAndLeaveTheCursorBelow) {
   ShowPayTable(rig.terminal);
   const auto& screen = rig.CallerView();
-  EXPECT_EQ(screen.Text(33, 2, 45), " Royal Flush........................100:1    ");
-  EXPECT_EQ(screen.Text(33, 3, 45), " Straight Flush......................50:1  O ");
-  EXPECT_EQ(screen.Text(33, 4, 45), " Four of a Kind......................25:1    ");
-  EXPECT_EQ(screen.Text(33, 5, 45), " Full House..........................20:1  D ");
-  EXPECT_EQ(screen.Text(33, 6, 45), " Flush...............................15:1    ");
-  EXPECT_EQ(screen.Text(33, 7, 45), " Straight............................10:1  D ");
-  EXPECT_EQ(screen.Text(33, 8, 45), " Three of a Kind......................8:1    ");
-  EXPECT_EQ(screen.Text(33, 9, 45), " Two Pairs............................5:1  S ");
-  EXPECT_EQ(screen.Text(33, 10, 45), " One Pair.(Jacks or Greater)..........1:1    ");
+  EXPECT_TRUE(kestrine::testing::ScreenMatches(screen.model(), R"(
+                                 Royal Flush........................100:1
+                                 Straight Flush......................50:1  O
+                                 Four of a Kind......................25:1
+                                 Full House..........................20:1  D
+                                 Flush...............................15:1
+                                 Straight............................10:1  D
+                                 Three of a Kind......................8:1
+                                 Two Pairs............................5:1  S
+                                 One Pair.(Jacks or Greater)..........1:1)"));
+  for (int row = 2; row <= 10; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(Attributes(screen.model(), 34, row, 1), "0d");
+    EXPECT_EQ(Attributes(screen.model(), 72, row, 2), "0c 0c");
+  }
   EXPECT_EQ(screen.CursorColumn(), 34);
   EXPECT_EQ(screen.CursorRow(), 11);
 }
 
-TEST(PayTable, MultipliersAndPointsOfEveryClass) {
-  struct Case {
-    HandClass handClass;
-    double multiplier;
-    int points;
-  };
-  constexpr Case kCases[] = {
-      {HandClass::RoyalFlush, 100, 100}, {HandClass::StraightFlush, 50, 50}, {HandClass::FourOfAKind, 25, 25},
-      {HandClass::FullHouse, 20, 20},    {HandClass::Flush, 15, 15},         {HandClass::Straight, 10, 10},
-      {HandClass::ThreeOfAKind, 8, 8},   {HandClass::TwoPairs, 5, 5},        {HandClass::JacksOrBetter, 0, 1},
-      {HandClass::LowPair, -1, 0},       {HandClass::Nothing, -1, 0},
-  };
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(static_cast<int>(c.handClass));
-    EXPECT_EQ(MoneyMultiplier(c.handClass), Real48::FromDouble(c.multiplier));
-    EXPECT_EQ(ChallengePoints(c.handClass), c.points);
+// A hand for money pays the bet times the odds the table shows (a pair of jacks or better,
+// shown 1:1, gives the bet back); a challenge hand scores the odds as points.
+TEST_F(PayTableTest, EveryClassPaysAndScoresWhatTheTableShows) {
+  ShowPayTable(rig.terminal);
+  const auto& screen = rig.CallerView();
+  const std::pair<HandClass, int> kRows[] = {
+      {HandClass::RoyalFlush, 2}, {HandClass::StraightFlush, 3}, {HandClass::FourOfAKind, 4},
+      {HandClass::FullHouse, 5},  {HandClass::Flush, 6},         {HandClass::Straight, 7},
+      {HandClass::ThreeOfAKind, 8}, {HandClass::TwoPairs, 9},    {HandClass::JacksOrBetter, 10}};
+  for (const auto& [handClass, row] : kRows) {
+    SCOPED_TRACE(row);
+    const std::string line = screen.Text(34, row, 43);
+    const std::size_t colon = line.find(":1");
+    ASSERT_NE(colon, std::string::npos) << line;
+    const int odds = std::stoi(line.substr(line.find_last_of('.', colon) + 1));
+    EXPECT_EQ(ChallengePoints(handClass), odds);
+    EXPECT_EQ(MoneyMultiplier(handClass), Real48::FromDouble(handClass == HandClass::JacksOrBetter ? 0 : odds));
+  }
+  // The hands the table does not show lose the bet and score nothing.
+  for (HandClass handClass : {HandClass::LowPair, HandClass::Nothing}) {
+    EXPECT_EQ(MoneyMultiplier(handClass), Real48::FromDouble(-1));
+    EXPECT_EQ(ChallengePoints(handClass), 0);
   }
 }
 

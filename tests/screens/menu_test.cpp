@@ -11,6 +11,19 @@ struct MoveCase {
   int to;
 };
 
+const char* MoveName(Move move) {
+  switch (move) {
+    case Move::Left: return "Left";
+    case Move::Right: return "Right";
+    case Move::Up: return "Up";
+    case Move::Down: return "Down";
+  }
+  return "";
+}
+
+std::string CaseName(const MoveCase& c) { return "Item" + std::to_string(c.from) + MoveName(c.move); }
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << "item " << c.from << ' ' << MoveName(c.move) << " to " << c.to; }
+
 class MenuMoveTest : public ::testing::TestWithParam<MoveCase> {};
 
 TEST_P(MenuMoveTest, WrapsWithinItsRowOrColumn) { EXPECT_EQ(MoveItem(GetParam().from, GetParam().move), GetParam().to); }
@@ -22,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(Moves, MenuMoveTest,
                                            MoveCase{1, Move::Left, 7}, MoveCase{2, Move::Left, 8},
                                            MoveCase{5, Move::Left, 2}, MoveCase{5, Move::Right, 8},
                                            MoveCase{5, Move::Up, 4}, MoveCase{5, Move::Down, 6},
-                                           MoveCase{3, Move::Down, 1}, MoveCase{8, Move::Right, 2}));
+                                           MoveCase{3, Move::Down, 1}, MoveCase{8, Move::Right, 2}),
+                         [](const ::testing::TestParamInfo<MoveCase>& param) { return CaseName(param.param); });
 
 TEST(Menu, HotKeysAndPlaces) {
   Menu menu;

@@ -14,6 +14,7 @@
 #include "tests/support/door_rig.h"
 #include "door/terminal/screen_model.h"
 #include "door/terminal/terminal.h"
+#include "tests/screens/main_screen_rows.h"
 #include "tests/support/caller_screen.h"
 #include "tests/support/fake_line_device.h"
 #include "tests/support/scripted_keyboard.h"
@@ -135,6 +136,8 @@ struct PictureCase {
   std::string_view picture;
 };
 
+void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.name; }
+
 class PictureStructureTest : public ::testing::TestWithParam<PictureCase> {};
 
 std::string FlashLead() { return std::string(kTitlePicture) + At(19, 23) + "\x1b[1;33m"; }
@@ -176,6 +179,8 @@ struct BadCase {
   const char* what;
   std::string_view bytes;
 };
+
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.what; }
 
 class PictureCheckerTest : public ::testing::TestWithParam<BadCase> {};
 
@@ -222,7 +227,7 @@ TEST_F(MainScreenPictureTest, ValuesWrittenAtTheirPlacesFollowTheirLabels) {
   screen.Feed(At(14, 7) + "\x1b[36m      1,234.50 ");
   screen.Feed(At(18, 8) + "\x1b[36m     10.00 ");
   screen.Feed(At(21, 10) + "\x1b[37;1;1m45 Min. ");
-  EXPECT_TRUE(testing::ScreenMatches(screen.model(), R"( ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀
+  EXPECT_TRUE(testing::ScreenMatches(screen.model(), std::string(R"( ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀
  █     The Kestrine Poker  ▄ ██                    MAIN MENU   ▄               █
  █    ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀ ██                  ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀               █
  █────────┤ Status ├─────────██                                                █
@@ -233,17 +238,8 @@ TEST_F(MainScreenPictureTest, ValuesWrittenAtTheirPlacesFollowTheirLabels) {
  █───────────────────────────██                                                █
  █    Time Left  :  45 Min.  ██  Use Arrow Keys to Move - <Enter> to Select    █
  ▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░ Hold ░░░░░░░░░░ Hold ░░░░░░░░░░ Hold ░░░░░░░░░░ Hold ░░░░░░░░░░ Hold ░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░▓▓▓▓▓▓▓▓▓▓▓░░░░░▓▓▓▓▓▓▓▓▓▓▓░░░░░▓▓▓▓▓▓▓▓▓▓▓░░░░░▓▓▓▓▓▓▓▓▓▓▓░░░░░▓▓▓▓▓▓▓▓▓▓▓░░
-░░░▓▓K─────┐▓▓░░░░░▓▓K─────┐▓▓░░░░░▓▓K─────┐▓▓░░░░░▓▓K─────┐▓▓░░░░░▓▓K─────┐▓▓░░
-░░░▓▓│e r  │▓▓░░░░░▓▓│e r  │▓▓░░░░░▓▓│e r  │▓▓░░░░░▓▓│e r  │▓▓░░░░░▓▓│e r  │▓▓░░
-░░░▓▓│ s i │▓▓░░░░░▓▓│ s i │▓▓░░░░░▓▓│ s i │▓▓░░░░░▓▓│ s i │▓▓░░░░░▓▓│ s i │▓▓░░
-░░░▓▓│  t n│▓▓░░░░░▓▓│  t n│▓▓░░░░░▓▓│  t n│▓▓░░░░░▓▓│  t n│▓▓░░░░░▓▓│  t n│▓▓░░
-░░░▓▓└─────e▓▓░░░░░▓▓└─────e▓▓░░░░░▓▓└─────e▓▓░░░░░▓▓└─────e▓▓░░░░░▓▓└─────e▓▓░░
-░░░▓▓▓▓▓▓▓▓▓▓▓░░░░░▓▓▓▓▓▓▓▓▓▓▓░░░░░▓▓▓▓▓▓▓▓▓▓▓░░░░░▓▓▓▓▓▓▓▓▓▓▓░░░░░▓▓▓▓▓▓▓▓▓▓▓░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░)"));
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░)" "\n" +
+                                                      std::string(testing::kCardTableRows))));
 }
 
 TEST_F(MainScreenPictureTest, LabelsEndRightBeforeTheirValues) {

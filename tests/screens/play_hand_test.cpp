@@ -27,6 +27,7 @@ namespace {
 // The screens that draw the game.
 using namespace kestrine::screens;
 
+using kestrine::testing::AttributeRun;
 using kestrine::testing::Attributes;
 using kestrine::testing::EndsTheCall;
 using players::testing::Key36;
@@ -45,13 +46,6 @@ std::string Field(std::string_view text, std::size_t width) {
 std::string Repeated(std::string_view piece, int count) {
   std::string out;
   for (int i = 0; i < count; ++i) out += piece;
-  return out;
-}
-
-// The same attribute (two hexadecimal digits) over count cells, as Attributes writes it.
-std::string AttributeRun(std::string_view hex, std::size_t count) {
-  std::string out;
-  for (std::size_t i = 0; i < count; ++i) out += (i ? " " : "") + std::string(hex);
   return out;
 }
 

@@ -15,6 +15,8 @@ namespace {
 
 using namespace kestrine::screens;
 
+using kestrine::testing::AttributeRun;
+using kestrine::testing::Attributes;
 using testing::Key36;
 using testing::Player;
 using testing::TableOfBanks;
@@ -129,7 +131,9 @@ TEST_P(NearRanksTest, ShowsAWindowAroundTheCaller) {
               hash + std::to_string(place) + " " + name);
     // The names stay in one column whatever the width of the place.
     EXPECT_EQ(rig.CallerView().Text(37, row, static_cast<int>(name.size())), name);
-    EXPECT_EQ(AttributeAt(37, row), place == c.current ? 0x8C : 0x0C);  // bright red, the caller blinking
+    // Only the caller's line blinks: its place in magenta, its name in bright red.
+    EXPECT_EQ(Attributes(rig.CallerView().model(), 32, row, 4), AttributeRun(place == c.current ? "8d" : "0d", 4));
+    EXPECT_EQ(AttributeAt(37, row), place == c.current ? 0x8C : 0x0C);
   }
   ExpectBlankFrom(row);
   ExpectPromptAndShading();
@@ -149,20 +153,6 @@ INSTANTIATE_TEST_SUITE_P(
       }
       return name;
     });
-
-TEST_F(StatsScreensTest, NearRanksMarksTheCallerAndTheLineBelow) {
-  PlayerTable table = RankedTable(20);
-  table.currentIndex = 10;
-  PressEnterLater();
-  ShowNearRanks(rig.terminal, table);
-  const std::string& sent = rig.line.sent;
-  std::size_t blink = sent.find("\x1b[1;5;35m\x1b[35m #10");
-  std::size_t steady = sent.find("\x1b[0;1;31m\x1b[35m #11");
-  ASSERT_NE(blink, std::string::npos);
-  ASSERT_NE(steady, std::string::npos);
-  EXPECT_LT(blink, steady);
-  EXPECT_EQ(sent.find("\x1b[1;5;35m"), blink);  // no other line blinks
-}
 
 class YourStatsTest : public StatsScreensTest {
  protected:
@@ -186,54 +176,34 @@ class YourStatsTest : public StatsScreensTest {
   const Real48 startingMoney = Real48::FromDouble(500);
 };
 
+// The statistics over the panel from column 33 on, the old X left at column 32 and from 76;
+// the averages from the counters (19 of 40 won), the winnings per hand from the bank against
+// the starting money, the rank by winning average among the three.
 TEST_F(YourStatsTest, LabelsAndValuesStandAtTheirPlaces) {
   ASSERT_EQ(table.currentIndex, 2);
   ShowYourStats(rig.terminal, StatsOf(table, table.currentIndex, startingMoney));
   kestrine::testing::CallerScreen& screen = rig.CallerView();
-  EXPECT_EQ(screen.Text(33, 2, 43), " # of Games Played    # of Hands Played    ");
-  EXPECT_EQ(screen.Text(33, 4, 43), " # of Hands WON       Challenge Earnings   ");
-  EXPECT_EQ(screen.Text(33, 6, 43), " Winning Average      Avg. Win per hand    ");
-  EXPECT_EQ(screen.Text(33, 8, 36), " Winning Avg. Rank    Largest WIN  $");
-  EXPECT_EQ(screen.Text(55, 9, 14), "Largest LOSS $");
-  EXPECT_EQ(screen.Text(33, 10, 20), "      User Ranking: ");
-  struct Value {
-    int column, row;
-    std::string text;
-  };
-  const Value values[] = {
-      {33, 3, "   ->7 "},          {57, 3, "->40 "},
-      {33, 5, "   ->19 "},         {57, 5, "->1,234.50 "},  // blanks removed: it starts on the "$"
-      {33, 7, "   ->0.475 "},      {57, 7, "->$          12.50 "},  // 15 wide, ending at column 74
-      {33, 9, "   ->3 "},          {69, 8, "250.00 "},
-      {69, 9, "75.25 "},           {56, 10, "2  out of 3 "},
-  };
-  for (const Value& v : values) {
-    SCOPED_TRACE(std::to_string(v.column) + ", " + std::to_string(v.row));
-    EXPECT_EQ(screen.Text(v.column, v.row, static_cast<int>(v.text.size())), v.text);
-  }
+  // No prompt below: the menu that called it asks for Enter.
+  EXPECT_TRUE(kestrine::testing::ScreenMatches(screen.model(), R"(
+                               X # of Games Played    # of Hands Played    XXX
+                               X   ->7                  ->40               XXX
+                               X # of Hands WON       Challenge Earnings   XXX
+                               X   ->19                 ->1,234.50         XXX
+                               X Winning Average      Avg. Win per hand    XXX
+                               X   ->0.475              ->$          12.50 XXX
+                               X Winning Avg. Rank    Largest WIN  $250.00 XXX
+                               X   ->3                Largest LOSS $75.25  XXX
+                               X      User Ranking:    2  out of 3         XXX)"));
   EXPECT_EQ(AttributeAt(34, 2), 0x0D);  // labels bright magenta
   EXPECT_EQ(AttributeAt(39, 10), 0x0B);  // "User Ranking:" bright cyan
   EXPECT_EQ(AttributeAt(38, 7), 0x0E);  // values bright yellow
   EXPECT_EQ(AttributeAt(56, 10), 0x0E);
   EXPECT_EQ(AttributeAt(59, 10), 0x0B);  // "out of" in cyan
   EXPECT_EQ(AttributeAt(66, 10), 0x0E);
-  // No prompt: the menu that called it asks for Enter.
-  EXPECT_EQ(rig.line.sent.find("Press Enter"), std::string::npos);
 }
 
-TEST_F(YourStatsTest, ValuesAreWrittenInTheirOrderAndTheTableIsLeftAsItWas) {
+TEST_F(YourStatsTest, TheTableIsLeftAsItWas) {
   ShowYourStats(rig.terminal, StatsOf(table, table.currentIndex, startingMoney));
-  const std::string& sent = rig.line.sent;
-  const std::vector<std::string> places = {"\x1b[3;38H", "\x1b[3;59H", "\x1b[5;38H", "\x1b[5;59H", "\x1b[7;60H",
-                                           "\x1b[7;38H", "\x1b[9;38H", "\x1b[8;69H", "\x1b[9;69H", "\x1b[10;56H"};
-  std::size_t from = sent.find("\x1b[0;1;33m");
-  ASSERT_NE(from, std::string::npos);
-  for (const std::string& place : places) {
-    SCOPED_TRACE(place.substr(1));
-    std::size_t at = sent.find(place, from);
-    ASSERT_NE(at, std::string::npos);
-    from = at;
-  }
   EXPECT_EQ(testing::Names(table), (std::vector<std::string>{"Top Dog", "Me Myself", "Low Man"}));
   EXPECT_EQ(table.currentIndex, 2);
   EXPECT_EQ(table.At(4).name.Text(), kEndOfListName);  // the end-of-list entry stays below

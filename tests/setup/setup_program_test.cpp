@@ -175,6 +175,8 @@ struct PipedCase {
   std::string config;
 };
 
+void PrintTo(const PipedCase& c, std::ostream* os) { *os << c.name; }
+
 class SetupPipedTest : public SetupProgramTest, public ::testing::WithParamInterface<PipedCase> {};
 
 TEST_P(SetupPipedTest, EveryAnswerIsOneLineOfTheFile) {
@@ -230,6 +232,8 @@ struct NotAFileCase {
   void (*put)(const fs::path&);
   int error;
 };
+
+void PrintTo(const NotAFileCase& c, std::ostream* os) { *os << c.name; }
 
 class SetupNotAFileTest : public SetupProgramTest, public ::testing::WithParamInterface<NotAFileCase> {};
 

@@ -165,4 +165,10 @@ std::string Attributes(const terminal::ScreenModel& screen, int column, int row,
   return out;
 }
 
+std::string AttributeRun(std::string_view hex, std::size_t count) {
+  std::string out;
+  for (std::size_t i = 0; i < count; ++i) out += (i ? " " : "") + std::string(hex);
+  return out;
+}
+
 }  // namespace kestrine::testing

@@ -81,5 +81,7 @@ class XtermScreen : public AnsiListener {
 // The attributes of a row as hexadecimal pairs from a column on, count cells long
 // ("07 07 1e"): for the tests where colours matter.
 std::string Attributes(const terminal::ScreenModel& screen, int column, int row, int count);
+// The same attribute (two hexadecimal digits) over count cells, as Attributes writes it.
+std::string AttributeRun(std::string_view hex, std::size_t count);
 
 }  // namespace kestrine::testing

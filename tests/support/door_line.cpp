@@ -80,6 +80,15 @@ bool BbsDirectory::Exists(std::string_view name) const {
   return std::filesystem::exists(path() / std::string(name), ignored);
 }
 
+std::string BbsDirectory::BbsName() const {
+  const std::string config = Read("KESTRINE.DAT");
+  return config.substr(0, config.find("\r\n"));
+}
+
+const std::vector<std::string> BbsDirectory::kNamesAfterACall = {
+    "DORINFO1.DEF", "KESTCHAL.POK", "KESTRINE.DAT", "KESTUSER.DAT", "OPEN.POK",
+    "com1",         "kestrine.log", "kestuser.lck", "setup.pok"};
+
 std::string DateText(std::time_t when) {
   std::tm local{};
   localtime_r(&when, &local);

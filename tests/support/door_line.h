@@ -38,6 +38,12 @@ class BbsDirectory {
   std::string Read(std::string_view name) const { return dir_.Read(name); }
   bool Exists(std::string_view name) const;
   std::vector<std::string> Names() const { return dir_.Names(); }
+  // The configuration's first line.
+  std::string BbsName() const;
+
+  // What a call leaves in the directory: the sample's files, the line's link, the log and the
+  // lock file. Anything more (a save's temporary, a backup, a stray file) is a fault.
+  static const std::vector<std::string> kNamesAfterACall;
 
  private:
   TempDir dir_;

@@ -187,6 +187,8 @@ TEST_F(ComPortTest, ClearToSendGatesOutputOnlyWithCtsFlow) {
 
 // The two ways the caller's side holds the output.
 enum class Hold { Xoff, ClearToSendLow };
+std::string HoldName(Hold hold) { return hold == Hold::Xoff ? "Xoff" : "ClearToSendLow"; }
+void PrintTo(Hold hold, std::ostream* os) { *os << HoldName(hold); }
 
 class ComPortHoldTest : public ComPortTest, public ::testing::WithParamInterface<Hold> {
  protected:
@@ -242,9 +244,7 @@ TEST_P(ComPortHoldTest, ABreakInTheHoldStartsTheCountAfresh) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ComPortHoldTest, ::testing::Values(Hold::Xoff, Hold::ClearToSendLow),
-                         [](const ::testing::TestParamInfo<Hold>& hold) {
-                           return std::string(hold.param == Hold::Xoff ? "Xoff" : "ClearToSendLow");
-                         });
+                         [](const ::testing::TestParamInfo<Hold>& hold) { return HoldName(hold.param); });
 
 struct SpeedCase {
   unsigned given;
@@ -252,6 +252,11 @@ struct SpeedCase {
   unsigned lineSpeed;
   int purgePauseMs;
 };
+
+void PrintTo(const SpeedCase& c, std::ostream* os) {
+  *os << c.given << " asked: port " << c.portSpeed << ", line " << c.lineSpeed << ", pauses of " << c.purgePauseMs
+      << " ms";
+}
 
 class ComPortSpeedTest : public ComPortTest, public ::testing::WithParamInterface<SpeedCase> {};
 
@@ -280,7 +285,10 @@ INSTANTIATE_TEST_SUITE_P(Speeds, ComPortSpeedTest,
                                            SpeedCase{19200, 19200, 19200, 3},
                                            SpeedCase{28800, 28800, 28800, 3},
                                            SpeedCase{57600, 57600, 57600, 3},
-                                           SpeedCase{100000, 57600, 57600, 3}));
+                                           SpeedCase{100000, 57600, 57600, 3}),
+                         [](const ::testing::TestParamInfo<SpeedCase>& param) {
+                           return "Asked" + std::to_string(param.param.given);
+                         });
 
 TEST_F(ComPortTest, PurgeInputSwallowsWhatArrivesWithinAPauseAndNoMore) {
   Open(2400);  // 4 ms pauses
@@ -297,6 +305,8 @@ struct EnterCase {
   std::string caller;
   std::string keys;
 };
+
+void PrintTo(const EnterCase& c, std::ostream* os) { *os << c.name; }
 
 class ComPortEnterTest : public ComPortTest, public ::testing::WithParamInterface<EnterCase> {};
 
@@ -316,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EnterCase{"TwoEnters", "\r\r\n\r\0"s, "\r\r\r"},
                       EnterCase{"LfBeforeCr", "\n\r", "\n\r"},
                       EnterCase{"FlowControlBetween", "\r\x13\n\x11", "\r"}),
-    [](const auto& test) { return std::string(test.param.name); });
+    [](const ::testing::TestParamInfo<EnterCase>& test) { return std::string(test.param.name); });
 
 TEST_F(ComPortTest, EnterSplitAcrossTwoReadsIsStillOneKey) {
   Open();
