@@ -106,22 +106,18 @@ void ShowYourStats(terminal::Terminal& terminal, const players::PlayerStats& sta
   }
 
   terminal.WriteText("\x1b[0;1;33m");
-  auto writeAt = [&](int column, int row, const std::string& text) {
-    terminal.MoveCursor(column, row);
-    terminal.WriteText(text);
-  };
-  writeAt(38, 3, std::to_string(stats.gamesPlayed));
-  writeAt(59, 3, std::to_string(stats.handsPlayed));
-  writeAt(38, 5, std::to_string(stats.handsWon));
+  terminal.WriteAt(38, 3, std::to_string(stats.gamesPlayed));
+  terminal.WriteAt(59, 3, std::to_string(stats.handsPlayed));
+  terminal.WriteAt(38, 5, std::to_string(stats.handsWon));
 
-  writeAt(59, 5, WithoutBlanks(MoneyText(stats.challengeEarnings, 15)));
+  terminal.WriteAt(59, 5, WithoutBlanks(MoneyText(stats.challengeEarnings, 15)));
 
-  writeAt(60, 7, MoneyText(stats.averageWinPerHand, 15));
-  writeAt(38, 7, ThreeDecimalText(stats.winningAverage));
-  writeAt(38, 9, std::to_string(stats.averagePlace));
-  writeAt(69, 8, TwoDecimalText(stats.largestWin));
-  writeAt(69, 9, TwoDecimalText(stats.largestLoss));
-  writeAt(56, 10, std::to_string(stats.bankPlace) + " \x1b[36m out of \x1b[33m" + std::to_string(stats.playerCount));
+  terminal.WriteAt(60, 7, MoneyText(stats.averageWinPerHand, 15));
+  terminal.WriteAt(38, 7, ThreeDecimalText(stats.winningAverage));
+  terminal.WriteAt(38, 9, std::to_string(stats.averagePlace));
+  terminal.WriteAt(69, 8, TwoDecimalText(stats.largestWin));
+  terminal.WriteAt(69, 9, TwoDecimalText(stats.largestLoss));
+  terminal.WriteAt(56, 10, std::to_string(stats.bankPlace) + " \x1b[36m out of \x1b[33m" + std::to_string(stats.playerCount));
 }
 
 }  // namespace kestrine::screens
