@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <ostream>
 #include <random>
 #include <tuple>
 
@@ -141,10 +142,21 @@ TEST(CallFlow, XAtTheAnsiNoticeLeavesWithoutTouchingAFile) {
   }
 }
 
-TEST(CallFlow, AnsweringNoToColourTurnsRedSelectionsBlack) {
+struct ColourAnswer {
+  const char* name;
+  const char* key;
+  const char* lightBar;  // the highlighted menu item as it goes out
+  const char* absent;
+};
+
+void PrintTo(const ColourAnswer& answer, std::ostream* out) { *out << answer.name; }
+
+class ColourAnswerTest : public ::testing::TestWithParam<ColourAnswer> {};
+
+TEST_P(ColourAnswerTest, DecidesWhetherRedGoesOutAsBlack) {
   CallRig rig;
   rig.Caller("\r");
-  rig.Caller("n");
+  rig.Caller(GetParam().key);
   rig.Caller("x");  // the title
   rig.Caller("\r");
   rig.Caller("\r");
@@ -153,25 +165,15 @@ TEST(CallFlow, AnsweringNoToColourTurnsRedSelectionsBlack) {
   rig.Caller("Q");
   rig.Caller("Y\r");
   rig.Run();
-  // The highlighted menu item goes out with 30 in place of 31.
-  EXPECT_TRUE(Contains(rig.line.sent, "\x1b[30;1;42m\x1b[36mD"));
-  EXPECT_FALSE(Contains(rig.line.sent, "\x1b[31;1;42m"));
+  EXPECT_TRUE(Contains(rig.line.sent, GetParam().lightBar));
+  EXPECT_FALSE(Contains(rig.line.sent, GetParam().absent));
 }
 
-TEST(CallFlow, EnterAtTheColourQuestionKeepsColour) {
-  CallRig rig;
-  rig.Caller("\r");
-  rig.Caller("\r");
-  rig.Caller("x");  // the title
-  rig.Caller("\r");
-  rig.Caller("\r");
-  rig.Caller("\r");
-  rig.Caller("10\r");
-  rig.Caller("Q");
-  rig.Caller("Y\r");
-  rig.Run();
-  EXPECT_TRUE(Contains(rig.line.sent, "\x1b[31;1;42m\x1b[36mD"));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ColourAnswerTest,
+    ::testing::Values(ColourAnswer{"NoTurnsRedSelectionsBlack", "n", "\x1b[30;1;42m\x1b[36mD", "\x1b[31;1;42m"},
+                      ColourAnswer{"EnterKeepsColour", "\r", "\x1b[31;1;42m\x1b[36mD", "\x1b[30;1;42m"}),
+    [](const ::testing::TestParamInfo<ColourAnswer>& param) { return std::string(param.param.name); });
 
 TEST(CallFlow, LocalModeAsksForTheNameAndSendsNothing) {
   CallRig rig;
