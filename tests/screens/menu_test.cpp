@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "tests/support/door_rig.h"
+
 namespace kestrine::screens {
 namespace {
 
@@ -54,6 +58,24 @@ TEST(Menu, HotKeysAndPlaces) {
   EXPECT_EQ(ItemRow(6), 7);
   EXPECT_EQ(ItemColumn(8), 66);
   EXPECT_EQ(ItemRow(8), 6);
+}
+
+TEST(MenuPanelTest, ClearingBlanksTheRightHandPanelOnly) {
+  kestrine::testing::DoorRig rig;
+  for (int row = 1; row <= 11; ++row) {
+    rig.terminal.MoveCursor(1, row);
+    rig.terminal.WriteText(std::string(80, 'x'));
+  }
+  ClearMenuPanel(rig.terminal);
+  const std::string full(80, 'x');
+  const std::string row2 = std::string(31, 'x') + std::string(45, ' ') + std::string(4, 'x');
+  const std::string panel = std::string(31, 'x') + std::string(47, ' ') + std::string(2, 'x');
+  for (const terminal::ScreenModel* screen : {&rig.LocalScreen(), &rig.CallerView().model()}) {
+    EXPECT_EQ(screen->RowText(1), full);
+    EXPECT_EQ(screen->RowText(2), row2);
+    for (int row = 3; row <= 10; ++row) EXPECT_EQ(screen->RowText(row), panel) << "row " << row;
+    EXPECT_EQ(screen->RowText(11), full);
+  }
 }
 
 }  // namespace

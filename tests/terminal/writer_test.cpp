@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "tests/support/caller_screen.h"
-#include "door/screens/menu.h"
 #include "tests/support/door_rig.h"
 
 namespace kestrine::terminal {
@@ -126,8 +125,7 @@ TEST(WriterTest, LocalModeNeverTouchesThePort) {
   DoorRig rig(Mode::Local);
   rig.line.SendNow("\x13");  // held output would make a drain wait 20 seconds
   rig.terminal.WriteText("\x1b[2J\x1b[32mHello");
-  rig.terminal.MoveCursor(1, 24);
-  screens::ClearMenuPanel(rig.terminal);
+  rig.terminal.WriteAt(32, 3, std::string(47, ' '));
   EXPECT_EQ(rig.line.writeCount, 0);
   EXPECT_EQ(rig.line.sent, "");
   EXPECT_EQ(rig.NowMs(), 0);
@@ -170,24 +168,6 @@ TEST(WriterTest, MoveCursorWritesThePositionSequence) {
     EXPECT_EQ(rig.console.CursorRow(), c.row);
     EXPECT_EQ(rig.CallerView().CursorColumn(), c.column);
     EXPECT_EQ(rig.CallerView().CursorRow(), c.row);
-  }
-}
-
-TEST(WriterTest, ClearMenuPanelBlanksTheRightHandPanelOnly) {
-  DoorRig rig;
-  for (int row = 1; row <= 11; ++row) {
-    rig.terminal.MoveCursor(1, row);
-    rig.terminal.WriteText(std::string(80, 'x'));
-  }
-  screens::ClearMenuPanel(rig.terminal);
-  const std::string full(80, 'x');
-  const std::string row2 = std::string(31, 'x') + std::string(45, ' ') + std::string(4, 'x');
-  const std::string panel = std::string(31, 'x') + std::string(47, ' ') + std::string(2, 'x');
-  for (const ScreenModel* screen : {&rig.LocalScreen(), &rig.CallerView().model()}) {
-    EXPECT_EQ(screen->RowText(1), full);
-    EXPECT_EQ(screen->RowText(2), row2);
-    for (int row = 3; row <= 10; ++row) EXPECT_EQ(screen->RowText(row), panel) << "row " << row;
-    EXPECT_EQ(screen->RowText(11), full);
   }
 }
 
