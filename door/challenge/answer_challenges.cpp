@@ -10,7 +10,7 @@
 #include "door/challenge/challenge_panel.h"
 #include "door/challenge/challenge_status.h"
 #include "door/screens/menu.h"
-#include "door/screens/prompt_row.h"
+#include "door/screens/prompts.h"
 #include "common/money_text.h"
 
 namespace kestrine::challenge {
@@ -35,7 +35,7 @@ char Answer(terminal::Terminal& t, const ChallengeRecord& record, const players:
     if (record.stake > caller.bank) {
       t.WriteAt(32, 10, "NON SUFFICIENT FUNDS");
       key = 'N';
-      t.PressEnter(55, 10);
+      screens::PressEnter(t, 55, 10);
       t.WriteAt(55, 10, std::string(23, ' '));
     }
     char answer = AsciiUpper(static_cast<char>(key));

@@ -14,7 +14,7 @@
 #include "door/screens/hand_messages.h"
 #include "door/screens/hold_step.h"
 #include "door/screens/menu.h"
-#include "door/screens/prompt_row.h"
+#include "door/screens/prompts.h"
 #include "door/screens/screen_places.h"
 
 namespace kestrine::challenge {
@@ -45,7 +45,7 @@ int PlayFiveHands(ChallengeContext& context, ChallengeRole role) {
     t.WriteAt(screens::kPromptPlace.column, screens::kPromptPlace.row, "\x1b[33;5m");
     t.WriteText("--- YOU WON " + std::to_string(points) + " POINT(S) ---");
     t.WriteText("\x1b[0m");
-    t.PressEnter(45, 9);
+    screens::PressEnter(t, 45, 9);
     t.WriteAt(70, 8, std::to_string(total));
     screens::RestoreShading(t, "\x1b[0;32m", "\x1b[1m");
     t.WriteAt(45, 9, std::string(26, ' '));
@@ -70,16 +70,16 @@ void ShowChallengeeOutcome(ChallengeContext& context, ChallengeRecord& record,
       t.WriteAt(45, 7, "\x1b[37;5m YOU WON THE CHALLENGE \x1b[0;1m");
       t.WriteAt(47, 9, "\x1b[36m YOU RECEIVE $\x1b[34m " +
                           WithoutBlanks(MoneyText(record.stake, 15)));
-      t.PressEnter(44, 10);
+      screens::PressEnter(t, 44, 10);
       break;
     case ChallengeOutcome::ChallengeeLost:
       t.WriteAt(41, 8, "\x1b[31m  YOU LOST THE CHALLENGE!!");
       t.WriteAt(47, 9, "\x1b[36m YOU LOSE $ " + WithoutBlanks(MoneyText(record.stake, 13)));
-      t.PressEnter(44, 10);
+      screens::PressEnter(t, 44, 10);
       break;
     default:
       t.WriteAt(41, 8, "\x1b[36m IT WAS A TIE NOBODY WINS");
-      t.PressEnter(44, 10);
+      screens::PressEnter(t, 44, 10);
       screens::ClearMenuPanel(t);
       break;
   }
@@ -119,7 +119,7 @@ uint8_t PlayChallengeHands(ChallengeContext& context, ChallengeRole role,
   auto total = static_cast<uint8_t>(PlayFiveHands(context, role));
   if (role == ChallengeRole::Challenger || record == nullptr) {
     t.WriteAt(45, 4, "\x1b[31;5m YOU RECIEVED " + std::to_string(total) + " POINTS \x1b[0m");
-    t.PressEnter(44, 9);
+    screens::PressEnter(t, 44, 9);
   } else {
     record->challengeePoints = total;
     ShowChallengeeOutcome(context, *record, challengerName);

@@ -5,7 +5,7 @@
 
 #include "door/challenge/challenge_panel.h"
 #include "door/screens/menu.h"
-#include "door/screens/prompt_row.h"
+#include "door/screens/prompts.h"
 
 namespace kestrine::challenge {
 

@@ -9,7 +9,7 @@
 #include "door/challenge/challenge_names.h"
 #include "door/challenge/challenge_panel.h"
 #include "door/challenge/challenge_status.h"
-#include "door/screens/prompt_row.h"
+#include "door/screens/prompts.h"
 
 namespace kestrine::challenge {
 

@@ -8,7 +8,7 @@
 #include "door/players/ranking.h"
 #include "door/players/player_stats.h"
 #include "door/screens/menu.h"
-#include "door/screens/prompt_row.h"
+#include "door/screens/prompts.h"
 #include "door/screens/stats_screens.h"
 
 namespace kestrine::challenge {

@@ -9,7 +9,7 @@
 #include "door/screens/bet_entry.h"
 #include "door/screens/pay_table_screen.h"
 #include "door/screens/play_hand.h"
-#include "door/screens/prompt_row.h"
+#include "door/screens/prompts.h"
 #include "door/screens/pictures.h"
 #include "door/screens/stats_screens.h"
 #include "door/screens/status_panel.h"

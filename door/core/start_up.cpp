@@ -14,6 +14,7 @@
 #include "door/poker/deck.h"
 #include "door/core/main_menu.h"
 #include "door/screens/pictures.h"
+#include "door/screens/prompts.h"
 #include "door/screens/status_panel.h"
 #include "door/screens/title_sequence.h"
 #include "door/screens/welcome.h"
@@ -160,7 +161,7 @@ void ReportChallenges(CallState& s) {
   terminal::Terminal& t = s.terminal;
   FileError error;
   if (!challenge::ScanWaitingChallenges(t, s.dataDir, s.players, &error)) ShowFatalError(s, kMissingChallengeFile, error);
-  t.PressEnter(12, 23);
+  screens::PressEnter(t, 12, 23);
   screens::DrawMainScreenPicture(t);
   t.port().PurgeInput();
   if (!t.localMode()) t.port().DrainOutput(20);

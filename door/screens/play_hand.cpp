@@ -8,7 +8,7 @@
 #include "door/screens/card_drawing.h"
 #include "door/screens/hand_messages.h"
 #include "door/screens/hold_step.h"
-#include "door/screens/prompt_row.h"
+#include "door/screens/prompts.h"
 #include "door/screens/screen_places.h"
 
 namespace kestrine::screens {
@@ -55,7 +55,7 @@ void SettleHand(MoneyHand& hand, poker::HandClass handClass) {
       break;
   }
   t.WriteText("\x1b[0m");
-  t.PressEnter(45, 9);
+  screens::PressEnter(t, 45, 9);
   RestoreShading(t, "\x1b[0;32m");
   t.WriteAt(45, 9, std::string(26, ' '));
 

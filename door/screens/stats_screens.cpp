@@ -8,7 +8,7 @@
 
 #include "common/blanks.h"
 #include "door/players/ranking.h"
-#include "door/screens/prompt_row.h"
+#include "door/screens/prompts.h"
 #include "common/money_text.h"
 
 namespace kestrine::screens {

@@ -1,3 +1,4 @@
+#include "door/screens/prompts.h"
 #include "door/screens/welcome.h"
 
 #include "common/dos_names.h"
@@ -33,7 +34,7 @@ bool ShowWelcome(terminal::Terminal& terminal, const std::filesystem::path& dir,
     terminal.WriteAt(15, 12, "other players once you feel lucky.");
     terminal.WriteAt(15, 13, "Have Fun and Enjoy.......");
     terminal.WriteAt(5, 17, "\x1b[35m Please send any suggestions or comments to the SysOp as well.........Enjoy!");
-    terminal.PressEnter(20, 20);
+    screens::PressEnter(terminal, 20, 20);
   }
   return true;
 }

@@ -55,23 +55,6 @@ uint8_t Terminal::ReadArrowLetter() {
   return letter;
 }
 
-void Terminal::PressEnter(int column, int row) {
-  MoveCursor(column, row);
-  WriteText("\x1b[36mPress Enter to Continue");
-  while (GetKey() != kEnter) {
-  }
-}
-
-bool Terminal::PressEnterOrQuit(int column, int row) {
-  MoveCursor(column, row);
-  WriteText("\x1b[36mPress <ENTER> to Continue <Q> Quit");
-  for (;;) {
-    const uint8_t key = GetKey();
-    if (key == kEnter) return false;
-    if (key == 'Q' || key == 'q') return true;
-  }
-}
-
 std::string Terminal::ReadLine(int maxLength) {
   std::string text;
   const auto maxSize = static_cast<std::size_t>(maxLength < 0 ? 0 : maxLength);

@@ -38,8 +38,6 @@ class Terminal {
   // After an escape from the caller: the two keys of an arrow's sequence ("[" and a letter)
   // read and whatever else came with them thrown away. The last key read, the letter.
   uint8_t ReadArrowLetter();
-  void PressEnter(int column, int row);
-  bool PressEnterOrQuit(int column, int row);
   std::string ReadLine(int maxLength);
 
   LocalConsole& console() { return console_; }

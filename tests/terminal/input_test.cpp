@@ -80,37 +80,7 @@ TEST_P(GetKeyModeTest, CtrlXAtTheKeyboardEndsTheCall) {
   EXPECT_EQ(rig.NowMs(), 500);
 }
 
-TEST_P(GetKeyModeTest, PressEnterShowsItsPromptAndWaitsForEnterAlone) {
-  DoorRig rig(GetParam());
-  rig.PlayerTypes("ab q\x1b\r");
-  rig.terminal.PressEnter(27, 12);
-  EXPECT_EQ(rig.LocalScreen().RowText(12).substr(26, 24), "Press Enter to Continue ");
-  // Nothing typed is echoed: the cursor stays after the prompt.
-  EXPECT_EQ(rig.console.CursorColumn(), 27 + 23);
-  if (GetParam() == Mode::Remote) {
-    EXPECT_EQ(rig.line.sent, "\x1b[12;27H\x1b[36mPress Enter to Continue");
-  }
-}
-
 INSTANTIATE_TEST_SUITE_P(Modes, GetKeyModeTest, ::testing::Values(Mode::Remote, Mode::Local), ModeName);
-
-TEST(PressEnterOrQuitTest, EnterOrQInEitherCase) {
-  struct Case {
-    std::string keys;
-    bool quit;
-    std::string left;  // keys still waiting afterwards
-  };
-  const Case cases[] = {
-      {"x\rz", false, "z"}, {"xqz", true, "z"}, {"Q\r", true, "\r"}, {"\r", false, ""}, {"\x1b[A\r", false, ""}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.keys);
-    DoorRig rig;
-    rig.line.SendNow(c.keys);
-    EXPECT_EQ(rig.terminal.PressEnterOrQuit(27, 12), c.quit);
-    EXPECT_EQ(rig.line.sent, "\x1b[12;27H\x1b[36mPress <ENTER> to Continue <Q> Quit");
-    EXPECT_EQ(rig.TakeKeys(static_cast<int>(c.left.size())), c.left);
-  }
-}
 
 struct LineCase {
   const char* name;

@@ -1,10 +1,16 @@
 #pragma once
-// Row 12 from column 27: the place of the screens' prompts, over a shaded bar.
+// The prompts that wait for Enter, and row 12 from column 27: the place most screens ask
+// at, over a shaded bar.
 #include <string_view>
 
 #include "door/terminal/terminal.h"
 
 namespace kestrine::screens {
+
+// "Press Enter to Continue" at the place, waiting for Enter; other keys are not echoed.
+void PressEnter(terminal::Terminal& terminal, int column, int row);
+// "Press <ENTER> to Continue <Q> Quit" there; true when the caller chose to quit.
+bool PressEnterOrQuit(terminal::Terminal& terminal, int column, int row);
 
 // "Press Enter to Continue" at the prompt place, waiting for Enter.
 void PressEnterAtPrompt(terminal::Terminal& terminal);
