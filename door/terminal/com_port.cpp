@@ -25,6 +25,9 @@ constexpr int kTxFullWaitMs = 500;
 constexpr int kCtsLookMs = 50;
 // Longest single wait: a hang-up signal that lands just before a wait is seen this soon.
 constexpr int kLongestWaitMs = 250;
+// SendText's window is the line's output over this time, and never fewer bytes than this.
+constexpr unsigned kWindowMs = 100;
+constexpr std::size_t kSmallestWindow = 16;
 
 std::size_t Next(std::size_t index, std::size_t size) { return index + 1 == size ? 0 : index + 1; }
 
@@ -167,6 +170,13 @@ void ComPort::NoteHangUp() {
 void ComPort::SendByte(uint8_t byte) {
   if (!portOpen_) return;
   Pump();
+  Queue(byte);
+  Transmit();
+}
+
+// Into the transmit queue, waiting for room a while when it is full; a byte that finds no
+// room then is dropped.
+void ComPort::Queue(uint8_t byte) {
   if (hungUp_) return;
   int64_t deadline = clock_.MonotonicMs() + kTxFullWaitMs;
   while (Next(txHead_, tx_.size()) == txTail_) {
@@ -180,7 +190,42 @@ void ComPort::SendByte(uint8_t byte) {
   }
   tx_[txHead_] = byte;
   txHead_ = Next(txHead_, tx_.size());
-  Transmit();
+}
+
+std::size_t ComPort::Window() const {
+  // Ten bits a byte on the line.
+  const std::size_t window = std::max<std::size_t>(kSmallestWindow, std::size_t{lineSpeed_} * kWindowMs / 10000);
+  return std::min(window, tx_.size() - 1);
+}
+
+std::size_t ComPort::Queued() const { return txHead_ >= txTail_ ? txHead_ - txTail_ : tx_.size() - txTail_ + txHead_; }
+
+std::size_t ComPort::WaitForWindow(int seconds) {
+  const std::size_t window = Window();
+  const int64_t deadline = clock_.MonotonicMs() + static_cast<int64_t>(std::max(seconds, 0)) * 1000;
+  for (;;) {
+    Pump();
+    if (!portOpen_ || hungUp_) return window;
+    const std::size_t onTheWay = Queued() + device_.OutputPending();
+    if (onTheWay < window) return window - onTheWay;
+    // A held line: after the wait the piece is queued anyway.
+    if (clock_.MonotonicMs() >= deadline) return window;
+    // Half the window gone makes a piece worth sending.
+    WaitForOutput(deadline, window / 2);
+  }
+}
+
+void ComPort::SendText(std::string_view text, int waitSeconds, const std::function<void(std::string_view)>& handedOn) {
+  while (!text.empty()) {
+    const std::size_t room = WaitForWindow(waitSeconds);
+    const std::string_view piece = text.substr(0, std::min(room, text.size()));
+    if (portOpen_) {
+      for (char c : piece) Queue(static_cast<uint8_t>(c));
+      Transmit();
+    }
+    handedOn(piece);
+    text.remove_prefix(piece.size());
+  }
 }
 
 bool ComPort::TakeByte(uint8_t& byte) {
@@ -231,16 +276,17 @@ void ComPort::DrainOutput(int seconds) {
 }
 
 // One wait for whatever holds the output back; every kind also wakes for the caller's bytes,
-// which may be the XON that lets it go on, or a hang-up.
-void ComPort::WaitForOutput(int64_t deadlineMs) {
+// which may be the XON that lets it go on, or a hang-up. With only the system's buffer left
+// the wait lasts about until the line has sent it down to pendingTarget bytes.
+void ComPort::WaitForOutput(int64_t deadlineMs, std::size_t pendingTarget) {
   int64_t remaining = std::min<int64_t>(deadlineMs - clock_.MonotonicMs(), kLongestWaitMs);
   if (remaining <= 0) return;
   unsigned what = kWaitLineInput;
   if (txTail_ == txHead_) {
-    // Only the system's buffer is left: about the time the line needs to send it.
+    const std::size_t pending = device_.OutputPending();
+    const std::size_t toSend = pending > pendingTarget ? pending - pendingTarget : 1;
     int64_t bitsPerByte = 10;
-    int64_t estimate = static_cast<int64_t>(device_.OutputPending()) * bitsPerByte * 1000 /
-                       std::max(lineSpeed_, kMinSpeed);
+    int64_t estimate = static_cast<int64_t>(toSend) * bitsPerByte * 1000 / std::max(lineSpeed_, kMinSpeed);
     remaining = std::clamp<int64_t>(estimate, 1, remaining);
   } else if (txStopped_) {
     // Only the caller's XON ends this.

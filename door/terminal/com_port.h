@@ -3,6 +3,8 @@
 // from the caller, clear-to-send, carrier. Where the PC drove the UART from its interrupt,
 // every operation here first moves what it can between the device and the queues (Pump).
 #include <cstdint>
+#include <functional>
+#include <string_view>
 #include <vector>
 
 #include "door/terminal/line_device.h"
@@ -35,6 +37,14 @@ class ComPort {
   void ClosePort();
 
   void SendByte(uint8_t byte);
+  // Sends text as the line takes it, a piece at a time: no more than a window of about
+  // 100 ms of the line's time is on its way (queued here or held by the system) at once, so
+  // that an XOFF or clear-to-send low stops the output promptly at any speed. A piece waits
+  // up to waitSeconds for room and then is queued anyway, where a full queue drops bytes as
+  // SendByte does. handedOn is told each piece once it has been queued.
+  void SendText(std::string_view text, int waitSeconds, const std::function<void(std::string_view)>& handedOn);
+  // The window: the most bytes SendText keeps on their way.
+  std::size_t Window() const;
   bool TakeByte(uint8_t& byte);  // false when the receive queue is empty
   bool InputWaiting();
   void InjectByte(uint8_t byte);
@@ -84,7 +94,11 @@ class ComPort {
   bool MaySend();
   void NoteHangUp();
   void NoteHold();
-  void WaitForOutput(int64_t deadlineMs);
+  void WaitForOutput(int64_t deadlineMs, std::size_t pendingTarget = 0);
+  std::size_t Queued() const;
+  // Room for the next piece in the window, waiting for it up to the time.
+  std::size_t WaitForWindow(int seconds);
+  void Queue(uint8_t byte);
   void Pause(int ms);
 };
 

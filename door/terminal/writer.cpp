@@ -15,6 +15,9 @@ void ApplyMonochromeRule(std::string& text) {
   }
 }
 
+// How long a piece of output waits for a held line before it is queued anyway.
+constexpr int kPieceWaitSeconds = 20;
+
 constexpr std::string_view kClearScreen = "\x1b[2J";
 constexpr std::string_view kCursorHome = "\x1b[H";
 
@@ -52,13 +55,10 @@ void Terminal::WriteText(std::string_view text) {
     console_.ConsoleOut(working);
     return;
   }
-  // Each character waits for the one before it to leave, so the local screen keeps pace with
-  // what the caller has been sent.
-  for (const char& c : working) {
-    port_.DrainOutput(20);
-    port_.SendByte(static_cast<uint8_t>(c));
-    console_.ConsoleOut(std::string_view(&c, 1));
-  }
+  // The line takes the text a window at a time; the local screen shows each piece as it is
+  // handed on, so it keeps pace with what the caller has been sent, and is redrawn once a
+  // piece rather than once a byte.
+  port_.SendText(working, kPieceWaitSeconds, [this](std::string_view piece) { console_.ConsoleOut(piece); });
 }
 
 void Terminal::MoveCursor(int column, int row) {

@@ -150,8 +150,10 @@ TEST_F(TitleSequenceTest, AStalledLineIsToldAfterThreeMinutes) {
   line.outputPending = 1;
   EXPECT_EQ(ShowTitleSequence(terminal, watchdog), TitleOutcome::Stalled);
   EXPECT_GE(clock.MonotonicMs(), 180'000);
-  // It ends at the first look after the deadline: the flash had just begun.
-  EXPECT_TRUE(line.sent.ends_with(At(19, 23) + "\x1b[1;33m" + kFlashBlock[0])) << line.sent.size();
+  // It ends at the first look after the deadline, in the first pass of the flash.
+  const std::size_t flash = line.sent.rfind(At(19, 23) + "\x1b[1;33m");
+  ASSERT_NE(flash, std::string::npos);
+  EXPECT_EQ(line.sent.find("\x1b[0;37m", flash), std::string::npos);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "tests/support/door_rig.h"
 
+#include <algorithm>
+
 #include "door/terminal/exits.h"
 
 namespace kestrine::testing {
@@ -8,7 +10,20 @@ std::size_t TimedLineDevice::Write(const uint8_t* bytes, std::size_t count) {
   const std::size_t before = sent.size();
   const std::size_t taken = FakeLineDevice::Write(bytes, count);
   if (sent.size() > before) pieces.push_back({clock_.MonotonicMs(), sent.substr(before)});
+  if (drainBitsPerSecond > 0) {
+    const int64_t nowUs = clock_.MonotonicMs() * 1000;
+    const auto bytesUs = static_cast<int64_t>(sent.size() - before) * 10'000'000 / drainBitsPerSecond;
+    busyUntilUs_ = std::max(busyUntilUs_, nowUs) + bytesUs;
+  }
   return taken;
+}
+
+std::size_t TimedLineDevice::OutputPending() {
+  if (drainBitsPerSecond == 0) return FakeLineDevice::OutputPending();
+  const int64_t leftUs = busyUntilUs_ - clock_.MonotonicMs() * 1000;
+  if (leftUs <= 0) return 0;
+  // A byte part sent is still held.
+  return static_cast<std::size_t>((leftUs * drainBitsPerSecond + 9'999'999) / 10'000'000);
 }
 
 std::string TimedLineDevice::SentBetween(int64_t fromMs, int64_t toMs) const {

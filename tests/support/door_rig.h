@@ -28,6 +28,12 @@ class TimedLineDevice : public FakeLineDevice {
   explicit TimedLineDevice(VirtualClock& clock) : FakeLineDevice(clock), clock_(clock) {}
 
   std::size_t Write(const uint8_t* bytes, std::size_t count) override;
+  // With a drain rate, the system holds what it was handed until the line has sent it.
+  std::size_t OutputPending() override;
+
+  // The line sends what it was handed at this many bits a second (10 a byte); 0: the system
+  // reports outputPending as set.
+  unsigned drainBitsPerSecond = 0;
 
   struct Piece {
     int64_t atMs;  // virtual time since the rig was built
@@ -40,6 +46,7 @@ class TimedLineDevice : public FakeLineDevice {
 
  private:
   VirtualClock& clock_;
+  int64_t busyUntilUs_ = 0;  // when the line will have sent all it was handed
 };
 
 inline constexpr DateTime kRigStart{2026, 12, 22, 14, 0, 0, 0};

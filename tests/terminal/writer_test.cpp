@@ -12,6 +12,7 @@ namespace {
 
 using kestrine::testing::Attributes;
 using kestrine::testing::DoorRig;
+using kestrine::testing::kRigStart;
 using kestrine::testing::Mode;
 
 struct ColourCase {
@@ -132,24 +133,72 @@ TEST(WriterTest, LocalModeNeverTouchesThePort) {
   EXPECT_EQ(rig.LocalScreen().RowText(1).substr(0, 5), "Hello");
 }
 
-TEST(WriterTest, EachCharacterWaitsForTheOneBeforeItAndIsShownAsItGoes) {
-  DoorRig rig;
-  rig.line.SendNow("\x13");  // the caller holds the line
-  std::string shownAt10s, shownAt30s;
-  rig.clock.At(10'000, [&] { shownAt10s = rig.LocalScreen().RowText(1).substr(0, 3); });
-  rig.clock.At(30'000, [&] { shownAt30s = rig.LocalScreen().RowText(1).substr(0, 3); });
-  rig.terminal.WriteText("abc");
-  // The first character finds the queue empty; each later one waits its 20 seconds, then is
-  // queued anyway.
-  EXPECT_GE(rig.NowMs(), 40'000);
-  EXPECT_LT(rig.NowMs(), 42'000);
-  EXPECT_EQ(shownAt10s, "a  ");
-  EXPECT_EQ(shownAt30s, "ab ");
-  EXPECT_EQ(rig.LocalScreen().RowText(1).substr(0, 3), "abc");
-  EXPECT_EQ(rig.line.sent, "");
-  rig.line.SendNow("\x11");
+// A screen's worth of text, every byte telling where it stands.
+std::string NumberedText(std::size_t size) {
+  std::string text;
+  for (std::size_t i = 0; text.size() < size; ++i) text += std::to_string(i % 10000) + ' ';
+  text.resize(size);
+  return text;
+}
+
+// Written as the screens write: in texts of at most 255 characters.
+void WriteInTexts(terminal::Terminal& terminal, std::string_view text) {
+  for (std::size_t at = 0; at < text.size(); at += 250) terminal.WriteText(text.substr(at, 250));
+}
+
+class WindowTest : public ::testing::TestWithParam<unsigned> {};
+
+// An XOFF in the middle of a screen stops the output with no more than the window on its way,
+// and the XON lets the rest go, nothing lost and nothing sent twice.
+TEST_P(WindowTest, AnXoffMidScreenStopsTheOutputWithinTheWindowAndXonResumesIt) {
+  const unsigned speed = GetParam();
+  DoorRig rig(Mode::Remote, kRigStart, speed);
+  rig.line.drainBitsPerSecond = rig.port.lineSpeed();
+  const std::size_t window = rig.port.Window();
+  EXPECT_LE(window * 10 * 1000 / rig.port.lineSpeed(), 100u) << "a tenth of a second of output";
+  const std::string text = NumberedText(3000);
+  const int64_t lineMs = static_cast<int64_t>(text.size()) * 10 * 1000 / rig.port.lineSpeed();
+  const int64_t xoffAt = lineMs / 3, xonAt = lineMs / 3 + 5000;
+  std::size_t pendingAtXoff = 0, sentAtXoff = 0;
+  rig.clock.At(xoffAt, [&] {
+    rig.line.SendNow("\x13");
+    pendingAtXoff = rig.line.OutputPending();
+    sentAtXoff = rig.line.sent.size();
+  });
+  rig.clock.At(xonAt, [&] { rig.line.SendNow("\x11"); });
+  WriteInTexts(rig.terminal, text);
   rig.port.DrainOutput(20);
-  EXPECT_EQ(rig.line.sent, "abc");
+
+  EXPECT_LE(pendingAtXoff, window) << "what the line still sends after the XOFF";
+  EXPECT_EQ(rig.line.SentBetween(xoffAt + 1, xonAt), "") << "nothing handed on while held";
+  EXPECT_EQ(rig.line.sent, text);
+  EXPECT_EQ(rig.LocalScreen().Dump(), rig.CallerView().Dump()) << "the sysop saw what the caller got";
+  EXPECT_GT(sentAtXoff, 0u);
+  // Apart from the pause the text took its time on the line, not more.
+  EXPECT_LT(rig.NowMs(), lineMs + (xonAt - xoffAt) + lineMs / 20 + 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, WindowTest, ::testing::Values(2400u, 38400u),
+                         [](const ::testing::TestParamInfo<unsigned>& param) {
+                           return "At" + std::to_string(param.param);
+                         });
+
+// A line held for good: each piece waits its 20 seconds and is queued anyway, the queue fills
+// and drops what finds no room, and after four minutes the line counts as gone. The sysop's
+// screen shows all of it.
+TEST(WriterTest, AHeldLineFillsTheQueueDropsTheRestAndIsGoneAfterFourMinutes) {
+  DoorRig rig(Mode::Remote, kRigStart, 38400);
+  rig.line.SendNow("\x13");
+  const std::string text = NumberedText(3000);
+  WriteInTexts(rig.terminal, text);
+  EXPECT_EQ(rig.line.sent, "");
+  EXPECT_TRUE(rig.port.txTimeout()) << "bytes were dropped from the full queue";
+  EXPECT_TRUE(rig.port.heldTooLong());
+  EXPECT_GE(rig.NowMs(), terminal::kLongestHoldMs);
+  EXPECT_LT(rig.NowMs(), terminal::kLongestHoldMs + 1000);
+  kestrine::testing::CallerScreen all;
+  all.Feed(text);
+  EXPECT_EQ(rig.LocalScreen().Dump(), all.Dump());
 }
 
 TEST(WriterTest, MoveCursorWritesThePositionSequence) {
