@@ -49,11 +49,19 @@ int ChallengeFile::RecordCount() const {
   return records > kMaxChallengeRecords ? kMaxChallengeRecords : static_cast<int>(records);
 }
 
+// The whole records, in one read: a file of 32767 of them was otherwise 65536 system calls.
+void ChallengeFile::Load() {
+  loaded_ = true;
+  records_.resize(static_cast<std::size_t>(RecordCount()) * kChallengeRecordSize);
+  if (ReadAllAt(fd_.get(), records_.data(), records_.size(), 0) != 0) records_.clear();
+}
+
 bool ChallengeFile::ReadNext(ChallengeRecord& record) {
   if (!fd_ || next_ >= kMaxChallengeRecords) return false;
-  ChallengeRecordBytes bytes{};
-  if (ReadAllAt(fd_.get(), bytes.data(), bytes.size(), next_ * kRecordSize) != 0) return false;
-  record = DecodeChallengeRecord(bytes.data());
+  if (!loaded_) Load();
+  const std::size_t at = static_cast<std::size_t>(next_) * kChallengeRecordSize;
+  if (at + kChallengeRecordSize > records_.size()) return false;
+  record = DecodeChallengeRecord(reinterpret_cast<const uint8_t*>(records_.data() + at));
   ++next_;
   return true;
 }
@@ -62,6 +70,13 @@ void ChallengeFile::WriteAt(int recordNumber, const ChallengeRecord& record) {
   ChallengeRecordBytes bytes = EncodeChallengeRecord(record);
   // Errors on this file after opening are not reported.
   (void)WriteAllAt(fd_.get(), bytes.data(), bytes.size(), recordNumber * kRecordSize);
+  if (!loaded_) return;
+  const std::size_t at = static_cast<std::size_t>(recordNumber) * kChallengeRecordSize;
+  if (at + kChallengeRecordSize <= records_.size()) {
+    records_.replace(at, kChallengeRecordSize, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  } else if (at == records_.size()) {
+    records_.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  }
 }
 
 void ChallengeFile::RewriteLast(const ChallengeRecord& record) {
@@ -93,19 +108,19 @@ RewriteResult RewriteChallengeFile(const std::filesystem::path& dataDir, FileErr
   UniqueFd fd = OpenReadWrite(path, error);
   if (!fd) return RewriteResult::NotOpened;
 
-  // The records are copied as raw bytes so that every kept one comes back exactly as it was.
-  std::string kept;
-  off_t count = FileLength(fd.get()) / kRecordSize;
-  ChallengeRecordBytes bytes{};
-  bool readWhole = true;
-  for (off_t i = 0; i < count && readWhole; ++i) {
-    readWhole = ReadAllAt(fd.get(), bytes.data(), bytes.size(), i * kRecordSize) == 0;
-    if (readWhole && !ChallengeStatus::Decode(bytes[kStatusOffset]).IsFinished()) {
-      kept.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    }
-  }
+  // The records are copied as raw bytes so that every kept one comes back exactly as it was;
+  // the whole records are read in one read.
+  std::string records(static_cast<std::size_t>(FileLength(fd.get()) / kRecordSize) * kChallengeRecordSize, '\0');
+  const bool readWhole = ReadAllAt(fd.get(), records.data(), records.size(), 0) == 0;
   const int readError = readWhole ? 0 : EIO;
   fd.reset();
+  std::string kept;
+  kept.reserve(records.size());
+  for (std::size_t at = 0; readWhole && at < records.size(); at += kChallengeRecordSize) {
+    if (!ChallengeStatus::Decode(static_cast<uint8_t>(records[at + kStatusOffset])).IsFinished()) {
+      kept.append(records, at, kChallengeRecordSize);
+    }
+  }
   // A copy made from a file that could not be read to its end would lose the rest.
   if (!readWhole) {
     if (error != nullptr) *error = FileError{readError, path};

@@ -1,10 +1,11 @@
 #pragma once
 // The challenge file: ChallengeRecords back to back, record 0 first, no header. Screens work
-// through one open handle: sequential reads, the record just read rewritten in place, and
-// appends. The door never creates the file; the end of each call rewrites it without the
+// through one open handle: sequential reads (the whole file is read at the first, in one
+// read), the record just read rewritten in place, and appends. The door never creates the file; the end of each call rewrites it without the
 // finished challenges.
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -36,9 +37,13 @@ class ChallengeFile {
  private:
   explicit ChallengeFile(UniqueFd fd) : fd_(std::move(fd)) {}
   void WriteAt(int recordNumber, const ChallengeRecord& record);
+  void Load();
 
   UniqueFd fd_;
   int next_ = 0;  // the record number ReadNext reads
+  // The records as the first ReadNext found them, with this handle's own writes since.
+  std::string records_;
+  bool loaded_ = false;
 };
 
 
