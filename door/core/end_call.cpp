@@ -42,6 +42,7 @@ void EndCall(CallState& state, terminal::EndReason reason) {
   t.WriteText("\x1b[2J");
   t.WriteAt(20, 14, "\x1b[34m Thanks for playing The Kestrine Poker\r");
   t.WriteAt(20, 16, "\x1b[32m Please hold while I save your record....\r");
+  t.Flush();
   FileError failure;
   if (state.saveOnExit) {
     failure = SavePlayerFile(state);

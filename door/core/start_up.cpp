@@ -117,6 +117,7 @@ void LookUpPlayer(CallState& s) {
   terminal::Terminal& t = s.terminal;
   t.WriteText("\x1b[2J");
   t.WriteText("\x1b[31m Checking user file.....please hold.....");
+  t.Flush();
   s.isNewPlayer = false;
   s.shownName = players::ScreenSafeName(s.callerKey.substr(0, 20));
   s.poker.currentBet = Real48();

@@ -82,6 +82,8 @@ bool ComPort::OpenPort(int comNumber, unsigned speed) {
 // DTR always stays on: the door never hangs the caller up itself, and the device keeps it.
 void ComPort::ClosePort() {
   if (!portOpen_) return;
+  // What is still queued gets its chance; the device's own close lets the system send it.
+  Transmit();
   device_.Close();
   portOpen_ = false;
   txHead_ = txTail_ = 0;  // bytes still queued are abandoned
@@ -147,15 +149,27 @@ bool ComPort::MaySend() {
 }
 
 void ComPort::Transmit() {
+  // The system holds no more than a window either, so that a pause stops the output soon;
+  // what it holds is asked again after each window, as a device that cannot tell says 0.
   bool wrote = false;
-  while (txTail_ != txHead_ && MaySend()) {
-    wrote = true;
-    std::size_t end = txHead_ > txTail_ ? txHead_ : tx_.size();
-    std::size_t count = end - txTail_;
-    std::size_t taken = std::min(device_.Write(&tx_[txTail_], count), count);
-    txTail_ += taken;
-    if (txTail_ == tx_.size()) txTail_ = 0;
-    if (taken < count) break;
+  bool full = false;
+  while (txTail_ != txHead_ && !full && MaySend()) {
+    const std::size_t pending = device_.OutputPending();
+    if (pending >= Window()) break;
+    std::size_t allowed = Window() - pending;
+    while (txTail_ != txHead_ && allowed > 0) {
+      wrote = true;
+      std::size_t end = txHead_ > txTail_ ? txHead_ : tx_.size();
+      std::size_t count = std::min(end - txTail_, allowed);
+      std::size_t taken = std::min(device_.Write(&tx_[txTail_], count), count);
+      allowed -= taken;
+      txTail_ += taken;
+      if (txTail_ == tx_.size()) txTail_ = 0;
+      if (taken < count) {
+        full = true;
+        break;
+      }
+    }
   }
   if (wrote && !hungUp_ && device_.HungUp()) NoteHangUp();
 }
@@ -217,15 +231,20 @@ std::size_t ComPort::WaitForWindow(int seconds) {
 
 void ComPort::SendText(std::string_view text, int waitSeconds, const std::function<void(std::string_view)>& handedOn) {
   while (!text.empty()) {
-    const std::size_t room = WaitForWindow(waitSeconds);
+    const std::size_t window = Window();
+    std::size_t room = Queued() < window ? window - Queued() : 0;
+    if (room == 0 || !portOpen_ || hungUp_) room = WaitForWindow(waitSeconds);
     const std::string_view piece = text.substr(0, std::min(room, text.size()));
     if (portOpen_) {
       for (char c : piece) Queue(static_cast<uint8_t>(c));
-      Transmit();
     }
     handedOn(piece);
     text.remove_prefix(piece.size());
   }
+}
+
+void ComPort::Flush() {
+  if (portOpen_) Transmit();
 }
 
 bool ComPort::TakeByte(uint8_t& byte) {
@@ -282,15 +301,20 @@ void ComPort::WaitForOutput(int64_t deadlineMs, std::size_t pendingTarget) {
   int64_t remaining = std::min<int64_t>(deadlineMs - clock_.MonotonicMs(), kLongestWaitMs);
   if (remaining <= 0) return;
   unsigned what = kWaitLineInput;
-  if (txTail_ == txHead_) {
-    const std::size_t pending = device_.OutputPending();
-    const std::size_t toSend = pending > pendingTarget ? pending - pendingTarget : 1;
+  const bool queueEmpty = txTail_ == txHead_;
+  const bool held = !queueEmpty && (txStopped_ || (ctsFlow_ && !device_.ClearToSend()));
+  const std::size_t pending = held ? 0 : device_.OutputPending();
+  if (queueEmpty || (!held && pending >= Window())) {
+    // The system holds all it may: about the time the line needs to send it down to the
+    // target.
+    const std::size_t target = queueEmpty ? pendingTarget : Window() / 2;
+    const std::size_t toSend = pending > target ? pending - target : 1;
     int64_t bitsPerByte = 10;
     int64_t estimate = static_cast<int64_t>(toSend) * bitsPerByte * 1000 / std::max(lineSpeed_, kMinSpeed);
     remaining = std::clamp<int64_t>(estimate, 1, remaining);
   } else if (txStopped_) {
     // Only the caller's XON ends this.
-  } else if (ctsFlow_ && !device_.ClearToSend()) {
+  } else if (held) {
     remaining = std::min<int64_t>(remaining, kCtsLookMs);
   } else {
     what |= kWaitLineOutput;  // the device took less than offered

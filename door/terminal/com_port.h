@@ -37,10 +37,12 @@ class ComPort {
   void ClosePort();
 
   void SendByte(uint8_t byte);
-  // Sends text as the line takes it, a piece at a time: no more than a window of about
-  // 100 ms of the line's time is on its way (queued here or held by the system) at once, so
-  // that an XOFF or clear-to-send low stops the output promptly at any speed. A piece waits
-  // up to waitSeconds for room and then is queued anyway, where a full queue drops bytes as
+  // Sends text as the line takes it, a piece at a time: the queue here and the system each
+  // hold no more than a window of about 100 ms of the line's time, so that an XOFF or
+  // clear-to-send low stops the output promptly at any speed. The queue goes to the system
+  // when it holds a window, and at every other operation of the port (each wait for a key
+  // among them) and at Flush; small texts thus leave together. A piece waits up to
+  // waitSeconds for room and then is queued anyway, where a full queue drops bytes as
   // SendByte does. handedOn is told each piece once it has been queued.
   void SendText(std::string_view text, int waitSeconds, const std::function<void(std::string_view)>& handedOn);
   // The window: the most bytes SendText keeps on their way.
@@ -54,6 +56,8 @@ class ComPort {
 
   // Moves bytes between the device and the queues without waiting.
   void Pump();
+  // Hands the queue to the system now, without waiting: done before anything waits.
+  void Flush();
 
   bool portOpen() const { return portOpen_; }
   unsigned portSpeed() const { return portSpeed_; }

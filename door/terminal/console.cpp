@@ -33,6 +33,11 @@ struct LocalConsole::Impl {
   AnsiScreen interpreter{model};
   HostView view;
   uint8_t localAttribute = kDefaultAttribute;
+  std::function<void()> beforeWait;
+
+  void BeforeWait() {
+    if (beforeWait) beforeWait();
+  }
 };
 
 LocalConsole::LocalConsole(Keyboard& keyboard, Clock& clock, Waiter& waiter, HostDisplay* display)
@@ -81,6 +86,7 @@ int LocalConsole::CursorRow() const { return impl_->model.CursorRow(); }
 bool LocalConsole::KeyWaiting() { return impl_->keyboard.KeyWaiting(); }
 
 uint8_t LocalConsole::ReadKey() {
+  if (!impl_->keyboard.KeyWaiting()) impl_->BeforeWait();
   while (!impl_->keyboard.KeyWaiting()) {
     // Without a keyboard nobody can answer: finish the line rather than wait for ever.
     if (impl_->keyboard.Ended()) return '\r';
@@ -118,12 +124,18 @@ std::string LocalConsole::LocalReadLine(int maxLength) {
   }
 }
 
-void LocalConsole::DelayMs(int ms) { impl_->clock.Sleep(ms); }
+void LocalConsole::DelayMs(int ms) {
+  impl_->BeforeWait();
+  impl_->clock.Sleep(ms);
+}
 
 void LocalConsole::Tone(int hertz, int ms) {
+  impl_->BeforeWait();
   if (hertz > 0 && impl_->display != nullptr) impl_->display->Write(RenderBell());
   impl_->clock.Sleep(ms);
 }
+
+void LocalConsole::SetBeforeWait(std::function<void()> beforeWait) { impl_->beforeWait = std::move(beforeWait); }
 
 DateTime LocalConsole::Now() { return impl_->clock.Now(); }
 

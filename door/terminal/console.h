@@ -3,6 +3,7 @@
 // here too (ConsoleOut interprets it as the caller's terminal would); messages for the sysop
 // alone use LocalWrite. The screen model is drawn on the sysop's terminal when there is one.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,6 +55,9 @@ class LocalConsole {
   bool HasDisplay() const;
   // Draws what changed on the sysop's terminal (done by every output call; public for waits).
   void Present();
+  // Run before the console waits (a delay, a tone, a key at the keyboard): output that is
+  // still held for the caller goes out first.
+  void SetBeforeWait(std::function<void()> beforeWait);
 
  private:
   struct Impl;

@@ -16,6 +16,9 @@ namespace kestrine::terminal {
 class Terminal {
  public:
   Terminal(LocalConsole& console, ComPort& port, Clock& clock, Waiter& waiter);
+  ~Terminal();
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
 
   // Local mode: no caller's line; the console is both ends of the call.
   bool localMode() const { return localMode_; }
@@ -32,6 +35,9 @@ class Terminal {
   void MoveCursor(int column, int row);
   // MoveCursor, then WriteText.
   void WriteAt(int column, int row, std::string_view text);
+  // Output still held for the line goes out now: before a step that may take a while
+  // without waiting for the line (a save, the lock). Every wait does it anyway.
+  void Flush() { port_.Flush(); }
 
   // Input.
   uint8_t GetKey();

@@ -130,8 +130,9 @@ class ChallengeRig {
   kestrine::testing::CallerScreen& Screen() { return door.CallerView(); }
   std::string Text(int column, int row, int count) { return Screen().Text(column, row, count); }
   bool ScreenShows(std::string_view text) { return Screen().Dump().find(text) != std::string::npos; }
-  bool Sent(std::string_view bytes) const { return line.sent.find(bytes) != std::string::npos; }
-  std::size_t TimesSent(std::string_view bytes) const {
+  bool Sent(std::string_view bytes) { return door.Sent().find(bytes) != std::string::npos; }
+  std::size_t TimesSent(std::string_view bytes) {
+    door.Sent();
     std::size_t times = 0;
     for (std::size_t at = line.sent.find(bytes); at != std::string::npos; at = line.sent.find(bytes, at + 1)) ++times;
     return times;

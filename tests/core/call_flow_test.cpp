@@ -65,7 +65,7 @@ TEST(CallFlow, NewCallerSignsOnPlaysNothingAndQuits) {
   EXPECT_EQ(p.largestLoss.Value(), 0.0);
   EXPECT_EQ(p.challengeEarnings.Value(), 0.0);
 
-  const std::string& sent = rig.line.sent;
+  const std::string& sent = rig.Sent();
   EXPECT_TRUE(Contains(sent, "requires ANSI Support"));
   EXPECT_TRUE(Contains(sent, "WELCOME to The Kestrine Poker"));
   EXPECT_TRUE(Contains(sent, "\x1b[35m$500\x1b[36m"));
@@ -104,7 +104,7 @@ TEST_P(AllowanceTest, AKnownCallerGetsTheDaysMinutesAndOneMoreGame) {
   EXPECT_EQ(saved[0].minutesLeft, c.savedMinutes);
   EXPECT_EQ(saved[0].gamesPlayed, 5);
   EXPECT_EQ(saved[0].lastDate.Text(), "1222");
-  EXPECT_FALSE(Contains(rig.line.sent, "WELCOME to The Kestrine Poker"));
+  EXPECT_FALSE(Contains(rig.Sent(), "WELCOME to The Kestrine Poker"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -121,13 +121,13 @@ TEST(CallFlow, DayAlreadySpentEndsTheCallAndStillCountsTheGame) {
   CallRig rig(files);
   rig.SignOnKnownCaller();
   EXPECT_EQ(rig.Run(), 0);
-  EXPECT_TRUE(Contains(rig.line.sent, "\x1b[32m I'm Sorry you have used up all of your time for today."));
-  EXPECT_TRUE(Contains(rig.line.sent, "Please call back tomorrow "));
+  EXPECT_TRUE(Contains(rig.Sent(), "\x1b[32m I'm Sorry you have used up all of your time for today."));
+  EXPECT_TRUE(Contains(rig.Sent(), "Please call back tomorrow "));
   std::vector<PlayerRecord> saved = rig.SavedPlayers();
   ASSERT_EQ(saved.size(), 1u);
   EXPECT_EQ(saved[0].minutesLeft, 0);
   EXPECT_EQ(saved[0].gamesPlayed, 5);
-  EXPECT_FALSE(Contains(rig.line.sent, "Enter amount to bet"));
+  EXPECT_FALSE(Contains(rig.Sent(), "Enter amount to bet"));
 }
 
 TEST(CallFlow, XAtTheAnsiNoticeLeavesWithoutTouchingAFile) {
@@ -136,9 +136,9 @@ TEST(CallFlow, XAtTheAnsiNoticeLeavesWithoutTouchingAFile) {
     CallRig rig;
     rig.Caller(key);
     EXPECT_EQ(rig.Run(), 0);
-    EXPECT_TRUE(Contains(rig.line.sent, "\x1b[2B Returning you to Test BBS"));
+    EXPECT_TRUE(Contains(rig.Sent(), "\x1b[2B Returning you to Test BBS"));
     EXPECT_EQ(rig.File("KESTUSER.DAT"), "");
-    EXPECT_FALSE(Contains(rig.line.sent, "COLOUR MONITOR"));
+    EXPECT_FALSE(Contains(rig.Sent(), "COLOUR MONITOR"));
   }
 }
 
@@ -165,8 +165,8 @@ TEST_P(ColourAnswerTest, DecidesWhetherRedGoesOutAsBlack) {
   rig.Caller("Q");
   rig.Caller("Y\r");
   rig.Run();
-  EXPECT_TRUE(Contains(rig.line.sent, GetParam().lightBar));
-  EXPECT_FALSE(Contains(rig.line.sent, GetParam().absent));
+  EXPECT_TRUE(Contains(rig.Sent(), GetParam().lightBar));
+  EXPECT_FALSE(Contains(rig.Sent(), GetParam().absent));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -186,7 +186,7 @@ TEST(CallFlow, LocalModeAsksForTheNameAndSendsNothing) {
   rig.Sysop("q");
   rig.Sysop("y\r");
   EXPECT_EQ(rig.Run({"-L"}), 0);
-  EXPECT_EQ(rig.line.sent, "");
+  EXPECT_EQ(rig.Sent(), "");
   std::vector<PlayerRecord> saved = rig.SavedPlayers();
   ASSERT_EQ(saved.size(), 1u);
   EXPECT_EQ(saved[0].name.Text(), Key("Mary  ann"));
@@ -250,7 +250,7 @@ TEST_P(FatalErrorTest, AFileThatIsNotThereOrNoFileEndsTheDoorWithItsMessageAndSa
   std::string local = rig.local.Dump();
   EXPECT_TRUE(Contains(local, file.message)) << local;
   EXPECT_TRUE(Contains(local, "Please read documentation for further information"));
-  EXPECT_FALSE(Contains(rig.line.sent, file.message));  // the caller sees none of it
+  EXPECT_FALSE(Contains(rig.Sent(), file.message));  // the caller sees none of it
   EXPECT_LE(rig.clock.MonotonicMs(), 6000) << "the fatal screen stands 5 seconds";
   EXPECT_TRUE(StillInPlace(rig.dir / file.missing, standing));
   if (std::string_view(file.missing) != "KESTUSER.DAT") {
@@ -365,7 +365,7 @@ TEST(CallFlow, LostCarrierInTheMainMenuStillSaves) {
   rig.line.HangUpAfter(10'000);
   EXPECT_EQ(rig.Run(), 0);
   EXPECT_EQ(rig.SavedPlayers().size(), 1u);
-  EXPECT_FALSE(Contains(rig.line.sent, "Carrier LOST"));  // the sysop's message alone
+  EXPECT_FALSE(Contains(rig.Sent(), "Carrier LOST"));  // the sysop's message alone
 }
 
 // No carrier at start-up: only a sysop who asked for it on the command line may take the call.
@@ -387,7 +387,7 @@ TEST_P(NoCarrierTest, ASysopKeyTakesTheCallOnlyWithTheSwitch) {
   EXPECT_FALSE(Contains(rig.local.Dump(), "SYSOP :->"));
   EXPECT_EQ(rig.LogEvents().back(), allowed ? "John Smith: call ended: sysop's Ctrl-X" : "John Smith: no carrier: call ended");
   EXPECT_EQ(rig.line.closeCount, 1);
-  EXPECT_EQ(rig.line.sent, "") << "nothing goes to a line without carrier";
+  EXPECT_EQ(rig.Sent(), "") << "nothing goes to a line without carrier";
   EXPECT_EQ(rig.keyboard.HasSteps(), !allowed) << "without the switch no key is read";
 }
 
@@ -418,7 +418,7 @@ TEST(CallFlow, TimeRunningOutInTheMainMenuStoresZero) {
   // Keep the caller busy so that inactivity does not end the call first.
   for (int i = 0; i < 3; ++i) rig.Caller("X", 50'000);
   rig.Run();
-  EXPECT_TRUE(Contains(rig.line.sent, ">>>>>> I'm Sorry you have used up all of your time for today. <<<<<<"));
+  EXPECT_TRUE(Contains(rig.Sent(), ">>>>>> I'm Sorry you have used up all of your time for today. <<<<<<"));
   EXPECT_EQ(rig.SavedPlayers().at(0).minutesLeft, 0);
 }
 
@@ -457,10 +457,10 @@ TEST_P(QuitQuestionTest, OnlyAnAnswerStartingWithYEndsTheCall) {
   rig.Caller("Q");
   rig.Caller(GetParam().answer);
   rig.Run();  // a call that goes on ends for inactivity in the end
-  EXPECT_EQ(Contains(rig.line.sent, "\x1b[32m Are you sure (Y,N)?"), true);
+  EXPECT_EQ(Contains(rig.Sent(), "\x1b[32m Are you sure (Y,N)?"), true);
   // After a "no" the question is wiped and the light bar comes back.
-  std::size_t question = rig.line.sent.find("Are you sure");
-  std::string after = rig.line.sent.substr(question);
+  std::size_t question = rig.Sent().find("Are you sure");
+  std::string after = rig.Sent().substr(question);
   EXPECT_EQ(Contains(after, "\x1b[9;35H" + std::string(36, ' ')), !GetParam().ends);
 }
 
@@ -484,9 +484,9 @@ TEST(CallFlow, NoRoomForANewPlayerWhenTheTableIsFull) {
   CallRig rig(files);
   rig.SignOnNewCaller();
   EXPECT_EQ(rig.Run(), 0);
-  EXPECT_TRUE(Contains(rig.line.sent, "has no room for new players"));
-  EXPECT_TRUE(Contains(rig.line.sent, "Returning you to Test BBS"));
-  EXPECT_FALSE(Contains(rig.line.sent, "WELCOME to The Kestrine Poker"));
+  EXPECT_TRUE(Contains(rig.Sent(), "has no room for new players"));
+  EXPECT_TRUE(Contains(rig.Sent(), "Returning you to Test BBS"));
+  EXPECT_FALSE(Contains(rig.Sent(), "WELCOME to The Kestrine Poker"));
   EXPECT_EQ(rig.File("KESTUSER.DAT"), files.players);
 }
 
@@ -499,8 +499,8 @@ TEST(CallFlow, ASecondCopyWaitsForTheFirstThenHandsTheCallerBack) {
   ASSERT_TRUE(held.has_value());
   rig.SignOnKnownCaller();
   EXPECT_EQ(rig.Run(), 0);
-  EXPECT_TRUE(Contains(rig.line.sent, "being played on another line"));
-  EXPECT_TRUE(Contains(rig.line.sent, "Returning you to Test BBS"));
+  EXPECT_TRUE(Contains(rig.Sent(), "being played on another line"));
+  EXPECT_TRUE(Contains(rig.Sent(), "Returning you to Test BBS"));
   EXPECT_EQ(rig.File("KESTUSER.DAT"), files.players);
   EXPECT_EQ(rig.File("KESTCHAL.POK"), "");
   EXPECT_GE(rig.clock.MonotonicMs(), 5000);  // it waited its few seconds for the lock first

@@ -143,7 +143,7 @@ TEST(FatalErrorForTheCaller, AWatchedScreenOrLocalPlaySendsNothingNew) {
       rig.SignOnNewCaller();
     }
     EXPECT_EQ(rig.Run(local ? std::vector<std::string>{"-L"} : std::vector<std::string>{}), 0);
-    EXPECT_EQ(rig.line.sent.find(core::kNotAvailableText), std::string::npos);
+    EXPECT_EQ(rig.Sent().find(core::kNotAvailableText), std::string::npos);
     EXPECT_NE(rig.local.Dump().find("Missing OPEN.POK File"), std::string::npos);
   }
 }

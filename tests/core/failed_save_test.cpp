@@ -45,7 +45,7 @@ TEST(FailedSave, TheCallerAndTheSysopAreToldAndTheOldFileStands) {
   CallerScreen& caller = rig.CallerView();
   EXPECT_EQ(caller.Text(10, 20, static_cast<int>(kSorry.size())), kSorry);
   EXPECT_EQ(Attributes(caller.model(), 11, 20, 1), "0c") << "in red (the bold of the lines above carries)";
-  EXPECT_EQ(rig.line.sent.find("Thank-You"), std::string::npos);
+  EXPECT_EQ(rig.Sent().find("Thank-You"), std::string::npos);
   EXPECT_EQ(rig.local.RowText(20).substr(9, kSorry.size()), kSorry) << "the sysop sees the same";
   const std::string error = (rig.dir.path() / "KESTUSER.DAT").string() + ": No such file or directory";
   EXPECT_EQ(rig.local.RowText(22).substr(9, error.size()), error) << "and why";
@@ -61,7 +61,7 @@ TEST(LockFile, ALockFileThatCannotBeMadeIsNoGameOnAnotherLine) {
   fs::create_directory(rig.dir / "kestuser.lck");
   rig.SignOnNewCaller();
   EXPECT_EQ(rig.Run(), 0);
-  EXPECT_EQ(rig.line.sent.find("another line"), std::string::npos);
+  EXPECT_EQ(rig.Sent().find("another line"), std::string::npos);
   EXPECT_NE(rig.local.Dump().find("Missing KESTUSER.DAT File"), std::string::npos);
   ASSERT_EQ(rig.LogEvents().size(), 2u);
   EXPECT_EQ(rig.LogEvents()[1], "John Smith: fatal error: Missing KESTUSER.DAT File (" +

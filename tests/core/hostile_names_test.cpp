@@ -67,7 +67,7 @@ TEST_F(HostileNamesTest, NoScreenSendsTheControlBytesOfAName) {
   EXPECT_EQ(rig.Run(), 0);
 
   for (const std::string& bytes : kHostile) {
-    EXPECT_EQ(rig.line.sent.find(bytes), std::string::npos) << "sent: " << ::testing::PrintToString(bytes);
+    EXPECT_EQ(rig.Sent().find(bytes), std::string::npos) << "sent: " << ::testing::PrintToString(bytes);
   }
   EXPECT_EQ(topWinners,
             " #1 Mallory ]0;owned            $ 900         \n"

@@ -25,9 +25,9 @@ TEST_P(MenuChoiceTest, ReachesItsAction) {
   for (const std::string& key : GetParam().keys) rig.Caller(key);
   rig.Caller("\x1b", 1000);  // nothing further happens; the call ends for inactivity
   rig.Run();
-  std::size_t signedOn = rig.line.sent.find("\x1b[9;44H" + std::string(11, ' '));
+  std::size_t signedOn = rig.Sent().find("\x1b[9;44H" + std::string(11, ' '));
   ASSERT_NE(signedOn, std::string::npos);
-  std::string after = rig.line.sent.substr(signedOn);
+  std::string after = rig.Sent().substr(signedOn);
   EXPECT_NE(after.find(GetParam().shown), std::string::npos);
 }
 

@@ -28,7 +28,7 @@ std::string Recording(CallRig& rig, int exitCode) {
   for (const std::string& event : rig.LogEvents()) out << event << "\n";
   out << "--- KESTUSER.DAT " << rig.File("KESTUSER.DAT").size() << " bytes\n" << rig.File("KESTUSER.DAT");
   out << "\n--- KESTCHAL.POK " << rig.File("KESTCHAL.POK").size() << " bytes\n" << rig.File("KESTCHAL.POK");
-  out << "\n--- the caller's line " << rig.line.sent.size() << " bytes\n" << rig.line.sent;
+  out << "\n--- the caller's line " << rig.Sent().size() << " bytes\n" << rig.Sent();
   return out.str();
 }
 

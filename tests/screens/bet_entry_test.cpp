@@ -51,13 +51,13 @@ class BetEntryTest : public testing::RemotePokerTest {
   }
   void Ask(double bank, const std::string& preset = "") {
     panelBank = Real48::FromDouble(bank);
-    before = rig.line.sent.size();
+    before = rig.Sent().size();
     EnterBet(rig.terminal, table, panelBank, preset, [this] {
       ++refreshes;
       screens::DrawStatusPanel(rig.terminal, rig.watchdog, 1, panelBank, table.currentBet);
     });
   }
-  std::string Sent() const { return rig.line.sent.substr(before); }
+  std::string Sent() { return rig.Sent().substr(before); }
 
   Real48 panelBank;
   int refreshes = 0;
@@ -200,7 +200,7 @@ TEST_F(BetEntryTest, ChangeBetInTheMainMenuAlwaysAsks) {
   core::MainMenuChoice(state);
 
   EXPECT_EQ(state.poker.currentBet, Real48::FromDouble(8));
-  const std::string& sent = rig.line.sent;
+  const std::string& sent = rig.Sent();
   EXPECT_EQ(Occurrences(sent, std::string(kPromptStart) + "51)"), 1u);
   const auto& screen = rig.CallerView();
   EXPECT_EQ(screen.Text(18, 8, 10), "      8.00");
@@ -224,7 +224,7 @@ TEST_F(BetEntryTest, TheStartUpPromptIsBlueTakesTwentyCharactersAndBlanksNothing
   EnterFirstBet(rig.terminal, table, Real48::FromDouble(500));
 
   const std::string pass = CursorTo(35, 8) + "\x1b[34m" + std::string(kPromptStart) + "51)" + CursorTo(40, 9) + " -> ";
-  const std::string& sent = rig.line.sent;
+  const std::string& sent = rig.Sent();
   EXPECT_TRUE(sent.starts_with(pass));
   EXPECT_EQ(Occurrences(sent, pass), 3u) << "52 and the 21-character answer are refused";
   EXPECT_EQ(sent.find(kBlankRow), std::string::npos);

@@ -25,7 +25,7 @@ TEST_F(DealTest, DealHandDrawsEachCardInItsSlotAndKeepsItsFace) {
   EXPECT_EQ(table.hand, MakeHand("AH 10S QD 7C KS"));
   EXPECT_EQ(table.deck.next, 6);
   const CardPictures& pictures = TheCardPictures();
-  EXPECT_EQ(rig.line.sent, CursorTo(4, 15) + pictures.Of(Face("AH")) + CursorTo(20, 15) + pictures.Of(Face("10S")) +
+  EXPECT_EQ(rig.Sent(), CursorTo(4, 15) + pictures.Of(Face("AH")) + CursorTo(20, 15) + pictures.Of(Face("10S")) +
                                CursorTo(36, 15) + pictures.Of(Face("QD")) + CursorTo(52, 15) +
                                pictures.Of(Face("7C")) + CursorTo(68, 15) + pictures.Of(Face("KS")));
   const auto& screen = rig.CallerView();
@@ -75,10 +75,10 @@ TEST_F(DealTest, FortyCardsGoneNeedNoShuffle) {
 TEST_F(DealTest, ReplaceCardDrawsOverTheOldCard) {
   StackDeck({"2C", "3C", "4C", "5C", "6C", "KH"});
   DealHand(rig.terminal, table);
-  rig.line.sent.clear();
+  rig.ClearSent();
   ReplaceCard(rig.terminal, table, 4);
   EXPECT_EQ(table.hand, MakeHand("2C 3C 4C KH 6C"));
-  EXPECT_EQ(rig.line.sent, CursorTo(52, 15) + TheCardPictures().Of(Face("KH")));
+  EXPECT_EQ(rig.Sent(), CursorTo(52, 15) + TheCardPictures().Of(Face("KH")));
 }
 
 // A deck dealt to its end is shuffled rather than read past it.

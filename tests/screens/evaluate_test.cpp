@@ -45,7 +45,7 @@ class EvaluateHandTest : public testing::RemotePokerTest {};
 TEST_F(EvaluateHandTest, AnnouncesTheClassOnRow23AndKeepsTheHand) {
   for (const MessageCase& c : kMessageCases) {
     SCOPED_TRACE(c.cards);
-    rig.line.sent.clear();
+    rig.ClearSent();
     table.hand = MakeHand(c.cards);
     table.handClass = HandClass::RoyalFlush;
     if (c.handClass == HandClass::RoyalFlush) table.handClass = HandClass::Nothing;
@@ -53,7 +53,7 @@ TEST_F(EvaluateHandTest, AnnouncesTheClassOnRow23AndKeepsTheHand) {
     EXPECT_EQ(EvaluateHand(rig.terminal, table), c.handClass);
     EXPECT_EQ(table.handClass, c.handClass);
     EXPECT_EQ(table.hand, MakeHand(c.cards));  // the ace still 1, every card where it was
-    EXPECT_EQ(rig.line.sent, "\x1b[35m" + CursorTo(24, 23) + " HAND: " + CursorTo(30, 23) + std::string(47, ' ') +
+    EXPECT_EQ(rig.Sent(), "\x1b[35m" + CursorTo(24, 23) + " HAND: " + CursorTo(30, 23) + std::string(47, ' ') +
                                  CursorTo(32, 23) + "\x1b[33m\x1b[1m" + Escaped(c.text));
   }
 }

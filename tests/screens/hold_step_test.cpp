@@ -58,14 +58,14 @@ class HoldStepTest : public HoldFixture<testing::RemotePokerTest> {};
 
 TEST_F(HoldStepTest, EnterAtOnceKeepsAllFiveAndRepeatsTheClass) {
   Deal();
-  std::size_t dealtBytes = rig.line.sent.size();
+  std::size_t dealtBytes = rig.Sent().size();
   rig.line.Send("\r");
   ChooseHolds(rig.terminal, table);
 
   EXPECT_EQ(table.hand, MakeHand(kDealt));
   EXPECT_EQ(table.deck.next, 6);
   EXPECT_EQ(table.handClass, HandClass::Nothing);
-  std::string step = rig.line.sent.substr(dealtBytes);
+  std::string step = rig.Sent().substr(dealtBytes);
   std::string expected;
   for (int p = 1; p <= 5; ++p) expected += CursorTo(HoldMarkerColumn(p), 13) + Marker(HoldMark::Hold, false);
   expected += CursorTo(42, 9) + std::string(kKeyHelp);
@@ -86,7 +86,7 @@ TEST_F(HoldStepTest, DroppingAllFiveReplacesThemLeftToRightFromTheNextCards) {
   EXPECT_EQ(table.hand, Expected({1, 2, 3, 4, 5}));
   EXPECT_EQ(table.deck.next, 11);
   EXPECT_EQ(table.handClass, HandClass::FourOfAKind);
-  for (int p = 1; p <= 5; ++p) EXPECT_EQ(LastMarker(rig.line.sent, p), Marker(HoldMark::Drop, false)) << p;
+  for (int p = 1; p <= 5; ++p) EXPECT_EQ(LastMarker(rig.Sent(), p), Marker(HoldMark::Drop, false)) << p;
   const auto& screen = rig.CallerView();
   EXPECT_EQ(screen.Text(4, 15, 2), "♥A");
   EXPECT_EQ(screen.Text(68, 15, 2), "♥Q");
@@ -98,7 +98,7 @@ TEST_F(HoldStepTest, TheMarkerUnderTheCursorShowsTheCurrentMarkInTheCursorStyle)
   Deal();
   std::vector<std::string> seen;
   auto note = [&] {
-    rig.line.AddStep(0, [&] { seen.push_back(LastMarker(rig.line.sent, 1) + "|" + LastMarker(rig.line.sent, 2)); });
+    rig.line.AddStep(0, [&] { seen.push_back(LastMarker(rig.Sent(), 1) + "|" + LastMarker(rig.Sent(), 2)); });
   };
   note();
   rig.line.Send(" ");
@@ -115,7 +115,7 @@ TEST_F(HoldStepTest, TheMarkerUnderTheCursorShowsTheCurrentMarkInTheCursorStyle)
   EXPECT_EQ(seen[1], Marker(HoldMark::Drop, true) + "|" + Marker(HoldMark::Hold, false));
   EXPECT_EQ(seen[2], Marker(HoldMark::Hold, true) + "|" + Marker(HoldMark::Hold, false));
   EXPECT_EQ(seen[3], Marker(HoldMark::Drop, false) + "|" + Marker(HoldMark::Hold, true));
-  EXPECT_EQ(LastMarker(rig.line.sent, 2), Marker(HoldMark::Hold, false));
+  EXPECT_EQ(LastMarker(rig.Sent(), 2), Marker(HoldMark::Hold, false));
   EXPECT_EQ(table.hand, Expected({1}));
 }
 

@@ -359,6 +359,7 @@ TEST_F(MainScreenOnTheDoorTest, ReachesTheCallerByteForByteWithoutColour) {
   terminal.SetLocalMode(false);
   terminal.SetColourMonitor(false);
   DrawMainScreenPicture(terminal);
+  port.Flush();
   EXPECT_EQ(line.sent, testing::WithHomeAfterClear(kMainScreenPicture));
 }
 

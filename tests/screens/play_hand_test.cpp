@@ -127,9 +127,9 @@ TEST_P(Settlement, PaysTheClassAndKeepsTheRecord) {
   NoteAtResult(seen, static_cast<int>(c.line.size()));
   rig.line.Send("\r");
   for (std::string_view answer : c.answers) rig.line.Send(std::string(answer) + "\r");
-  const std::size_t before = rig.line.sent.size();
+  const std::size_t before = rig.Sent().size();
   SettleHand(hand, c.handClass);
-  const std::string sent = rig.line.sent.substr(before);
+  const std::string sent = rig.Sent().substr(before);
 
   // The line, at its place, in its colours, with the Enter prompt beside it.
   const std::string head = CursorTo(27, 12) + "\x1b[33;5m" + (c.blinks ? "" : "\x1b[35m\x1b[0m") +
@@ -232,7 +232,7 @@ TEST_P(Ranking, ThePanelShowsTheCallersNewPlace) {
   EXPECT_EQ(Names(players), c.order);
   EXPECT_EQ(players.currentIndex, c.place);
   EXPECT_TRUE(players::HasName(Caller(), callerKey));
-  const std::string sent = rig.line.sent;
+  const std::string sent = rig.Sent();
   const std::size_t placeAt = sent.rfind(CursorTo(15, 6));
   ASSERT_NE(placeAt, std::string::npos);
   EXPECT_EQ(sent.substr(placeAt + CursorTo(15, 6).size(), 9), "\x1b[32;1m" + std::to_string(c.place) + " ");
@@ -268,7 +268,7 @@ TEST_F(MoneyHandTest, AHandDealtHeldAndDroppedIsCountedAndSettled) {
   EXPECT_EQ(Caller().handsPlayed, handsPlayed + 1);
   EXPECT_EQ(Caller().handsWon, handsWon + 1);
   EXPECT_EQ(Caller().bank, Real48::FromDouble(550));
-  EXPECT_NE(rig.line.sent.find("--- WINNER   $ 50.00 ---"), std::string::npos);
+  EXPECT_NE(rig.Sent().find("--- WINNER   $ 50.00 ---"), std::string::npos);
   EXPECT_EQ(refreshes, 2) << "once when settled, once more as the hand ends";
   const auto& screen = rig.CallerView();
   EXPECT_EQ(screen.Text(14, 7, 14), Field("550.00", 14));
@@ -319,7 +319,7 @@ TEST_F(MoneyHandTest, TheDealHandHotKeyPlaysAHandFromTheMainMenu) {
   EXPECT_EQ(state.poker.handClass, HandClass::LowPair);
   EXPECT_EQ(state.Caller().bank, Real48::FromDouble(480));
   EXPECT_EQ(rig.CallerView().Text(14, 7, 14), Field("480.00", 14));
-  EXPECT_NE(rig.line.sent.find("--- LOSER   $ -20.00 ---"), std::string::npos);
+  EXPECT_NE(rig.Sent().find("--- LOSER   $ -20.00 ---"), std::string::npos);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -22,7 +22,7 @@ TEST_P(PressEnterTest, ShowsItsPromptAndWaitsForEnterAlone) {
   // Nothing typed is echoed: the cursor stays after the prompt.
   EXPECT_EQ(rig.console.CursorColumn(), 27 + 23);
   if (GetParam() == Mode::Remote) {
-    EXPECT_EQ(rig.line.sent, "\x1b[12;27H\x1b[36mPress Enter to Continue");
+    EXPECT_EQ(rig.Sent(), "\x1b[12;27H\x1b[36mPress Enter to Continue");
   }
 }
 
@@ -44,7 +44,7 @@ TEST(PressEnterOrQuitTest, EnterOrQInEitherCase) {
     DoorRig rig;
     rig.line.SendNow(c.keys);
     EXPECT_EQ(PressEnterOrQuit(rig.terminal, 27, 12), c.quit);
-    EXPECT_EQ(rig.line.sent, "\x1b[12;27H\x1b[36mPress <ENTER> to Continue <Q> Quit");
+    EXPECT_EQ(rig.Sent(), "\x1b[12;27H\x1b[36mPress <ENTER> to Continue <Q> Quit");
     EXPECT_EQ(rig.TakeKeys(static_cast<int>(c.left.size())), c.left);
   }
 }

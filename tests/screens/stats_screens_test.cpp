@@ -59,7 +59,7 @@ class StatsScreensTest : public ::testing::Test {
     }
   }
   void ExpectPromptAndShading() {
-    std::string sent = rig.line.sent;
+    std::string sent = rig.Sent();
     std::size_t prompt = sent.find("\x1b[12;27H\x1b[36mPress Enter to Continue");
     ASSERT_NE(prompt, std::string::npos);
     EXPECT_EQ(sent.substr(sent.size() - 57), "\x1b[12;27H\x1b[0;32;40m" + std::string(39, '\xB0'));
@@ -88,7 +88,7 @@ TEST_F(StatsScreensTest, TopWinnersShowsTheFirstNineOfTwelve) {
     SCOPED_TRACE(place);
     EXPECT_EQ(Row(place + 1), TopLine(place));
   }
-  EXPECT_EQ(rig.line.sent.find(" #10"), std::string::npos);
+  EXPECT_EQ(rig.Sent().find(" #10"), std::string::npos);
   // The first line blinks; from the second on the lines are steady.
   EXPECT_EQ(AttributeAt(36, 2), 0x8D);  // bright magenta, blinking
   EXPECT_EQ(AttributeAt(33, 2), 0x8B);  // the place in bright cyan

@@ -81,6 +81,11 @@ class TitleSequenceTest : public ::testing::Test {
     ASSERT_TRUE(port.OpenPort(1, 2400));
     terminal.SetLocalMode(false);
   }
+  // What the caller received, once what is held for the line has gone.
+  const std::string& Sent() {
+    port.Flush();
+    return line.sent;
+  }
   std::string UpToFirstFlashByte() { return testing::WithHomeAfterClear(kTitlePicture) + At(19, 23) + "\x1b[1;33m" + kFlashBlock[0]; }
 
   VirtualClock clock;
@@ -95,7 +100,7 @@ class TitleSequenceTest : public ::testing::Test {
 TEST_F(TitleSequenceTest, WithoutAKeyFlashesFourTimesAndReturns) {
   Remote();
   ShowTitleSequence(terminal, watchdog);
-  EXPECT_EQ(line.sent, testing::WithHomeAfterClear(kTitlePicture) + Pass(1) + Pass(2) + Pass(3) + Pass(4));
+  EXPECT_EQ(Sent(), testing::WithHomeAfterClear(kTitlePicture) + Pass(1) + Pass(2) + Pass(3) + Pass(4));
   EXPECT_TRUE(port.portOpen());
   // Typed-ahead keys were flushed before the picture, and no key came after.
   EXPECT_EQ(keyboard.flushes, 1);
@@ -104,7 +109,7 @@ TEST_F(TitleSequenceTest, WithoutAKeyFlashesFourTimesAndReturns) {
 TEST_F(TitleSequenceTest, LocallyFlashesOnTheConsoleAlone) {
   terminal.SetLocalMode(true);
   ShowTitleSequence(terminal, watchdog);
-  EXPECT_EQ(line.sent, "");
+  EXPECT_EQ(Sent(), "");
   // The last pass leaves the edges grey.
   EXPECT_EQ(console.screen().At(19, 23).glyph, 0xB0);
   EXPECT_EQ(console.screen().At(19, 23).attribute, 0x07);
@@ -115,7 +120,7 @@ TEST_F(TitleSequenceTest, KeyPressedDuringThePictureStopsTheFlashAtOnce) {
   Remote();
   keyboard.pressWhenPromptShows = true;
   ShowTitleSequence(terminal, watchdog);
-  EXPECT_EQ(line.sent, UpToFirstFlashByte() + " ");
+  EXPECT_EQ(Sent(), UpToFirstFlashByte() + " ");
   EXPECT_EQ(keyboard.flushes, 2);
   EXPECT_FALSE(keyboard.KeyWaiting());
 }
@@ -124,7 +129,7 @@ TEST_F(TitleSequenceTest, CallersByteStopsTheFlashAndStaysForTheNextPrompt) {
   Remote();
   line.SendNow("y");
   ShowTitleSequence(terminal, watchdog);
-  EXPECT_EQ(line.sent, UpToFirstFlashByte() + " ");
+  EXPECT_EQ(Sent(), UpToFirstFlashByte() + " ");
   uint8_t byte = 0;
   ASSERT_TRUE(port.TakeByte(byte));
   EXPECT_EQ(byte, 'y');
@@ -140,7 +145,7 @@ TEST_F(TitleSequenceTest, ByteArrivingInsideASequenceStopsOnceTheSequenceIsWhole
   line.typeAfter = std::string(kFlashBlock.substr(0, escape + 2));
   line.afterSize = testing::WithHomeAfterClear(kTitlePicture).size();
   ShowTitleSequence(terminal, watchdog);
-  EXPECT_EQ(line.sent, testing::WithHomeAfterClear(kTitlePicture) + At(19, 23) + "\x1b[1;33m" +
+  EXPECT_EQ(Sent(), testing::WithHomeAfterClear(kTitlePicture) + At(19, 23) + "\x1b[1;33m" +
                            std::string(kFlashBlock.substr(0, end + 1)) + " ");
 }
 
@@ -151,9 +156,9 @@ TEST_F(TitleSequenceTest, AStalledLineIsToldAfterThreeMinutes) {
   EXPECT_EQ(ShowTitleSequence(terminal, watchdog), TitleOutcome::Stalled);
   EXPECT_GE(clock.MonotonicMs(), 180'000);
   // It ends at the first look after the deadline, in the first pass of the flash.
-  const std::size_t flash = line.sent.rfind(At(19, 23) + "\x1b[1;33m");
+  const std::size_t flash = Sent().rfind(At(19, 23) + "\x1b[1;33m");
   ASSERT_NE(flash, std::string::npos);
-  EXPECT_EQ(line.sent.find("\x1b[0;37m", flash), std::string::npos);
+  EXPECT_EQ(Sent().find("\x1b[0;37m", flash), std::string::npos);
 }
 
 }  // namespace
@@ -188,7 +193,7 @@ TEST_P(TitlePaceTest, AKeyDuringAPassStopsTheFlashAtOnce) {
   EXPECT_EQ(rig.NowMs(), 500);
   EXPECT_EQ(BorderColour(rig.LocalScreen()), kGrey) << "stopped in the second pass";
   if (GetParam() == Mode::Remote) {
-    EXPECT_TRUE(rig.line.sent.ends_with(std::string(kFlashBlock) + " "));
+    EXPECT_TRUE(rig.Sent().ends_with(std::string(kFlashBlock) + " "));
     EXPECT_EQ(rig.TakeKeys(1), "x") << "the caller's key waits for the next prompt";
   } else {
     EXPECT_FALSE(rig.keyboard.KeyWaiting()) << "a local key is flushed";

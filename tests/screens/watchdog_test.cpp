@@ -79,7 +79,7 @@ TEST(CallClockTest, RefreshClocksRecomputesAndWritesNothing) {
   rig.watchdog.RefreshClocks();
   EXPECT_EQ(rig.watchdog.callClock.remainingMinutes, 8);
   EXPECT_EQ(rig.watchdog.callClock.idleMinutes, 3);
-  EXPECT_EQ(rig.line.sent, "");
+  EXPECT_EQ(rig.Sent(), "");
 }
 
 TEST(DrawTimeLeftTest, FiguresBelowSixAreRed) {
@@ -95,7 +95,7 @@ TEST(DrawTimeLeftTest, FiguresBelowSixAreRed) {
     rig.SetAllowance(c.minutes);
     rig.clock.Advance(c.elapsedMs);
     rig.watchdog.DrawTimeLeft();
-    EXPECT_EQ(rig.line.sent, Figure(c.shown));
+    EXPECT_EQ(rig.Sent(), Figure(c.shown));
     EXPECT_EQ(rig.watchdog.callClock.remainingMinutes, c.shown);
   }
 }
@@ -104,17 +104,17 @@ TEST(DrawTimeLeftTest, ExactColourSequences) {
   DoorRig rig;
   rig.SetAllowance(6);
   rig.watchdog.DrawTimeLeft();
-  EXPECT_EQ(rig.line.sent, "\x1b[10;21H\x1b[37;1;1m6 Min. ");
-  rig.line.sent.clear();
+  EXPECT_EQ(rig.Sent(), "\x1b[10;21H\x1b[37;1;1m6 Min. ");
+  rig.ClearSent();
   rig.clock.Advance(1000);
   rig.watchdog.DrawTimeLeft();
-  EXPECT_EQ(rig.line.sent, "\x1b[10;21H\x1b[31;1;0m5 Min. \x1b[37;1m");
+  EXPECT_EQ(rig.Sent(), "\x1b[10;21H\x1b[31;1;0m5 Min. \x1b[37;1m");
 }
 
 TEST(DrawTimeLeftTest, NothingBeforeTheAllowanceIsSet) {
   DoorRig rig;
   rig.watchdog.DrawTimeLeft();
-  EXPECT_EQ(rig.line.sent, "");
+  EXPECT_EQ(rig.Sent(), "");
 }
 
 class SilentWaitTest : public ::testing::TestWithParam<Mode> {};
@@ -143,9 +143,11 @@ TEST(SilentWaitTest, WarnsAt121AndEndsAt241SecondsRefreshingOnTheMinute) {
       rig.line.Send("k", startMs);
       ASSERT_EQ(rig.terminal.GetKey(), 'k');
     }
+    rig.Sent();  // what was written before the wait has gone out
     rig.line.pieces.clear();
     EXPECT_TRUE(EndsTheCall([&] { rig.terminal.GetKey(); }));
     EXPECT_EQ(rig.NowMs(), 241'000);
+    rig.Sent();  // the last figure goes with the end of the call's output, at the same moment
     std::map<int64_t, std::string> course;
     for (const auto& piece : rig.line.pieces) {
       EXPECT_EQ(piece.atMs % 1000, 0) << "written between two seconds";
@@ -189,7 +191,7 @@ TEST_P(SilentWaitTest, AKeyWithinTheFirstSecondLeavesTheDisplayAlone) {
     rig.SetAllowance(30);
     rig.PlayerTypes("k", delay);
     EXPECT_EQ(rig.terminal.GetKey(), 'k');
-    EXPECT_EQ(rig.line.sent, "");
+    EXPECT_EQ(rig.Sent(), "");
     EXPECT_TRUE(kestrine::testing::ScreenMatches(rig.LocalScreen(), ""));
   }
 }
@@ -248,7 +250,7 @@ TEST_P(SysopKeyTest, F3ErasesTheLocalStatusLineAndStaysAKey) {
   rig.console.PlaceLocalCursor(1, 24);
   rig.console.LocalWrite("   Ctrl-X = Hang Up    F1 = +1 Min.  F2 = -1 Min. ");
   rig.terminal.MoveCursor(5, 7);
-  rig.line.sent.clear();
+  rig.ClearSent();
   rig.keyboard.Extended(kScanF3, 500);
   EXPECT_EQ(rig.terminal.GetKey(), kScanF3);
   EXPECT_TRUE(rig.terminal.LastKeyWasExtended());
@@ -257,7 +259,7 @@ TEST_P(SysopKeyTest, F3ErasesTheLocalStatusLineAndStaysAKey) {
   EXPECT_EQ(rig.console.CursorRow(), 7);
   if (GetParam() == Mode::Remote) {
     // The caller gets the same erase at the caller's own cursor, then the cursor put back.
-    EXPECT_EQ(rig.line.sent, "\x1b[K\x1b[7;5H");
+    EXPECT_EQ(rig.Sent(), "\x1b[K\x1b[7;5H");
   }
 }
 
@@ -265,9 +267,9 @@ TEST_P(SysopKeyTest, OtherExtendedKeysOnlyPutTheCursorBack) {
   DoorRig rig(GetParam());
   rig.SetAllowance(10);
   rig.terminal.MoveCursor(5, 7);
-  rig.line.sent.clear();
+  rig.ClearSent();
   EXPECT_EQ(rig.watchdog.ExtendedKey(kScanDown), kScanDown);
-  EXPECT_EQ(rig.line.sent, GetParam() == Mode::Remote ? "\x1b[7;5H" : "");
+  EXPECT_EQ(rig.Sent(), GetParam() == Mode::Remote ? "\x1b[7;5H" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, SysopKeyTest, ::testing::Values(Mode::Remote, Mode::Local), ModeName);
@@ -281,8 +283,8 @@ TEST(TimeLimitTest, EndsARemoteCallInTheLastMinute) {
   EXPECT_EQ(rig.NowMs(), 64'000);
   EXPECT_TRUE(rig.watchdog.callClock.timeUsedUp);
   EXPECT_EQ(rig.watchdog.callClock.remainingMinutes, 0);
-  ASSERT_GE(rig.line.sent.size(), kTimeUsedUpTexts.size());
-  EXPECT_EQ(rig.line.sent.substr(rig.line.sent.size() - kTimeUsedUpTexts.size()), kTimeUsedUpTexts);
+  ASSERT_GE(rig.Sent().size(), kTimeUsedUpTexts.size());
+  EXPECT_EQ(rig.Sent().substr(rig.Sent().size() - kTimeUsedUpTexts.size()), kTimeUsedUpTexts);
   EXPECT_EQ(rig.CallerView().Text(1, 5, 40), ">>>>>>> Please call back tomorrow <<<<<<");
   EXPECT_EQ(rig.LocalScreen().Dump(), rig.CallerView().Dump());
 }
@@ -316,7 +318,7 @@ TEST(TimeLimitTest, ADeadlineMovedIntoThePastEndsARemoteCallAtTheNextStep) {
   // Two minutes past the deadline: shown and kept as 0, never as a negative figure.
   EXPECT_EQ(rig.watchdog.callClock.remainingMinutes, 0);
   EXPECT_EQ(ShownFigure(rig.CallerView().model()), "0 Min.");
-  EXPECT_EQ(rig.line.sent.find("-"), std::string::npos);
+  EXPECT_EQ(rig.Sent().find("-"), std::string::npos);
   rig.line.Send("k", 500);
   const int64_t before = rig.NowMs();
   EXPECT_TRUE(EndsTheCall([&] { rig.terminal.GetKey(); }));
@@ -363,7 +365,7 @@ TEST(CarrierTest, ALostCarrierEndsARemoteCallAtTheNextStep) {
     EXPECT_TRUE(kestrine::testing::ScreenMatches(rig.LocalScreen(), ">>>>>>>  Carrier LOST!! <<<<<<<"));
     EXPECT_EQ(Attributes(rig.LocalScreen(), 1, 1, 2), "74 74");
     EXPECT_EQ(rig.console.CursorRow(), 2);
-    EXPECT_EQ(rig.line.sent.find("Carrier"), std::string::npos);
+    EXPECT_EQ(rig.Sent().find("Carrier"), std::string::npos);
   }
 }
 

@@ -64,6 +64,8 @@ class CallRig {
   void SignOnKnownCaller(std::string_view bet = "10\r");
 
   CallerScreen& CallerView();
+  // What the caller received (a whole call ends with the port closed: nothing is held).
+  const std::string& Sent() const { return line.sent; }
   std::vector<players::PlayerRecord> SavedPlayers() const;
   std::string File(std::string_view name) const { return dir.Read(name); }
 

@@ -68,7 +68,7 @@ std::string DoorRig::TakeKeys(int count) {
 }
 
 CallerScreen& DoorRig::CallerView() {
-  caller_.FeedNew(line.sent);
+  caller_.FeedNew(Sent());
   return caller_;
 }
 

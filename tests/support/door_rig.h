@@ -90,6 +90,14 @@ class DoorRig {
   std::string TakeKeys(int count);
 
   int64_t NowMs() { return clock.MonotonicMs(); }
+  // What the caller has received, once the output still held for the line has gone (as it
+  // does before the door's next wait).
+  const std::string& Sent() {
+    port.Flush();
+    return line.sent;
+  }
+  // Forgets what the caller received so far.
+  void ClearSent() { Sent(), line.sent.clear(); }
   const terminal::ScreenModel& LocalScreen() const { return console.screen(); }
   // The caller's screen with everything sent so far.
   CallerScreen& CallerView();

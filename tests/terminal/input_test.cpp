@@ -112,8 +112,8 @@ TEST_P(ReadLineTest, EditsEchoesAndStores) {
   DoorRig rig;
   rig.line.SendNow(c.keys);
   EXPECT_EQ(rig.terminal.ReadLine(c.maxLength), c.text);
-  EXPECT_EQ(Without(rig.line.sent, "\x1b[37;1m"), c.echo);
-  EXPECT_EQ(rig.line.sent.substr(0, 7), "\x1b[37;1m");
+  EXPECT_EQ(Without(rig.Sent(), "\x1b[37;1m"), c.echo);
+  EXPECT_EQ(rig.Sent().substr(0, 7), "\x1b[37;1m");
   EXPECT_FALSE(rig.port.InputWaiting());
 }
 
@@ -154,7 +154,7 @@ TEST_P(ReadLineWarningTest, TheKeyThatAnswersTheWarningOnlyClearsIt) {
   EXPECT_EQ(screen.RowText(10).substr(52, 22), std::string(22, ' '));
   EXPECT_EQ(screen.RowText(12).substr(9, 3), "y  ");
   if (mode == Mode::Remote) {
-    EXPECT_NE(rig.line.sent.find("Please RESPOND!"), std::string::npos);
+    EXPECT_NE(rig.Sent().find("Please RESPOND!"), std::string::npos);
     EXPECT_EQ(rig.CallerView().Dump(), screen.Dump());
   }
 }
@@ -171,7 +171,7 @@ TEST(ReadLineAfterWarningTest, AKeyBeforeTheWarningIsKept) {
   DoorRig rig;
   rig.line.Send("ab\r", 100'000);
   EXPECT_EQ(rig.terminal.ReadLine(10), "ab");
-  EXPECT_EQ(rig.line.sent.find("Please RESPOND!"), std::string::npos);
+  EXPECT_EQ(rig.Sent().find("Please RESPOND!"), std::string::npos);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The dual writer: what the caller is sent and what the local screen shows.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,7 @@ TEST_P(ColourRuleTest, MonochromeTurnsRedBeforeASemicolonBlackOnBothScreens) {
   DoorRig rig;
   rig.terminal.SetColourMonitor(false);
   rig.terminal.WriteText(GetParam().text);
-  EXPECT_EQ(rig.line.sent, GetParam().monochrome);
+  EXPECT_EQ(rig.Sent(), GetParam().monochrome);
   // The local screen shows what the caller was sent.
   EXPECT_EQ(rig.LocalScreen().Dump(), rig.CallerView().Dump());
   EXPECT_EQ(Attributes(rig.LocalScreen(), 1, 1, 12), Attributes(rig.CallerView().model(), 1, 1, 12));
@@ -48,7 +49,7 @@ TEST_P(ColourRuleTest, MonochromeTurnsRedBeforeASemicolonBlackOnBothScreens) {
 TEST_P(ColourRuleTest, ColourMonitorSendsTheTextUnchanged) {
   DoorRig rig;
   rig.terminal.WriteText(GetParam().text);
-  EXPECT_EQ(rig.line.sent, GetParam().text);
+  EXPECT_EQ(rig.Sent(), GetParam().text);
 }
 
 std::string CaseName(const ::testing::TestParamInfo<ColourCase>& param) {
@@ -84,7 +85,7 @@ class ClearHomesTest : public ::testing::TestWithParam<ClearCase> {};
 TEST_P(ClearHomesTest, EveryClearIsFollowedByAHome) {
   DoorRig rig;
   for (const std::string& text : GetParam().texts) rig.terminal.WriteText(text);
-  EXPECT_EQ(rig.line.sent, GetParam().sent);
+  EXPECT_EQ(rig.Sent(), GetParam().sent);
   EXPECT_EQ(rig.LocalScreen().Dump(), rig.CallerView().Dump());
 }
 
@@ -116,7 +117,7 @@ TEST(WriterTest, EmptyTextSendsAndShowsNothing) {
 TEST(WriterTest, TakesAtMost255Characters) {
   DoorRig rig;
   rig.terminal.WriteText(std::string(300, 'a'));
-  EXPECT_EQ(rig.line.sent, std::string(255, 'a'));
+  EXPECT_EQ(rig.Sent(), std::string(255, 'a'));
   // 255 characters from the top left end at column 16 of row 4.
   EXPECT_EQ(rig.console.CursorColumn(), 16);
   EXPECT_EQ(rig.console.CursorRow(), 4);
@@ -128,7 +129,7 @@ TEST(WriterTest, LocalModeNeverTouchesThePort) {
   rig.terminal.WriteText("\x1b[2J\x1b[32mHello");
   rig.terminal.WriteAt(32, 3, std::string(47, ' '));
   EXPECT_EQ(rig.line.writeCount, 0);
-  EXPECT_EQ(rig.line.sent, "");
+  EXPECT_EQ(rig.Sent(), "");
   EXPECT_EQ(rig.NowMs(), 0);
   EXPECT_EQ(rig.LocalScreen().RowText(1).substr(0, 5), "Hello");
 }
@@ -163,7 +164,7 @@ TEST_P(WindowTest, AnXoffMidScreenStopsTheOutputWithinTheWindowAndXonResumesIt) 
   rig.clock.At(xoffAt, [&] {
     rig.line.SendNow("\x13");
     pendingAtXoff = rig.line.OutputPending();
-    sentAtXoff = rig.line.sent.size();
+    sentAtXoff = rig.Sent().size();
   });
   rig.clock.At(xonAt, [&] { rig.line.SendNow("\x11"); });
   WriteInTexts(rig.terminal, text);
@@ -171,7 +172,7 @@ TEST_P(WindowTest, AnXoffMidScreenStopsTheOutputWithinTheWindowAndXonResumesIt) 
 
   EXPECT_LE(pendingAtXoff, window) << "what the line still sends after the XOFF";
   EXPECT_EQ(rig.line.SentBetween(xoffAt + 1, xonAt), "") << "nothing handed on while held";
-  EXPECT_EQ(rig.line.sent, text);
+  EXPECT_EQ(rig.Sent(), text);
   EXPECT_EQ(rig.LocalScreen().Dump(), rig.CallerView().Dump()) << "the sysop saw what the caller got";
   EXPECT_GT(sentAtXoff, 0u);
   // Apart from the pause the text took its time on the line, not more.
@@ -191,7 +192,7 @@ TEST(WriterTest, AHeldLineFillsTheQueueDropsTheRestAndIsGoneAfterFourMinutes) {
   rig.line.SendNow("\x13");
   const std::string text = NumberedText(3000);
   WriteInTexts(rig.terminal, text);
-  EXPECT_EQ(rig.line.sent, "");
+  EXPECT_EQ(rig.Sent(), "");
   EXPECT_TRUE(rig.port.txTimeout()) << "bytes were dropped from the full queue";
   EXPECT_TRUE(rig.port.heldTooLong());
   EXPECT_GE(rig.NowMs(), terminal::kLongestHoldMs);
@@ -199,6 +200,42 @@ TEST(WriterTest, AHeldLineFillsTheQueueDropsTheRestAndIsGoneAfterFourMinutes) {
   kestrine::testing::CallerScreen all;
   all.Feed(text);
   EXPECT_EQ(rig.LocalScreen().Dump(), all.Dump());
+}
+
+// Small texts are held and leave together, but never across a wait: whatever the door does
+// that waits without the line sends what is held first.
+TEST(WriterTest, HeldOutputLeavesBeforeAnyWait) {
+  struct Case {
+    const char* name;
+    std::function<void(DoorRig&)> wait;
+  };
+  const Case cases[] = {
+      {"a delay", [](DoorRig& rig) { rig.console.DelayMs(3000); }},
+      {"a tone", [](DoorRig& rig) { rig.console.Tone(900, 90); }},
+      {"a key at the console", [](DoorRig& rig) {
+         rig.SysopTypes("k", 2000);
+         rig.console.ReadKey();
+       }},
+      {"a key from the caller", [](DoorRig& rig) {
+         rig.line.Send("k", 2000);
+         rig.terminal.GetKey();
+       }},
+      {"a step the door announces", [](DoorRig& rig) {
+         rig.terminal.Flush();
+         rig.clock.Sleep(2000);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DoorRig rig;
+    rig.terminal.WriteText("\x1b[32m Please hold");
+    rig.terminal.MoveCursor(1, 2);
+    EXPECT_EQ(rig.line.sent, "") << "held so far";
+    c.wait(rig);
+    ASSERT_FALSE(rig.line.pieces.empty());
+    EXPECT_EQ(rig.line.pieces.front().atMs, 0);
+    EXPECT_EQ(rig.line.pieces.front().bytes, "\x1b[32m Please hold\x1b[2;1H") << "in one piece";
+  }
 }
 
 TEST(WriterTest, MoveCursorWritesThePositionSequence) {
@@ -212,7 +249,7 @@ TEST(WriterTest, MoveCursorWritesThePositionSequence) {
     SCOPED_TRACE(c.bytes.substr(1));
     DoorRig rig;
     rig.terminal.MoveCursor(c.column, c.row);
-    EXPECT_EQ(rig.line.sent, c.bytes);
+    EXPECT_EQ(rig.Sent(), c.bytes);
     EXPECT_EQ(rig.console.CursorColumn(), c.column);
     EXPECT_EQ(rig.console.CursorRow(), c.row);
     EXPECT_EQ(rig.CallerView().CursorColumn(), c.column);
