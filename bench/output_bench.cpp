@@ -1,5 +1,6 @@
-// What the door's output path costs: the real door on a pseudo-terminal (a full redraw and
-// its processor time with and without the sysop's screen).
+// What the door's output path costs: the real door on a pseudo-terminal (a full redraw, its
+// processor time with and without the sysop's screen, start-up and the end of a call with
+// full data files).
 // Every figure is the median of several runs; the comparisons are made in the same run.
 // Usage: output_bench   (no arguments; well under a minute)
 #include <sys/utsname.h>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -16,6 +18,8 @@
 #include <vector>
 
 #include "bench/door_on_pty.h"
+#include "door/challenge/challenge_record.h"
+#include "door/players/player_record.h"
 
 namespace {
 
@@ -26,6 +30,7 @@ using bench::MsBetween;
 using bench::SteadyClock;
 
 constexpr int kRedrawRuns = 11;
+constexpr int kCallRuns = 9;
 
 double Median(std::vector<double> values) {
   if (values.empty()) return 0;
@@ -200,13 +205,117 @@ void RedrawFigures() {
       .Print();
 }
 
+std::string PaddedName(const std::string& name) {
+  std::string key = name;
+  key.resize(players::kPlayerNameLength, '\0');
+  return key;
+}
+
+// The sample's caller as the player file keeps him, known from an earlier call.
+players::PlayerRecord SampleCaller() {
+  players::PlayerRecord caller;
+  caller.number = 1;
+  caller.name.Assign(PaddedName("Local Player"));
+  caller.bank = Real48::FromDouble(500);
+  caller.minutesLeft = 30;
+  caller.lastDate.Assign("11");  // another day: the allowance starts afresh
+  caller.gamesPlayed = 3;
+  caller.handsPlayed = 40;
+  caller.handsWon = 12;
+  return caller;
+}
+
+// The caller and `others` more players, and challenges that all wait between those others
+// (at least two of them when there are challenges).
+void WriteDataFiles(const bench::BbsDir& dir, int others, int challenges) {
+  std::string playerBytes;
+  auto add = [&playerBytes](const players::PlayerRecord& record) {
+    const players::PlayerRecordBytes bytes = players::EncodePlayerRecord(record);
+    playerBytes.append(bytes.begin(), bytes.end());
+  };
+  add(SampleCaller());
+  for (int i = 0; i < others; ++i) {
+    players::PlayerRecord record;
+    record.number = static_cast<int16_t>(i + 2);
+    record.name.Assign(PaddedName("Player " + std::to_string(i + 2)));
+    record.bank = Real48::FromDouble(10.0 + (i * 7919) % 100000);  // out of rank order
+    record.minutesLeft = 30;
+    record.lastDate.Assign("11");
+    record.gamesPlayed = static_cast<uint16_t>(1 + i % 50);
+    record.handsPlayed = static_cast<uint16_t>(1 + i % 400);
+    add(record);
+  }
+  std::string challengeBytes;
+  for (int i = 0; i < challenges; ++i) {
+    challenge::ChallengeRecord record;
+    record.challengee = static_cast<int16_t>(2 + i % others);
+    record.challenger = static_cast<int16_t>(2 + (i + 1) % others);
+    record.stake = Real48::FromDouble(25);
+    record.status = challenge::OutcomeWaiting;
+    const challenge::ChallengeRecordBytes bytes = challenge::EncodeChallengeRecord(record);
+    challengeBytes.append(bytes.begin(), bytes.end());
+  }
+  dir.Write("KESTUSER.DAT", playerBytes);
+  dir.Write("KESTCHAL.POK", challengeBytes);
+}
+
+struct CallRun {
+  double startCpuMs = 0;
+  double endMs = 0;
+};
+
+CallRun OneKnownCall(int others, int challenges) {
+  bench::BbsDir dir("call");
+  WriteDataFiles(dir, others, challenges);
+  DoorOnPty door({dir.path(), false});
+  if (!bench::SignOnToMainMenu(door, false)) throw std::runtime_error("the door did not reach its main menu");
+  CallRun run;
+  run.startCpuMs = static_cast<double>(door.SettledCpuNs()) / 1e6;
+  run.endMs = QuitFromMainMenu(door);
+  // A call that lost players or challenges on the way measured something else.
+  if (std::filesystem::file_size(dir.path() / "KESTUSER.DAT") != (1 + others) * players::kPlayerRecordSize ||
+      std::filesystem::file_size(dir.path() / "KESTCHAL.POK") != challenges * challenge::kChallengeRecordSize) {
+    throw std::runtime_error("the call did not keep its players and challenges");
+  }
+  return run;
+}
+
+void CallFigures() {
+  struct DataSet {
+    std::string name;
+    int others, challenges;
+  };
+  // The player table holds 1999: the caller and 1998 others.
+  const DataSet sets[] = {{"1 player, 0 challenges", 0, 0}, {"1999 players, 32767 challenges", 1998, 32767}};
+  Table table{"3. Start-up CPU (to the main menu) and end of call (\"Y\\r\" to the door's exit), a known caller",
+              {"", "start-up CPU ms", "end of call ms"},
+              {}};
+  std::vector<double> cpuRuns[2], endRuns[2];
+  for (int i = 0; i < kCallRuns; ++i) {
+    for (int set = 0; set < 2; ++set) {
+      const CallRun run = OneKnownCall(sets[set].others, sets[set].challenges);
+      cpuRuns[set].push_back(run.startCpuMs);
+      endRuns[set].push_back(run.endMs);
+    }
+  }
+  double cpu[2], end[2];
+  for (int set = 0; set < 2; ++set) {
+    cpu[set] = Median(cpuRuns[set]);
+    end[set] = Median(endRuns[set]);
+    table.rows.push_back({sets[set].name, Fixed(cpu[set], 1), Fixed(end[set], 1)});
+  }
+  table.rows.push_back({"ratio", Ratio(cpu[1] / cpu[0]), Ratio(end[1] / end[0])});
+  table.Print();
+}
+
 }  // namespace
 
 int main() {
   try {
     PrintMachine();
-    std::printf("medians of %d redraws\n", kRedrawRuns);
+    std::printf("medians of %d redraws, %d calls\n", kRedrawRuns, kCallRuns);
     RedrawFigures();
+    CallFigures();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "output_bench: %s\n", e.what());
     return 1;
