@@ -1,6 +1,6 @@
 // What the door's output path costs: the real door on a pseudo-terminal (a full redraw, its
 // processor time with and without the sysop's screen, start-up and the end of a call with
-// full data files).
+// full data files), and one hand's screens in-process on a simulated UART.
 // Every figure is the median of several runs; the comparisons are made in the same run.
 // Usage: output_bench   (no arguments; well under a minute)
 #include <sys/utsname.h>
@@ -12,14 +12,23 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "bench/door_on_pty.h"
+#include "bench/simulated_uart.h"
 #include "door/challenge/challenge_record.h"
 #include "door/players/player_record.h"
+#include "door/poker/deck.h"
+#include "door/poker/table.h"
+#include "door/screens/card_drawing.h"
+#include "door/screens/hand_messages.h"
+#include "door/terminal/com_port.h"
+#include "door/terminal/console.h"
+#include "door/terminal/terminal.h"
 
 namespace {
 
@@ -31,6 +40,8 @@ using bench::SteadyClock;
 
 constexpr int kRedrawRuns = 11;
 constexpr int kCallRuns = 9;
+constexpr int kFastHandRuns = 5;
+constexpr int kSlowHandRuns = 3;  // a hand at 2400 bit/s takes seconds of line time
 
 double Median(std::vector<double> values) {
   if (values.empty()) return 0;
@@ -308,14 +319,76 @@ void CallFigures() {
   table.Print();
 }
 
+// ---- One hand on a simulated serial port ----
+
+struct HandRun {
+  std::size_t bytes = 0;
+  double ms = 0;
+};
+
+// A hand's screens as the door draws them: five cards dealt, the class, two cards drawn and
+// the class again; timed until the last byte has left the wire.
+HandRun SendOneHand(unsigned speed, std::size_t uartBuffer) {
+  bench::SimulatedUart uart(uartBuffer);
+  bench::SteadyBenchClock clock;
+  bench::UartWaiter waiter(uart);
+  bench::NoKeys keys;
+  terminal::LocalConsole console(keys, clock, waiter, nullptr);
+  terminal::ComPort port(uart, clock, waiter);
+  port.AllocateQueues(1000, 1000);  // the door's own queue sizes
+  if (!port.OpenPort(1, speed)) throw std::runtime_error("the simulated port did not open");
+  terminal::Terminal terminal(console, port, clock, waiter);
+  poker::PokerTable table;
+  poker::ShuffleDeck(table.deck, clock);
+
+  const SteadyClock::time_point start = SteadyClock::now();
+  screens::DealHand(terminal, table);
+  screens::EvaluateHand(terminal, table);
+  screens::ReplaceCard(terminal, table, 2);
+  screens::ReplaceCard(terminal, table, 4);
+  screens::EvaluateHand(terminal, table);
+  port.DrainOutput(60);
+  return {uart.bytesTaken(), MsBetween(start, std::max(uart.IdleAt(), start))};
+}
+
+void HandFigures() {
+  Table table{"4. One hand's screens on a simulated UART, until the last byte left the wire",
+              {"", "bytes", "elapsed ms", "line ms", "ratio"},
+              {}};
+  for (unsigned speed : {2400u, 38400u}) {
+    for (std::size_t buffer : {std::size_t{1}, std::size_t{16}}) {
+      // The runs of one configuration go side by side: each mostly sleeps on its simulated
+      // line, and one after the other the slow line alone would take most of a minute.
+      std::vector<std::future<HandRun>> runs;
+      for (int i = 0; i < (speed < 9600 ? kSlowHandRuns : kFastHandRuns); ++i) {
+        runs.push_back(std::async(std::launch::async, SendOneHand, speed, buffer));
+      }
+      std::vector<double> ms;
+      std::size_t bytes = 0;
+      for (auto& run : runs) {
+        HandRun done = run.get();
+        ms.push_back(done.ms);
+        bytes = done.bytes;
+      }
+      const double lineMs = static_cast<double>(bytes) * 10.0 * 1000.0 / speed;
+      const double elapsed = Median(ms);
+      table.rows.push_back({std::to_string(speed) + " bit/s, " + (buffer == 1 ? "no FIFO" : "16-byte FIFO"),
+                            std::to_string(bytes), Fixed(elapsed, 1), Fixed(lineMs, 1), Ratio(elapsed / lineMs)});
+    }
+  }
+  table.Print();
+}
+
 }  // namespace
 
 int main() {
   try {
     PrintMachine();
-    std::printf("medians of %d redraws, %d calls\n", kRedrawRuns, kCallRuns);
+    std::printf("medians of %d redraws, %d calls, %d/%d hands (38400/2400 bit/s)\n", kRedrawRuns, kCallRuns,
+                kFastHandRuns, kSlowHandRuns);
     RedrawFigures();
     CallFigures();
+    HandFigures();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "output_bench: %s\n", e.what());
     return 1;
