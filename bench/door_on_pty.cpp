@@ -110,8 +110,11 @@ DoorOnPty::DoorOnPty(const DoorOptions& options) {
   if (pipe2(exitPipe, O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe");
   exitPipe_ = exitPipe[0];
 
-  std::string program = KESTRINE_DOOR_BINARY;
-  char* argv[] = {program.data(), nullptr};
+  std::vector<std::string> command = options.wrapper;
+  command.push_back(KESTRINE_DOOR_BINARY);
+  std::vector<char*> argv;
+  for (std::string& word : command) argv.push_back(word.data());
+  argv.push_back(nullptr);
   const std::string workDir = options.dir.string();
 
   child_ = fork();
@@ -126,7 +129,7 @@ DoorOnPty::DoorOnPty(const DoorOptions& options) {
     dup2(nothing, STDERR_FILENO);
     fcntl(exitPipe[1], F_SETFD, 0);
     if (chdir(workDir.c_str()) != 0) _exit(126);
-    execv(argv[0], argv);
+    execvp(argv[0], argv.data());
     _exit(127);
   }
   close(exitPipe[1]);

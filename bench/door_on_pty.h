@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 namespace kestrine::bench {
 
@@ -54,6 +55,8 @@ Burst ReadBurst(int master, SteadyClock::time_point start, std::size_t expected,
 struct DoorOptions {
   std::filesystem::path dir;
   bool sysopConsole = false;
+  // Put in front of the door's command line (a tracer and its arguments); empty for none.
+  std::vector<std::string> wrapper{};
 };
 
 class DoorOnPty {

@@ -1,6 +1,6 @@
 // What the door's output path costs: the real door on a pseudo-terminal (a full redraw, its
 // processor time with and without the sysop's screen, start-up and the end of a call with
-// full data files), and one hand's screens in-process on a simulated UART.
+// full data files, system calls), and one hand's screens in-process on a simulated UART.
 // Every figure is the median of several runs; the comparisons are made in the same run.
 // Usage: output_bench   (no arguments; well under a minute)
 #include <sys/utsname.h>
@@ -12,7 +12,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
+#include <map>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -379,6 +382,72 @@ void HandFigures() {
   table.Print();
 }
 
+// ---- System calls ----
+
+struct TracedCall {
+  std::map<std::string, long> calls;
+  long bytes = 0;  // what the caller received in the whole call
+};
+
+// strace -c's table: the calls are the fourth column, the name the last.
+std::map<std::string, long> ReadSyscallSummary(const std::string& path) {
+  std::map<std::string, long> calls;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::vector<std::string> word;
+    for (std::string w; words >> w;) word.push_back(w);
+    if (word.size() < 5 || word[0].find_first_not_of("0123456789.") != std::string::npos) continue;
+    calls[word.back()] = std::stol(word[3]);
+  }
+  return calls;
+}
+
+TracedCall TraceCall(int redraws) {
+  bench::BbsDir dir("strace");
+  const std::string summary = dir.path().string() + ".strace";
+  TracedCall traced;
+  {
+    DoorOnPty door({dir.path(), false, {"strace", "-f", "-c", "-o", summary}});
+    SignOn(door, true);
+    for (int i = 0; i < redraws; ++i) {
+      door.Send("R");
+      door.ReadScreen(SteadyClock::now(), 0);
+    }
+    QuitFromMainMenu(door);
+    traced.bytes = static_cast<long>(door.received().size());
+  }
+  traced.calls = ReadSyscallSummary(summary);
+  std::remove(summary.c_str());
+  if (traced.calls.empty()) throw std::runtime_error("strace gave no summary");
+  return traced;
+}
+
+void SyscallFigures() {
+  TracedCall without, with;
+  try {
+    without = TraceCall(0);
+    with = TraceCall(1);
+  } catch (const std::exception& e) {
+    std::printf("\n5. System calls: skipped, strace could not run the door (%s)\n", e.what());
+    return;
+  }
+  const char* names[] = {"write", "poll", "read", "ioctl"};
+  Table table{"5. System calls of the door under strace -f -c (one run each)",
+              {"", "bytes sent", "write", "poll", "read", "ioctl"},
+              {}};
+  auto row = [&names](const std::string& name, long bytes, const std::function<long(const char*)>& count) {
+    std::vector<std::string> cells{name, std::to_string(bytes)};
+    for (const char* syscall : names) cells.push_back(std::to_string(count(syscall)));
+    return cells;
+  };
+  table.rows.push_back(row("call: sign on, R, quit", with.bytes, [&with](const char* n) { return with.calls[n]; }));
+  table.rows.push_back(row("call: sign on, quit", without.bytes, [&without](const char* n) { return without.calls[n]; }));
+  table.rows.push_back(row("the redraw (difference)", with.bytes - without.bytes,
+                           [&](const char* n) { return with.calls[n] - without.calls[n]; }));
+  table.Print();
+}
+
 }  // namespace
 
 int main() {
@@ -389,6 +458,7 @@ int main() {
     RedrawFigures();
     CallFigures();
     HandFigures();
+    SyscallFigures();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "output_bench: %s\n", e.what());
     return 1;
