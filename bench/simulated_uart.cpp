@@ -14,16 +14,22 @@ bool SimulatedUart::Open(int, unsigned speed) {
   return true;
 }
 
-std::size_t SimulatedUart::OutputPending() {
+std::size_t SimulatedUart::Undrained() const {
   const auto left = idleAt_ - steady_clock::now();
   if (left <= left.zero()) return 0;
   // A byte half sent still occupies its place.
   return static_cast<std::size_t>((left + byteTime_ - std::chrono::nanoseconds(1)) / byteTime_);
 }
 
+// What the system reports, as Linux's TIOCOUTQ does: its own buffer, not what the UART holds.
+std::size_t SimulatedUart::OutputPending() {
+  const std::size_t undrained = Undrained();
+  return undrained - std::min(undrained, capacity_);
+}
+
 std::size_t SimulatedUart::Write(const uint8_t*, std::size_t count) {
-  const std::size_t pending = std::min(OutputPending(), capacity_);
-  const std::size_t take = std::min(capacity_ - pending, count);
+  const std::size_t held = OutputPending();
+  const std::size_t take = std::min(held < kSystemBuffer ? kSystemBuffer - held : 0, count);
   if (take == 0) return 0;
   idleAt_ = std::max(idleAt_, steady_clock::now()) + byteTime_ * static_cast<int64_t>(take);
   taken_ += take;
@@ -31,7 +37,7 @@ std::size_t SimulatedUart::Write(const uint8_t*, std::size_t count) {
 }
 
 SimulatedUart::Time SimulatedUart::RoomAt() const {
-  return idleAt_ - byteTime_ * static_cast<int64_t>(capacity_ - 1);
+  return idleAt_ - byteTime_ * static_cast<int64_t>(kSystemBuffer + capacity_ - 1);
 }
 
 DateTime SteadyBenchClock::Now() { return DateTime{2026, 12, 22, 21, 14, 3, 250'000'000}; }

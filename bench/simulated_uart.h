@@ -1,6 +1,7 @@
 #pragma once
 // A serial port without the serial port: a UART whose transmit buffer (one holding register,
-// or a 16-byte FIFO) drains at the line's rate on the real steady clock, so that the door's
+// or a 16-byte FIFO) drains at the line's rate on the real steady clock, fed, as on Linux,
+// from the system's transmit buffer (4 KiB) that the door writes to, so that the door's
 // writer can be timed against what the wire itself needs. Nothing ever arrives.
 #include <chrono>
 #include <cstddef>
@@ -21,7 +22,7 @@ class SimulatedUart : public terminal::LineDevice {
   bool Open(int comNumber, unsigned speed) override;
   void Close() override {}
   std::size_t Read(uint8_t*, std::size_t) override { return 0; }
-  // Takes what fits in the buffer now; with one byte of buffer, only when it is empty.
+  // Takes what fits in the system's buffer now.
   std::size_t Write(const uint8_t* bytes, std::size_t count) override;
   std::size_t OutputPending() override;
   bool CarrierDetect() override { return true; }
@@ -36,6 +37,10 @@ class SimulatedUart : public terminal::LineDevice {
   std::size_t bytesTaken() const { return taken_; }
 
  private:
+  static constexpr std::size_t kSystemBuffer = 4096;
+  // Everything written that has not left the wire: the system's buffer and the UART's.
+  std::size_t Undrained() const;
+
   std::size_t capacity_;
   std::chrono::nanoseconds byteTime_{};  // ten bits: start, eight data, stop
   Time idleAt_{};

@@ -1,6 +1,7 @@
 #include "common/ansi_parser.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
 
 namespace kestrine {
@@ -114,13 +115,32 @@ const Transition* Find(std::span<const Transition> table, uint8_t byte) {
   return nullptr;
 }
 
-const Transition* Lookup(State state, uint8_t byte) {
+const Transition* Search(State state, uint8_t byte) {
   if (const Transition* row = Find(kAnywhere, byte)) return row;
   if (state != State::kGround) {
     if (const Transition* row = Find(kInSequence, byte)) return row;
   }
   return Find(kTables[state], byte);
 }
+
+// The tables above stay the one statement of the machine; this is their answer for every
+// state and byte, worked out once, since every byte of output goes through the parser.
+using Answers = std::array<std::array<const Transition*, 256>, State::kStateCount>;
+
+Answers AllAnswers() {
+  Answers answers{};
+  for (int state = 0; state < State::kStateCount; ++state) {
+    for (int byte = 0; byte < 256; ++byte) {
+      answers[static_cast<std::size_t>(state)][static_cast<std::size_t>(byte)] =
+          Search(static_cast<State>(state), static_cast<uint8_t>(byte));
+    }
+  }
+  return answers;
+}
+
+const Answers kAnswers = AllAnswers();
+
+const Transition* Lookup(State state, uint8_t byte) { return kAnswers[static_cast<std::size_t>(state)][byte]; }
 
 bool ActedOn(uint8_t byte) { return byte == '\r' || byte == '\n' || byte == '\b' || byte == '\a'; }
 

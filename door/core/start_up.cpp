@@ -277,6 +277,8 @@ int RunDoor(DoorMachine& machine, const std::vector<std::string>& arguments) {
   } catch (const terminal::ProgramExit& exit) {
     code = exit.code;
   }
+  // The sysop's terminal shows the call's last screen.
+  console.Present();
   if (machine.finalLocalScreen != nullptr) *machine.finalLocalScreen = console.screen();
   return code;
 }

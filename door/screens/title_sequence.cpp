@@ -42,6 +42,7 @@ bool RestOfPassStoppedByKey(terminal::Terminal& terminal, int64_t passStartMs) {
     if (KeyStopsTheFlash(terminal)) return true;
     const int64_t left = passStartMs + kShortestPassMs - terminal.clock().MonotonicMs();
     if (left <= 0) return false;
+    terminal.BeforeWait();
     terminal.waiter().Wait(sources, static_cast<int>(left));
   }
 }

@@ -28,6 +28,8 @@ constexpr int kLongestWaitMs = 250;
 // SendText's window is the line's output over this time, and never fewer bytes than this.
 constexpr unsigned kWindowMs = 100;
 constexpr std::size_t kSmallestWindow = 16;
+// A write this large that the system holds nothing of at once went to no serial line.
+constexpr std::size_t kAtOnceProof = 256;
 
 std::size_t Next(std::size_t index, std::size_t size) { return index + 1 == size ? 0 : index + 1; }
 
@@ -62,7 +64,7 @@ void ComPort::AllocateQueues(int rxSize, int txSize) {
   rx_.assign(static_cast<std::size_t>(rxSize > 0 ? rxSize : kDefaultRxSize), 0);
   tx_.assign(static_cast<std::size_t>(txSize > 0 ? txSize : kDefaultTxSize), 0);
   rxHead_ = rxTail_ = txHead_ = txTail_ = 0;
-  txStopped_ = rxOverflow_ = txTimeout_ = hungUp_ = heldTooLong_ = lastReceivedCr_ = false;
+  txStopped_ = rxOverflow_ = txTimeout_ = hungUp_ = heldTooLong_ = lastReceivedCr_ = takenAtOnce_ = false;
   heldSinceMs_ = -1;
 }
 
@@ -73,7 +75,7 @@ bool ComPort::OpenPort(int comNumber, unsigned speed) {
   lineSpeed_ = LineSpeedFor(portSpeed_);
   if (!device_.Open(com, lineSpeed_)) return false;
   rxHead_ = rxTail_ = txHead_ = txTail_ = 0;
-  txStopped_ = hungUp_ = heldTooLong_ = lastReceivedCr_ = false;
+  txStopped_ = hungUp_ = heldTooLong_ = lastReceivedCr_ = takenAtOnce_ = false;
   heldSinceMs_ = -1;
   portOpen_ = true;
   return true;
@@ -150,19 +152,23 @@ bool ComPort::MaySend() {
 
 void ComPort::Transmit() {
   // The system holds no more than a window either, so that a pause stops the output soon;
-  // what it holds is asked again after each window, as a device that cannot tell says 0.
-  bool wrote = false;
+  // what it holds is asked again after each window. Where it takes everything at once there
+  // is nothing to hold back.
+  std::size_t written = 0;
   bool full = false;
   while (txTail_ != txHead_ && !full && MaySend()) {
-    const std::size_t pending = device_.OutputPending();
-    if (pending >= Window()) break;
-    std::size_t allowed = Window() - pending;
+    std::size_t allowed = Queued();
+    if (!takenAtOnce_) {
+      const std::size_t pending = device_.OutputPending();
+      if (pending >= Window()) break;
+      allowed = std::min(allowed, Window() - pending);
+    }
     while (txTail_ != txHead_ && allowed > 0) {
-      wrote = true;
       std::size_t end = txHead_ > txTail_ ? txHead_ : tx_.size();
       std::size_t count = std::min(end - txTail_, allowed);
       std::size_t taken = std::min(device_.Write(&tx_[txTail_], count), count);
       allowed -= taken;
+      written += taken;
       txTail_ += taken;
       if (txTail_ == tx_.size()) txTail_ = 0;
       if (taken < count) {
@@ -171,7 +177,15 @@ void ComPort::Transmit() {
       }
     }
   }
-  if (wrote && !hungUp_ && device_.HungUp()) NoteHangUp();
+  // An empty queue starts again at its first slot, so the next text goes out in one piece.
+  if (txTail_ == txHead_) txTail_ = txHead_ = 0;
+  if (written == 0 && !full) return;
+  // Nothing held right after a write of more than any UART's buffer takes: the system sends
+  // faster than the door writes (a pseudo-terminal, whose reader takes it at once, says so),
+  // so there is no pace to keep. After a small write a serial port may also say nothing.
+  if (written >= kAtOnceProof) takenAtOnce_ = device_.OutputPending() == 0;
+  // A write the device refused in part may mean the far side has gone.
+  if (full && !hungUp_ && device_.HungUp()) NoteHangUp();
 }
 
 // Once the far side has gone nothing can be delivered; dropping it here keeps every writer
@@ -192,7 +206,7 @@ void ComPort::SendByte(uint8_t byte) {
 // room then is dropped.
 void ComPort::Queue(uint8_t byte) {
   if (hungUp_) return;
-  int64_t deadline = clock_.MonotonicMs() + kTxFullWaitMs;
+  int64_t deadline = Next(txHead_, tx_.size()) == txTail_ ? clock_.MonotonicMs() + kTxFullWaitMs : 0;
   while (Next(txHead_, tx_.size()) == txTail_) {
     if (hungUp_) return;
     if (clock_.MonotonicMs() >= deadline) {
@@ -204,6 +218,23 @@ void ComPort::Queue(uint8_t byte) {
   }
   tx_[txHead_] = byte;
   txHead_ = Next(txHead_, tx_.size());
+}
+
+void ComPort::QueueText(std::string_view bytes) {
+  while (!bytes.empty() && !hungUp_) {
+    // Straight into the free run of slots; byte by byte, with its wait, once the queue is full.
+    const std::size_t free = txTail_ > txHead_ ? txTail_ - txHead_ - 1 : tx_.size() - txHead_ - (txTail_ == 0 ? 1 : 0);
+    if (free == 0) {
+      Queue(static_cast<uint8_t>(bytes.front()));
+      bytes.remove_prefix(1);
+      continue;
+    }
+    const std::size_t n = std::min(free, bytes.size());
+    std::copy_n(bytes.data(), n, reinterpret_cast<char*>(&tx_[txHead_]));
+    txHead_ += n;
+    if (txHead_ == tx_.size()) txHead_ = 0;
+    bytes.remove_prefix(n);
+  }
 }
 
 std::size_t ComPort::Window() const {
@@ -231,13 +262,13 @@ std::size_t ComPort::WaitForWindow(int seconds) {
 
 void ComPort::SendText(std::string_view text, int waitSeconds, const std::function<void(std::string_view)>& handedOn) {
   while (!text.empty()) {
-    const std::size_t window = Window();
-    std::size_t room = Queued() < window ? window - Queued() : 0;
+    // Texts collect up to a window before they go, or up to the whole queue where the system
+    // takes everything at once.
+    const std::size_t collect = takenAtOnce_ ? tx_.size() - 1 : Window();
+    std::size_t room = Queued() < collect ? collect - Queued() : 0;
     if (room == 0 || !portOpen_ || hungUp_) room = WaitForWindow(waitSeconds);
     const std::string_view piece = text.substr(0, std::min(room, text.size()));
-    if (portOpen_) {
-      for (char c : piece) Queue(static_cast<uint8_t>(c));
-    }
+    if (portOpen_) QueueText(piece);
     handedOn(piece);
     text.remove_prefix(piece.size());
   }
@@ -319,6 +350,7 @@ void ComPort::WaitForOutput(int64_t deadlineMs, std::size_t pendingTarget) {
   } else {
     what |= kWaitLineOutput;  // the device took less than offered
   }
+  if (beforeWait_) beforeWait_();
   waiter_.Wait(what, static_cast<int>(remaining));
 }
 
@@ -330,6 +362,7 @@ void ComPort::Pause(int ms) {
     int64_t remaining = deadline - clock_.MonotonicMs();
     // Nothing more will come from a line that has gone, and its poll would wake at once.
     if (remaining <= 0 || hungUp_) return;
+    if (beforeWait_) beforeWait_();
     waiter_.Wait(kWaitLineInput, static_cast<int>(remaining));
   }
 }

@@ -58,6 +58,8 @@ class ComPort {
   void Pump();
   // Hands the queue to the system now, without waiting: done before anything waits.
   void Flush();
+  // Run before the port's own waits (for the line to take output, or a pause).
+  void SetBeforeWait(std::function<void()> beforeWait) { beforeWait_ = std::move(beforeWait); }
 
   bool portOpen() const { return portOpen_; }
   unsigned portSpeed() const { return portSpeed_; }
@@ -75,6 +77,7 @@ class ComPort {
 
  private:
   LineDevice& device_;
+  std::function<void()> beforeWait_;
   Clock& clock_;
   Waiter& waiter_;
   bool portOpen_ = false;
@@ -88,7 +91,8 @@ class ComPort {
   bool hungUp_ = false;
   bool heldTooLong_ = false;
   int64_t heldSinceMs_ = -1;  // when the present hold began; -1 while output may flow
-  bool lastReceivedCr_ = false;  // a LF or NUL right after it is the rest of that Enter
+  bool lastReceivedCr_ = false;
+  bool takenAtOnce_ = false;  // the system held nothing right after the last write  // a LF or NUL right after it is the rest of that Enter
   std::vector<uint8_t> rx_, tx_;
   std::size_t rxHead_ = 0, rxTail_ = 0, txHead_ = 0, txTail_ = 0;
 
@@ -103,6 +107,7 @@ class ComPort {
   // Room for the next piece in the window, waiting for it up to the time.
   std::size_t WaitForWindow(int seconds);
   void Queue(uint8_t byte);
+  void QueueText(std::string_view bytes);
   void Pause(int ms);
 };
 

@@ -35,7 +35,8 @@ struct LocalConsole::Impl {
   uint8_t localAttribute = kDefaultAttribute;
   std::function<void()> beforeWait;
 
-  void BeforeWait() {
+  void BeforeWait(LocalConsole& console) {
+    console.Present();
     if (beforeWait) beforeWait();
   }
 };
@@ -47,11 +48,12 @@ LocalConsole::LocalConsole(Keyboard& keyboard, Clock& clock, Waiter& waiter, Hos
 
 LocalConsole::~LocalConsole() = default;
 
+// The sysop's terminal is redrawn before the next wait (or other local output), not once a
+// text: a screen drawn in a hundred small texts is one redraw.
 void LocalConsole::ConsoleOut(std::string_view bytes) {
   impl_->interpreter.Feed(bytes);
   const int bells = impl_->interpreter.TakeBells();
   if (bells > 0 && impl_->display != nullptr) impl_->display->Write(RenderBell());
-  Present();
 }
 
 void LocalConsole::LocalWrite(std::string_view text, bool lineEnd) {
@@ -86,7 +88,7 @@ int LocalConsole::CursorRow() const { return impl_->model.CursorRow(); }
 bool LocalConsole::KeyWaiting() { return impl_->keyboard.KeyWaiting(); }
 
 uint8_t LocalConsole::ReadKey() {
-  if (!impl_->keyboard.KeyWaiting()) impl_->BeforeWait();
+  if (!impl_->keyboard.KeyWaiting()) impl_->BeforeWait(*this);
   while (!impl_->keyboard.KeyWaiting()) {
     // Without a keyboard nobody can answer: finish the line rather than wait for ever.
     if (impl_->keyboard.Ended()) return '\r';
@@ -125,12 +127,12 @@ std::string LocalConsole::LocalReadLine(int maxLength) {
 }
 
 void LocalConsole::DelayMs(int ms) {
-  impl_->BeforeWait();
+  impl_->BeforeWait(*this);
   impl_->clock.Sleep(ms);
 }
 
 void LocalConsole::Tone(int hertz, int ms) {
-  impl_->BeforeWait();
+  impl_->BeforeWait(*this);
   if (hertz > 0 && impl_->display != nullptr) impl_->display->Write(RenderBell());
   impl_->clock.Sleep(ms);
 }

@@ -26,7 +26,8 @@ class LocalConsole {
   LocalConsole(Keyboard& keyboard, Clock& clock, Waiter& waiter, HostDisplay* display);
   ~LocalConsole();
 
-  // Output as the caller's terminal would show it, escape sequences interpreted.
+  // Output as the caller's terminal would show it, escape sequences interpreted. The sysop's
+  // terminal shows it at the next Present, which every wait does first.
   void ConsoleOut(std::string_view bytes);
   // Local-only text at the cursor in the local colour; escape sequences are not interpreted:
   // CR and LF move the cursor, every other byte is a glyph. lineEnd adds CR LF.
@@ -53,7 +54,8 @@ class LocalConsole {
   const ScreenModel& screen() const;
   // Whether anybody sees the local screen (no display: the sysop's screen is off).
   bool HasDisplay() const;
-  // Draws what changed on the sysop's terminal (done by every output call; public for waits).
+  // Draws what changed on the sysop's terminal: done before every wait and by the local-only
+  // output calls.
   void Present();
   // Run before the console waits (a delay, a tone, a key at the keyboard): output that is
   // still held for the caller goes out first.

@@ -44,6 +44,7 @@ uint8_t Terminal::GetKey() {
       if (port_.device().HungUp()) RequestEndCall(EndReason::HangupSignal);
       if (console_.KeyboardEnded()) RequestEndCall(EndReason::ConsoleClosed);
     }
+    console_.Present();
     waiter_.Wait(sources, watch_ != nullptr ? watch_->MsToNextTurn() : kUnwatchedWaitMs);
   }
 }

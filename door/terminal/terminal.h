@@ -38,6 +38,9 @@ class Terminal {
   // Output still held for the line goes out now: before a step that may take a while
   // without waiting for the line (a save, the lock). Every wait does it anyway.
   void Flush() { port_.Flush(); }
+  // Everything held goes out, to the line and to the sysop's terminal: before a wait of the
+  // caller's own making.
+  void BeforeWait();
 
   // Input.
   uint8_t GetKey();

@@ -43,13 +43,23 @@ std::string HomeAfterEveryClear(std::string_view text, std::size_t& matched) {
   return out;
 }
 
+bool EndsInPartOfAClear(std::string_view text) {
+  for (std::size_t length = 1; length < kClearScreen.size(); ++length) {
+    if (text.ends_with(kClearScreen.substr(0, length))) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void Terminal::WriteText(std::string_view text) {
   std::string working = ClampPString(text);
   if (!colourMonitor_) ApplyMonochromeRule(working);
   if (working.empty()) return;
-  working = HomeAfterEveryClear(working, clearMatched_);
+  // Most texts hold no clear and end in no part of one: they go as they are.
+  if (clearMatched_ != 0 || working.find(kClearScreen) != std::string::npos || EndsInPartOfAClear(working)) {
+    working = HomeAfterEveryClear(working, clearMatched_);
+  }
   if (localMode_) {
     // No line to pace the output: the console takes the text in one piece.
     console_.ConsoleOut(working);

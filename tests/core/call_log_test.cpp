@@ -67,6 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
                 [](CallRig& rig) {
                   rig.SignOnNewCaller();
                   rig.Caller("\x13");
+                  // A key a minute later keeps the caller from idling out first: only his
+                  // terminal's output is held.
+                  rig.Caller("z", 60'000);
                 },
                 {kStarted, "John Smith: call ended: held line (no XON or clear-to-send for 4 minutes)"}},
         EndCase{"LeftAtTheAnsiNotice", [](CallRig& rig) { rig.Caller("x"); },

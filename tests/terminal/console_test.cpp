@@ -106,6 +106,7 @@ TEST_F(ConsoleTest, BellsRingOnTheSysopsTerminal) {
   console.ConsoleOut("a\ab");
   EXPECT_NE(display.written.find('\a'), std::string::npos);
   EXPECT_EQ(console.CursorColumn(), 3);
+  console.Present();
   display.written.clear();
   console.Tone(900, 90);
   EXPECT_EQ(display.written, "\a");
