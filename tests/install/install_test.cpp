@@ -65,7 +65,8 @@ TEST_F(InstalledDoor, PutsTheProgramsTheManualPagesTheGuideAndTheTemplateInPlace
   for (const char* program : {"bin/kestrine", "bin/kestrine-setup"}) {
     EXPECT_EQ(::access((prefix() / program).c_str(), X_OK), 0) << program;
   }
-  for (const char* page : {"share/man/man6/kestrine.6", "share/man/man6/kestrine-setup.6", "share/doc/kestrine/serial-line.md"}) {
+  for (const char* page : {"share/man/man6/kestrine.6", "share/man/man6/kestrine-setup.6",
+                           "share/doc/kestrine/guide.md", "share/doc/kestrine/serial-line.md"}) {
     EXPECT_TRUE(fs::is_regular_file(prefix() / page)) << page;
   }
   // The BBS writes the drop file and kestrine-setup the configuration: neither comes with it.
