@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "door/players/player_record.h"
+#include "tests/screens/main_screen_rows.h"
 #include "tests/support/caller_screen.h"
 #include "tests/support/door_line.h"
 #include "tests/support/piped_run.h"
@@ -152,8 +153,8 @@ constexpr std::string_view kChallengeReport = R"(   Checking for any waiting cha
 
            Press Enter to Continue)";
 
-// The main screen up to the panel's Time Left, and from the line below it: the menu, the
-// status panel with the caller's bank and bet, and the table with the five card backs.
+// The main screen up to the panel's Time Left: the menu and the status panel with the
+// caller's bank and bet.
 constexpr std::string_view kMainScreenTop = R"( ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀
  █     The Kestrine Poker  ▄ ██                    MAIN MENU   ▄               █
  █    ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀ ██                  ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀               █
@@ -163,22 +164,15 @@ constexpr std::string_view kMainScreenTop = R"( ▀▀▀▀▀▀▀▀▀▀�
  █ Bank    :$        500.00  ██   Refresh Screen   Near Ranks    Quit Poker    █
  █ Current Bet :$     10.00  ██                                                █
  █───────────────────────────██                                                █)";
-constexpr std::string_view kMainScreenBottom = R"( ▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░░░ Hold ░░░░░░░░░░ Hold ░░░░░░░░░░ Hold ░░░░░░░░░░ Hold ░░░░░░░░░░ Hold ░░░░░
-░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
-░░░▓▓▓▓▓▓▓▓▓▓▓░░░░░▓▓▓▓▓▓▓▓▓▓▓░░░░░▓▓▓▓▓▓▓▓▓▓▓░░░░░▓▓▓▓▓▓▓▓▓▓▓░░░░░▓▓▓▓▓▓▓▓▓▓▓░░
-░░░▓▓K─────┐▓▓░░░░░▓▓K─────┐▓▓░░░░░▓▓K─────┐▓▓░░░░░▓▓K─────┐▓▓░░░░░▓▓K─────┐▓▓░░
-░░░▓▓│e r  │▓▓░░░░░▓▓│e r  │▓▓░░░░░▓▓│e r  │▓▓░░░░░▓▓│e r  │▓▓░░░░░▓▓│e r  │▓▓░░
-░░░▓▓│ s i │▓▓░░░░░▓▓│ s i │▓▓░░░░░▓▓│ s i │▓▓░░░░░▓▓│ s i │▓▓░░░░░▓▓│ s i │▓▓░░
-░░░▓▓│  t n│▓▓░░░░░▓▓│  t n│▓▓░░░░░▓▓│  t n│▓▓░░░░░▓▓│  t n│▓▓░░░░░▓▓│  t n│▓▓░░
-░░░▓▓└─────e▓▓░░░░░▓▓└─────e▓▓░░░░░▓▓└─────e▓▓░░░░░▓▓└─────e▓▓░░░░░▓▓└─────e▓▓░░
-░░░▓▓▓▓▓▓▓▓▓▓▓░░░░░▓▓▓▓▓▓▓▓▓▓▓░░░░░▓▓▓▓▓▓▓▓▓▓▓░░░░░▓▓▓▓▓▓▓▓▓▓▓░░░░░▓▓▓▓▓▓▓▓▓▓▓░░
+// The panel's lower edge and the empty row above the table; the table, with its five card
+// backs, is every main screen's.
+constexpr std::string_view kTableEdge = R"( ▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄
 ░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░)";
 
 std::string MainScreen(int minutesLeft) {
-  return std::string(kMainScreenTop) + "\n █    Time Left  :  " + std::to_string(minutesLeft) + " Min.  ██  Use Arrow Keys to Move - <Enter> to Select    █\n" +
-         std::string(kMainScreenBottom);
+  return std::string(kMainScreenTop) + "\n █    Time Left  :  " + std::to_string(minutesLeft) +
+         " Min.  ██  Use Arrow Keys to Move - <Enter> to Select    █\n" + std::string(kTableEdge) + "\n" +
+         std::string(kCardTableRows);
 }
 
 constexpr std::string_view kFarewell = R"(
@@ -241,8 +235,8 @@ TEST_F(InstalledDoor, ACallOnTheBbsPseudoTerminalPlaysAHandAndSavesThePlayer) {
   ASSERT_TRUE(door.ReadUntil("\x1b[23;19H"));  // the title's flashing line
   door.Send(" ");
   ASSERT_TRUE(door.ReadUntil("Checking user file.....please hold....."));
-  ASSERT_TRUE(door.ReadUntil([](const CallerScreen& screen) { return Shows(screen, "Press any key to take your seat"); },
-                             "the welcome"));
+  ASSERT_TRUE(door.ReadUntil(
+      [](const CallerScreen& screen) { return Shows(screen, "Press any key to take your seat"); }, "the welcome"));
   EXPECT_TRUE(ScreenMatches(door.screen().model(), kWelcome));
   door.Send(Enter());
   ASSERT_TRUE(door.ReadUntil("WELCOME to The Kestrine Poker"));
@@ -262,8 +256,8 @@ TEST_F(InstalledDoor, ACallOnTheBbsPseudoTerminalPlaysAHandAndSavesThePlayer) {
 
   // A hand: dealt, every card held, settled.
   door.Send("D");
-  ASSERT_TRUE(door.ReadUntil([](const CallerScreen& screen) { return Shows(screen, "<SPACE> Toggles <ENTER> Done"); },
-                             "the hold step"));
+  ASSERT_TRUE(door.ReadUntil(
+      [](const CallerScreen& screen) { return Shows(screen, "<SPACE> Toggles <ENTER> Done"); }, "the hold step"));
   EXPECT_EQ(door.screen().Text(1, 15, 80).find("▓"), std::string::npos) << "the cards dealt face up\n"
                                                                      << door.screen().Dump();
   door.Send(Enter());
