@@ -3,7 +3,8 @@
 // a pseudo-terminal pair stands for the modem: its slave is the caller's line (linked as com1
 // in the directory, the way a sysop links the real device), and the test plays the caller on
 // the master side. The door runs as the BBS starts it: no arguments, in that directory, with
-// no sysop terminal (standard input and output on /dev/null).
+// no sysop terminal (standard input and output on /dev/null), unless the options put it on
+// the line itself.
 #include <chrono>
 #include <ctime>
 #include <filesystem>
