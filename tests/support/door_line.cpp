@@ -140,15 +140,17 @@ void DoorLine::Start(const std::filesystem::path& dir, const Options& options) {
   termios cooked = CookedBbsSettings(found);
   if (::tcsetattr(slave_, TCSANOW, &cooked) != 0) throw std::runtime_error("cannot set the line cooked");
   ::tcgetattr(slave_, &settingsBefore_);  // as the kernel keeps them
-  LinkInOneStep(dir / options.comLink, slavePath_);
+  if (!options.lineOnStdio) LinkInOneStep(dir / options.comLink, slavePath_);
 
   int exitPipe[2];
   if (::pipe2(exitPipe, O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe");
   exitPipe_ = exitPipe[0];
 
   // Everything the child needs is made before the fork.
-  ExecArguments arguments(KESTRINE_DOOR_BINARY, options.args);
+  ExecArguments arguments(options.program, options.args);
   std::string workDir = dir.string();
+  const std::string stdioPath = options.lineOnStdio ? slavePath_ : "/dev/null";
+  const bool controllingTerminal = options.lineOnStdio;
 
   child_ = ::fork();
   if (child_ < 0) {
@@ -158,12 +160,13 @@ void DoorLine::Start(const std::filesystem::path& dir, const Options& options) {
   if (child_ == 0) {
     // A session of its own: no terminal of the test's reaches the door, nor its signals.
     ::setsid();
-    int nothing = ::open("/dev/null", O_RDWR);
-    if (nothing < 0) ::_exit(126);
-    ::dup2(nothing, STDIN_FILENO);
-    ::dup2(nothing, STDOUT_FILENO);
-    ::dup2(nothing, STDERR_FILENO);
-    if (nothing > STDERR_FILENO) ::close(nothing);
+    int stdio = ::open(stdioPath.c_str(), O_RDWR);
+    if (stdio < 0) ::_exit(126);
+    if (controllingTerminal && ::ioctl(stdio, TIOCSCTTY, 0) != 0) ::_exit(126);
+    ::dup2(stdio, STDIN_FILENO);
+    ::dup2(stdio, STDOUT_FILENO);
+    ::dup2(stdio, STDERR_FILENO);
+    if (stdio > STDERR_FILENO) ::close(stdio);
     // Only the door's end closes the pipe's write end.
     ::fcntl(exitPipe[1], F_SETFD, 0);
     for (int number : {SIGPIPE, SIGHUP, SIGTERM, SIGINT}) ::signal(number, SIG_DFL);

@@ -3,7 +3,8 @@
 // a pseudo-terminal pair stands for the modem: its slave is the caller's line (linked as com1
 // in the directory, the way a sysop links the real device), and the test plays the caller on
 // the master side. The door runs as the BBS starts it: no arguments, in that directory, with
-// no sysop terminal (standard input and output on /dev/null).
+// no sysop terminal (standard input and output on /dev/null), unless the options put it on
+// the line itself.
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -65,6 +66,11 @@ class DoorLine {
     // and the link may be pointed at another line for the next door in the same directory.
     // Off for a door in local mode, which sends the line nothing.
     bool awaitFirstOutput = true;
+    std::string program = KESTRINE_DOOR_BINARY;
+    // The door runs the way most Linux BBS packages run a native door: the line is its
+    // standard input, output and error and its controlling terminal, and it is the session
+    // leader. No link is made then: the directory's own comLink (to /dev/tty) names the line.
+    bool lineOnStdio = false;
   };
 
   // Opens the pseudo-terminal pair, gives the slave the cooked settings BBS software leaves on
