@@ -42,10 +42,17 @@ struct LocalConsole::Impl {
 
 LocalConsole::LocalConsole(Keyboard& keyboard, Clock& clock, Waiter& waiter, HostDisplay* display)
     : impl_(std::make_unique<Impl>(keyboard, clock, waiter, display)) {
+  if (display != nullptr) {
+    const DisplaySize size = display->Size();
+    ResetView(impl_->view, size.columns, size.rows, kSysopLineRow);
+    display->SetRedraw([this] { Present(); });
+  }
   Present();
 }
 
-LocalConsole::~LocalConsole() = default;
+LocalConsole::~LocalConsole() {
+  if (impl_->display != nullptr) impl_->display->SetRedraw(nullptr);
+}
 
 void LocalConsole::ConsoleOut(std::string_view bytes) {
   impl_->interpreter.Feed(bytes);
@@ -150,6 +157,10 @@ bool LocalConsole::HasDisplay() const { return impl_->display != nullptr; }
 
 void LocalConsole::Present() {
   if (impl_->display == nullptr) return;
+  if (impl_->display->TakeResized()) {
+    const DisplaySize size = impl_->display->Size();
+    ResetView(impl_->view, size.columns, size.rows, kSysopLineRow);
+  }
   const std::string bytes = Render(impl_->view, impl_->model);
   if (!bytes.empty()) impl_->display->Write(bytes);
 }
