@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PLAY_DIR ?= $(BUILD)/play
 PLAY_REMOTE_DIR ?= $(BUILD)/play-remote
 
-.PHONY: all build test play play-remote clean bench
+.PHONY: all build test play play-remote screenshots clean bench
 
 all: build
 
@@ -33,6 +33,13 @@ play-remote: build
 	mkdir -p $(PLAY_REMOTE_DIR)
 	cp -r sample/. $(PLAY_REMOTE_DIR)/
 	$(BUILD)/bin/kestrine-term --door $(PLAY_REMOTE_DIR)
+
+# A scripted call's screens, from the door's own screen model, as ANSI files and as PNG
+# (Debian's ansilove draws them in the PC's font: apt-get install ansilove).
+screenshots: build
+	$(BUILD)/bin/kestrine-screenshots docs/screenshots
+	@command -v ansilove >/dev/null || { echo "ansilove is missing: apt-get install ansilove"; exit 1; }
+	for ans in docs/screenshots/*.ans; do ansilove -q -o "$${ans%.ans}.png" "$$ans" || exit 1; done
 
 bench:
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DKESTRINE_BENCH=ON -DKESTRINE_TESTS=OFF
