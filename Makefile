@@ -2,8 +2,9 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PLAY_DIR ?= $(BUILD)/play
+PLAY_REMOTE_DIR ?= $(BUILD)/play-remote
 
-.PHONY: all build test play clean bench
+.PHONY: all build test play play-remote screenshots clean bench
 
 all: build
 
@@ -24,6 +25,21 @@ play: build
 	# The sample's COM 1 is this terminal, so the local game opens no serial port.
 	ln -s /dev/tty $(PLAY_DIR)/com1
 	cd $(PLAY_DIR) && ../bin/kestrine -L
+
+# The same sample directory, played as a caller would: kestrine-term starts the door on a
+# pseudo-terminal of its own, links it as com1 and shows the call here. Ctrl-] hangs up.
+play-remote: build
+	rm -rf $(PLAY_REMOTE_DIR)
+	mkdir -p $(PLAY_REMOTE_DIR)
+	cp -r sample/. $(PLAY_REMOTE_DIR)/
+	$(BUILD)/bin/kestrine-term --door $(PLAY_REMOTE_DIR)
+
+# A scripted call's screens, from the door's own screen model, as ANSI files and as PNG
+# (Debian's ansilove draws them in the PC's font: apt-get install ansilove).
+screenshots: build
+	$(BUILD)/bin/kestrine-screenshots docs/screenshots
+	@command -v ansilove >/dev/null || { echo "ansilove is missing: apt-get install ansilove"; exit 1; }
+	for ans in docs/screenshots/*.ans; do ansilove -q -o "$${ans%.ans}.png" "$$ans" || exit 1; done
 
 bench:
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DKESTRINE_BENCH=ON -DKESTRINE_TESTS=OFF

@@ -18,7 +18,7 @@ void DrawStatusPanel(terminal::Terminal& terminal, Watchdog& watchdog, int place
 
 void DrawSysopLine(terminal::LocalConsole& console, const std::string& portLine, const std::string& speedText) {
   console.SetLocalColour(terminal::Colour::Blue, terminal::Colour::LightGrey);
-  console.PlaceLocalCursor(1, 24);
+  console.PlaceLocalCursor(1, terminal::kSysopLineRow);
   std::string line = " SysOp:   " + portLine + "-- Speed: " + speedText +
                      "   Ctrl-X = Hang Up    F1 = +1 Min.  F2 = -1 Min. ";
   // One row at most: a long port line must not run on into row 25 and scroll the screen.

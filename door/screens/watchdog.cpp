@@ -132,7 +132,7 @@ uint8_t Watchdog::ExtendedKey(uint8_t scanCode) {
     key = 0;
     DrawTimeLeft();
   } else if (scanCode == terminal::kScanF3) {
-    terminal_.console().PlaceLocalCursor(1, 24);
+    terminal_.console().PlaceLocalCursor(1, terminal::kSysopLineRow);
     terminal_.WriteText("\x1b[K");
   }
   terminal_.MoveCursor(column, row);

@@ -43,10 +43,17 @@ struct LocalConsole::Impl {
 
 LocalConsole::LocalConsole(Keyboard& keyboard, Clock& clock, Waiter& waiter, HostDisplay* display)
     : impl_(std::make_unique<Impl>(keyboard, clock, waiter, display)) {
+  if (display != nullptr) {
+    const DisplaySize size = display->Size();
+    ResetView(impl_->view, size.columns, size.rows, kSysopLineRow);
+    display->SetRedraw([this] { Present(); });
+  }
   Present();
 }
 
-LocalConsole::~LocalConsole() = default;
+LocalConsole::~LocalConsole() {
+  if (impl_->display != nullptr) impl_->display->SetRedraw(nullptr);
+}
 
 // The sysop's terminal is redrawn before the next wait (or other local output), not once a
 // text: a screen drawn in a hundred small texts is one redraw.
@@ -152,6 +159,10 @@ bool LocalConsole::HasDisplay() const { return impl_->display != nullptr; }
 
 void LocalConsole::Present() {
   if (impl_->display == nullptr) return;
+  if (impl_->display->TakeResized()) {
+    const DisplaySize size = impl_->display->Size();
+    ResetView(impl_->view, size.columns, size.rows, kSysopLineRow);
+  }
   const std::string bytes = Render(impl_->view, impl_->model);
   if (!bytes.empty()) impl_->display->Write(bytes);
 }

@@ -20,6 +20,10 @@ enum class Colour : uint8_t {
   LightMagenta = 13, Yellow = 14, White = 15,
 };
 
+// The row of the local screen that holds the sysop's keys; a terminal too short for the whole
+// screen shows it on its last row.
+inline constexpr int kSysopLineRow = 24;
+
 class LocalConsole {
  public:
   // display may be null: the model still runs and nothing is drawn.

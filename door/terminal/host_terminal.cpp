@@ -8,8 +8,11 @@
 #include <ctime>
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace kestrine::terminal {
@@ -44,6 +47,39 @@ void OnFatalSignal(int signalNumber) {
   }
   // SA_RESETHAND has put the default action back: the signal now does what it always does.
   raise(signalNumber);
+}
+
+// SIGWINCH only leaves a byte in this pipe; the waits poll its read end.
+int resizeRead = -1;
+int resizeWrite = -1;
+
+void OnResizeSignal(int) {
+  const int savedErrno = errno;
+  const char mark = 1;
+  [[maybe_unused]] ssize_t ignored = write(resizeWrite, &mark, 1);
+  errno = savedErrno;
+}
+
+// Installs the handler once for the process; the read end, or -1 when no pipe could be made.
+int InstallResizeSignal() {
+  if (resizeRead >= 0) return resizeRead;
+  int fds[2];
+  if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) return -1;
+  resizeRead = fds[0];
+  resizeWrite = fds[1];
+  struct sigaction action {};
+  action.sa_handler = OnResizeSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGWINCH, &action, nullptr);
+  return resizeRead;
+}
+
+bool DrainResizes(int fd) {
+  bool any = false;
+  char drain[64];
+  while (fd >= 0 && read(fd, drain, sizeof drain) > 0) any = true;
+  return any;
 }
 
 // Output that a terminal leaves untaken for this long is given up: it has gone or stopped.
@@ -146,6 +182,25 @@ void HostTerminal::Restore() {
   }
 }
 
+FdDisplay::FdDisplay(int fd, bool watchSize) : fd_(fd) {
+  if (watchSize) resizeFd_ = InstallResizeSignal();
+}
+
+DisplaySize FdDisplay::Size() {
+  winsize size{};
+  if (fd_ < 0 || ioctl(fd_, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return {};
+  return {size.ws_col, size.ws_row};
+}
+
+void FdDisplay::NoteResize() {
+  if (DrainResizes(resizeFd_)) resized_ = true;
+}
+
+bool FdDisplay::TakeResized() {
+  NoteResize();
+  return std::exchange(resized_, false);
+}
+
 void FdDisplay::Write(std::string_view bytes) {
   if (fd_ < 0) return;
   if (WriteAll(fd_, bytes, kOutputWaitMs) != 0) fd_ = -1;
@@ -193,7 +248,7 @@ void HostKeyboard::Flush() {
 
 void PollWaiter::Wait(unsigned what, int timeoutMs) {
   int timeout = std::max(timeoutMs, 0);
-  pollfd fds[3];
+  pollfd fds[4];
   nfds_t count = 0;
   if ((what & kWaitKeyboard) != 0 && keyboard_ != nullptr) {
     // Also settles an Escape whose time is up, so a passed deadline cannot keep waking us.
@@ -214,14 +269,21 @@ void PollWaiter::Wait(unsigned what, int timeoutMs) {
   }
   // A hang-up signal wakes every wait on the line at once.
   if ((what & kWaitLineInput) != 0 && HangupWakeFd() >= 0) fds[count++] = pollfd{HangupWakeFd(), POLLIN, 0};
+  // A resize is drawn whatever the wait is for: the sysop sees the new size at once.
+  const int resizeFd = display_ != nullptr ? display_->ResizeFd() : -1;
+  if (resizeFd >= 0) fds[count++] = pollfd{resizeFd, POLLIN, 0};
   // An interruption is an early wake, which callers allow for.
-  poll(count > 0 ? fds : nullptr, count, timeout);
+  const int ready = poll(count > 0 ? fds : nullptr, count, timeout);
+  if (ready > 0 && resizeFd >= 0 && (fds[count - 1].revents & POLLIN) != 0) {
+    display_->NoteResize();
+    display_->Redraw();
+  }
 }
 
 HostPlatform::HostPlatform(const HostTerminal::Options& options)
     : terminal(options),
       keyboard(terminal.inputFd(), terminal.inputIsTerminal(), clock),
-      screen(terminal.outputFd()),
-      waiter(clock, &keyboard) {}
+      screen(terminal.outputFd(), terminal.outputIsTerminal()),
+      waiter(clock, &keyboard, terminal.outputIsTerminal() ? &screen : nullptr) {}
 
 }  // namespace kestrine::terminal

@@ -58,14 +58,25 @@ class HostTerminal {
 };
 
 // Writes everything it is given to a descriptor, across short writes and interruptions.
-// After an error that will not pass (the terminal gone) it writes nothing more.
+// After an error that will not pass (the terminal gone) it writes nothing more. When it
+// watches the size, SIGWINCH marks a resize; its handler only writes to a pipe, which the
+// waits poll (ResizeFd).
 class FdDisplay : public HostDisplay {
  public:
-  explicit FdDisplay(int fd) : fd_(fd) {}
+  explicit FdDisplay(int fd, bool watchSize = false);
   void Write(std::string_view bytes) override;
+  DisplaySize Size() override;
+  bool TakeResized() override;
+
+  // The descriptor that turns readable on a resize, or -1.
+  int ResizeFd() const { return resizeFd_; }
+  // Takes the resize a wait saw, so its pipe is empty again and TakeResized reports it.
+  void NoteResize();
 
  private:
   int fd_;
+  int resizeFd_ = -1;
+  bool resized_ = false;
 };
 
 // The sysop's keys from a terminal, decoded into PC keys. When the input is no terminal,
@@ -97,7 +108,9 @@ class HostKeyboard : public Keyboard {
 // Blocks in poll() on the keyboard and on the caller's line until one may be ready.
 class PollWaiter : public Waiter {
  public:
-  PollWaiter(Clock& clock, HostKeyboard* keyboard) : clock_(clock), keyboard_(keyboard) {}
+  // A display given is redrawn whole by the wait that a resize wakes.
+  PollWaiter(Clock& clock, HostKeyboard* keyboard, FdDisplay* display = nullptr)
+      : clock_(clock), keyboard_(keyboard), display_(display) {}
   // The caller's line descriptor, asked at every wait (-1 or unset: no line).
   void SetLineFd(std::function<int()> lineFd) { lineFd_ = std::move(lineFd); }
   void Wait(unsigned what, int timeoutMs) override;
@@ -105,6 +118,7 @@ class PollWaiter : public Waiter {
  private:
   Clock& clock_;
   HostKeyboard* keyboard_;
+  FdDisplay* display_;
   std::function<int()> lineFd_;
 };
 

@@ -4,6 +4,7 @@
 // Real implementations sit on Linux (host_terminal.h); tests use virtual ones
 // (tests/support) whose waits advance time at once.
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "common/clock.h"
@@ -38,11 +39,32 @@ class Keyboard {
   virtual bool Ended() { return false; }
 };
 
+// The size of a terminal in cells.
+struct DisplaySize {
+  int columns = 80, rows = 25;
+  friend bool operator==(const DisplaySize&, const DisplaySize&) = default;
+};
+
 // The sysop's terminal. It only ever receives what the door's renderer composes.
 class HostDisplay {
  public:
   virtual ~HostDisplay() = default;
   virtual void Write(std::string_view bytes) = 0;
+  // The terminal's size now; a terminal that cannot tell is taken as 80 by 25.
+  virtual DisplaySize Size() { return {}; }
+  // Whether the terminal has been resized since this was last asked: what it shows is then
+  // not known any more.
+  virtual bool TakeResized() { return false; }
+
+  // What draws the screen, run by a wait that a resize woke, so the terminal is drawn again
+  // at once rather than at the next output.
+  void SetRedraw(std::function<void()> redraw) { redraw_ = std::move(redraw); }
+  void Redraw() {
+    if (redraw_) redraw_();
+  }
+
+ private:
+  std::function<void()> redraw_;
 };
 
 }  // namespace kestrine::terminal

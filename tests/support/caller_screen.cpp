@@ -31,9 +31,24 @@ void CallerScreen::FeedNew(const std::string& capture) {
   consumed_ = capture.size();
 }
 
-XtermScreen::XtermScreen() {
+XtermScreen::XtermScreen(int columns, int rows)
+    : columns_(std::clamp(columns, 1, terminal::ScreenModel::kColumns)),
+      rows_(std::clamp(rows, 1, terminal::ScreenModel::kRows)) {
   // Whatever the terminal showed before the door started.
   cells.fill(terminal::Cell{'?', 0x4E});
+}
+
+void XtermScreen::Resize(int columns, int rows) {
+  columns_ = std::clamp(columns, 1, terminal::ScreenModel::kColumns);
+  rows_ = std::clamp(rows, 1, terminal::ScreenModel::kRows);
+  for (int r = 1; r <= terminal::ScreenModel::kRows; ++r) {
+    for (int c = 1; c <= terminal::ScreenModel::kColumns; ++c) {
+      if (r > rows_ || c > columns_) cells[Index(c, r)] = terminal::Cell{' ', terminal::kDefaultAttribute};
+    }
+  }
+  column = std::min(column, columns_);
+  row = std::min(row, rows_);
+  pendingWrap_ = false;
 }
 
 void XtermScreen::Print(uint8_t byte) {
@@ -49,14 +64,14 @@ void XtermScreen::Print(uint8_t byte) {
   if (pendingWrap_) {
     pendingWrap_ = false;
     column = 1;
-    if (row == terminal::ScreenModel::kRows) {
+    if (row == rows_) {
       ++scrolls;
     } else {
       ++row;
     }
   }
   cells[Index(column, row)] = terminal::Cell{*glyph, attribute};
-  if (column == terminal::ScreenModel::kColumns) {
+  if (column == columns_) {
     pendingWrap_ = true;
   } else {
     ++column;
@@ -76,8 +91,8 @@ void XtermScreen::Csi(const std::vector<int>& params, std::string_view intermedi
   if (!intermediates.empty() || privateMarker) problems += "odd sequence; ";
   pendingWrap_ = false;
   if (finalByte == 'H') {
-    row = std::min(CsiArgument(params, 0, 1, 1), terminal::ScreenModel::kRows);
-    column = std::min(CsiArgument(params, 1, 1, 1), terminal::ScreenModel::kColumns);
+    row = std::min(CsiArgument(params, 0, 1, 1), rows_);
+    column = std::min(CsiArgument(params, 1, 1, 1), columns_);
   } else if (finalByte == 'J' && CsiArgument(params, 0, 0, 0) == 2) {
     cells.fill(terminal::Cell{' ', attribute});
   } else if (finalByte == 'm') {
@@ -109,9 +124,9 @@ void XtermScreen::Sgr(int value) {
 
 std::string XtermScreen::Dump() const {
   std::string dump;
-  for (int r = 1; r <= terminal::ScreenModel::kRows; ++r) {
+  for (int r = 1; r <= rows_; ++r) {
     std::string text;
-    for (int c = 1; c <= terminal::ScreenModel::kColumns; ++c) text += Cp437ToUtf8(cells[Index(c, r)].glyph);
+    for (int c = 1; c <= columns_; ++c) text += Cp437ToUtf8(cells[Index(c, r)].glyph);
     text.erase(text.find_last_not_of(' ') + 1);
     if (r > 1) dump += '\n';
     dump += text;

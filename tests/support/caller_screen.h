@@ -42,11 +42,15 @@ class CallerScreen {
 // The sysop's terminal as xterm behaves, for reading back what the renderer sends: UTF-8
 // text, the wrap after the last column deferred until the next glyph, SGR 0, 5, 25, 30-37,
 // 40-47 and 90-97, H and 2J. Anything else the renderer should never send is noted in
-// problems; a scroll is counted.
+// problems; a scroll is counted. It may be smaller than 80 by 25, as most terminals open.
 class XtermScreen : public AnsiListener {
  public:
-  XtermScreen();
+  XtermScreen() : XtermScreen(terminal::ScreenModel::kColumns, terminal::ScreenModel::kRows) {}
+  XtermScreen(int columns, int rows);
   void Feed(std::string_view bytes) { parser_.Feed(bytes, *this); }
+  // The window resized: the cells that still fit stay, new ones are blank, the cursor is
+  // kept inside.
+  void Resize(int columns, int rows);
 
   void Print(uint8_t byte) override;
   void Control(uint8_t byte) override;
@@ -67,6 +71,7 @@ class XtermScreen : public AnsiListener {
   std::string problems;
 
  private:
+  int columns_, rows_;
   void Sgr(int value);
   AnsiParser parser_;
   std::string utf8_;

@@ -317,19 +317,21 @@ void DoorLine::Reap() {
   exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
 }
 
-::testing::AssertionResult PassAnsiNoticeAndTitle(DoorLine& door) {
+::testing::AssertionResult PassAnsiNoticeAndTitle(DoorLine& door, const ScreenMoment& atTitle) {
   if (auto seen = door.ReadUntil("Press Any Key To Continue or hit \"X\" to exit...\r"); !seen) return seen;
   door.Send("\r");
   if (auto seen = door.ReadUntil("DO YOU HAVE A COLOUR MONITOR   (Y/N) <ENTER=>YES>  -> "); !seen) return seen;
   door.Send("Y");
   // The flashing line of the title.
   if (auto seen = door.ReadUntil("\x1b[23;19H"); !seen) return seen;
+  if (atTitle) atTitle(door);
   door.Send(" ");
   return door.ReadUntil("Checking user file.....please hold.....");
 }
 
-::testing::AssertionResult SignOnToMainMenu(DoorLine& door, CallerKind kind, std::string_view bet) {
-  if (auto passed = PassAnsiNoticeAndTitle(door); !passed) return passed;
+::testing::AssertionResult SignOnToMainMenu(DoorLine& door, CallerKind kind, std::string_view bet,
+                                            const ScreenMoment& atTitle) {
+  if (auto passed = PassAnsiNoticeAndTitle(door, atTitle); !passed) return passed;
   door.Send("\r");  // the welcome text: any key
   if (kind == CallerKind::New) {
     if (auto seen = door.ReadUntil("WELCOME to The Kestrine Poker"); !seen) return seen;

@@ -140,11 +140,13 @@ class DoorLine {
 // sent too early are thrown away where the door purges its input).
 enum class CallerKind { New, Known };
 // The ANSI notice (any key), the colour question (Y) and the title (a key stops the flash):
-// up to the player lookup.
-::testing::AssertionResult PassAnsiNoticeAndTitle(DoorLine& door);
+// up to the player lookup. atTitle, when given, is run at the title before its key goes.
+using ScreenMoment = std::function<void(DoorLine&)>;
+::testing::AssertionResult PassAnsiNoticeAndTitle(DoorLine& door, const ScreenMoment& atTitle = nullptr);
 // On to the main menu: the welcome text, the new player's screen (a new caller only), the
 // challenge report and the first bet; done once the light bar stands on Deal Hand.
-::testing::AssertionResult SignOnToMainMenu(DoorLine& door, CallerKind kind, std::string_view bet = "10\r");
+::testing::AssertionResult SignOnToMainMenu(DoorLine& door, CallerKind kind, std::string_view bet = "10\r",
+                                            const ScreenMoment& atTitle = nullptr);
 // Quit Poker from the main menu, answered Y: the farewell, and the door ends with exit code 0.
 ::testing::AssertionResult QuitFromMainMenu(DoorLine& door);
 

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "tests/support/caller_screen.h"
 #include "tests/support/scripted_keyboard.h"
 #include "tests/support/virtual_clock.h"
@@ -187,6 +192,129 @@ TEST(LocalConsole, WithoutADisplayTheModelStillRuns) {
   EXPECT_EQ(console.CursorColumn(), 42);
   EXPECT_EQ(console.CursorRow(), 12);
   EXPECT_EQ(console.screen().At(40, 12).glyph, 'a');
+}
+
+
+// The mirror on the sysop's terminal at the size the terminal has: the renderer's output read
+// back by an xterm of that size.
+class SizedDisplay : public HostDisplay {
+ public:
+  void Write(std::string_view bytes) override { host.Feed(bytes); }
+  DisplaySize Size() override { return size; }
+  bool TakeResized() override { return std::exchange(resized, false); }
+  // The sysop drags the window to a new size; the wait that sees it redraws.
+  void Resize(int columns, int rows) {
+    size = {columns, rows};
+    host.Resize(columns, rows);
+    resized = true;
+    Redraw();
+  }
+  DisplaySize size;
+  bool resized = false;
+  kestrine::testing::XtermScreen host;
+};
+
+// A golden host screen: the given rows' text, every other row blank, rows rows in all.
+std::string HostRows(int rows, const std::vector<std::pair<int, std::string>>& text) {
+  std::vector<std::string> lines(static_cast<std::size_t>(rows));
+  for (const auto& [row, line] : text) lines[static_cast<std::size_t>(row - 1)] = line;
+  std::string dump;
+  for (std::size_t i = 0; i < lines.size(); ++i) dump += (i ? "\n" : "") + lines[i];
+  return dump;
+}
+
+const std::string kSysopLine = "Ctrl-X hang up   F1 +1 minute   F2 -1 minute";
+const std::string kNotice80x24 = "This screen wants 80x25; the terminal is 80x24. Enlarge the window.";
+
+class MirrorSizeTest : public ::testing::Test {
+ protected:
+  // The door's start: the console opens on a terminal of that size, the caller's screen is
+  // drawn, and then the sysop's line.
+  void Open(int columns, int rows) {
+    display.size = {columns, rows};
+    display.host = kestrine::testing::XtermScreen(columns, rows);
+    console = std::make_unique<LocalConsole>(keyboard, clock, clock, &display);
+    console->ConsoleOut("\x1b[2JThe Kestrine Poker\x1b[23;1Hrow 23\x1b[25;1Hrow 25\x1b[10;5H");
+    console->Present();  // as the door's next wait does
+  }
+  void WriteSysopLine(const std::string& text) {
+    console->PlaceLocalCursor(1, kSysopLineRow);
+    console->LocalWrite(text);
+    console->PlaceLocalCursor(10, 5);
+  }
+  ::testing::AssertionResult Clean() const {
+    if (!display.host.problems.empty()) return ::testing::AssertionFailure() << display.host.problems;
+    if (display.host.scrolls != 0) return ::testing::AssertionFailure() << display.host.scrolls << " scrolls";
+    return ::testing::AssertionSuccess();
+  }
+  uint8_t HostAttribute(int column, int row) const {
+    return display.host.cells[kestrine::testing::XtermScreen::Index(column, row)].attribute;
+  }
+  kestrine::testing::VirtualClock clock;
+  kestrine::testing::ScriptedKeyboard keyboard{clock};
+  SizedDisplay display;
+  std::unique_ptr<LocalConsole> console;
+};
+
+TEST_F(MirrorSizeTest, AtEightyByTwentyFiveEveryRowIsInPlaceAndNothingIsSaid) {
+  Open(80, 25);
+  WriteSysopLine(kSysopLine);
+  EXPECT_EQ(display.host.Dump(),
+            HostRows(25, {{1, "The Kestrine Poker"}, {23, "row 23"}, {24, kSysopLine}, {25, "row 25"}}));
+  EXPECT_EQ(display.host.column, 10);
+  EXPECT_EQ(display.host.row, 5);
+  EXPECT_TRUE(Clean());
+}
+
+TEST_F(MirrorSizeTest, AtEightyByTwentyFourTheLastRowSaysOnceWhatIsWantedThenShowsTheSysopLine) {
+  Open(80, 24);
+  EXPECT_EQ(display.host.Dump(), HostRows(24, {{1, "The Kestrine Poker"}, {23, "row 23"}, {24, kNotice80x24}}));
+  EXPECT_EQ(HostAttribute(1, 24), 0x4F);
+  console->ConsoleOut("x");  // output elsewhere leaves the notice standing
+  console->Present();
+  EXPECT_EQ(display.host.Dump(), HostRows(24, {{1, "The Kestrine Poker"}, {10, "    x"}, {23, "row 23"},
+                                               {24, kNotice80x24}}));
+  WriteSysopLine(kSysopLine);
+  EXPECT_EQ(display.host.Dump(), HostRows(24, {{1, "The Kestrine Poker"}, {10, "    x"}, {23, "row 23"},
+                                               {24, kSysopLine}}));
+  EXPECT_EQ(HostAttribute(1, 24), 0x07);
+  EXPECT_EQ(HostAttribute(80, 24), 0x07) << "the notice's colour is gone from the whole row";
+  EXPECT_TRUE(Clean());
+}
+
+TEST_F(MirrorSizeTest, EnlargedToEightyByTwentyFiveTheWholeScreenIsDrawnAgain) {
+  Open(80, 24);
+  WriteSysopLine(kSysopLine);
+  display.Resize(80, 25);
+  EXPECT_EQ(display.host.Dump(),
+            HostRows(25, {{1, "The Kestrine Poker"}, {23, "row 23"}, {24, kSysopLine}, {25, "row 25"}}));
+  EXPECT_EQ(display.host.row, 5);
+  EXPECT_TRUE(Clean());
+}
+
+TEST_F(MirrorSizeTest, ShrunkTheSysopLineMovesToTheLastRowAfterTheNoticeIsGivenAgain) {
+  Open(80, 25);
+  WriteSysopLine(kSysopLine);
+  display.Resize(80, 24);
+  EXPECT_EQ(display.host.Dump(), HostRows(24, {{1, "The Kestrine Poker"}, {23, "row 23"}, {24, kNotice80x24}}));
+  display.Resize(40, 10);
+  EXPECT_EQ(display.host.Dump(),
+            HostRows(10, {{1, "The Kestrine Poker"}, {10, "This screen wants 80x25; the terminal is"}}));
+  WriteSysopLine("F3 " + kSysopLine);
+  EXPECT_EQ(display.host.Dump(), HostRows(10, {{1, "The Kestrine Poker"}, {10, ("F3 " + kSysopLine).substr(0, 40)}}));
+  EXPECT_TRUE(Clean());
+}
+
+TEST_F(MirrorSizeTest, ACursorOnARowLeftOutWaitsAboveTheSysopLine) {
+  Open(80, 20);
+  console->ConsoleOut("\x1b[22;7H");
+  console->Present();
+  EXPECT_EQ(display.host.row, 19);
+  EXPECT_EQ(display.host.column, 80);
+  console->PlaceLocalCursor(3, kSysopLineRow);
+  EXPECT_EQ(display.host.row, 20);
+  EXPECT_EQ(display.host.column, 3);
+  EXPECT_TRUE(Clean());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -246,6 +247,52 @@ TEST(PollWaiter, WithNothingToWatchItSleepsTheTimeout) {
   const int64_t start = clock.MonotonicMs();
   waiter.Wait(kWaitKeyboard | kWaitLineInput, 30);
   EXPECT_GE(clock.MonotonicMs() - start, 29);
+}
+
+// The sysop resizes the window: SIGWINCH wakes any wait, which redraws once; the next wait
+// sleeps its time again, so the signal's mark cannot keep waking the door.
+TEST_F(PtyTest, AResizeWakesTheWaitWhichRedrawsAtTheNewSize) {
+  const auto setSize = [this](unsigned short columns, unsigned short rows) {
+    winsize size{};
+    size.ws_col = columns;
+    size.ws_row = rows;
+    ASSERT_EQ(ioctl(master, TIOCSWINSZ, &size), 0);
+  };
+  setSize(80, 24);
+  FdDisplay display(slave, true);
+  EXPECT_EQ(display.Size(), (DisplaySize{80, 24}));
+  EXPECT_FALSE(display.TakeResized());
+  int redraws = 0;
+  DisplaySize drawnAt;
+  display.SetRedraw([&] {
+    ++redraws;
+    if (display.TakeResized()) drawnAt = display.Size();
+  });
+  SystemClock clock;
+  PollWaiter waiter(clock, nullptr, &display);
+
+  setSize(100, 30);
+  raise(SIGWINCH);  // the pseudo-terminal is not this process's own, so the kernel sends nothing
+  const int64_t start = clock.MonotonicMs();
+  waiter.Wait(kWaitKeyboard, 20000);
+  EXPECT_LT(clock.MonotonicMs() - start, 10000);
+  EXPECT_EQ(redraws, 1);
+  EXPECT_EQ(drawnAt, (DisplaySize{100, 30}));
+
+  const int64_t quiet = clock.MonotonicMs();
+  waiter.Wait(kWaitKeyboard | kWaitLineInput, 30);
+  EXPECT_GE(clock.MonotonicMs() - quiet, 29);
+  EXPECT_EQ(redraws, 1);
+}
+
+// Without a terminal to ask, the screen's own size stands.
+TEST(FdDisplay, ANonTerminalIsTakenAsEightyByTwentyFive) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  FdDisplay display(fds[1], true);
+  EXPECT_EQ(display.Size(), (DisplaySize{80, 25}));
+  close(fds[0]);
+  close(fds[1]);
 }
 
 TEST(SystemClock, ReadsTheLocalTime) {
