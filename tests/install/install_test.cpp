@@ -63,7 +63,7 @@ class InstalledDoor : public ::testing::Test {
 };
 
 TEST_F(InstalledDoor, PutsTheProgramsTheManualPagesTheGuideAndTheTemplateInPlace) {
-  for (const char* program : {"bin/kestrine", "bin/kestrine-setup"}) {
+  for (const char* program : {"bin/kestrine", "bin/kestrine-setup", "bin/kestrine-term"}) {
     EXPECT_EQ(::access((prefix() / program).c_str(), X_OK), 0) << program;
   }
   for (const char* page : {"share/man/man6/kestrine.6", "share/man/man6/kestrine-setup.6",
