@@ -1,0 +1,21 @@
+#pragma once
+// The fuzz targets, fuzz/<name>.cpp each, by the name of their folders in fuzz/corpus/ and
+// fuzz/regressions/.
+#include <string_view>
+
+#include "fuzz/property.h"
+
+namespace kestrine::fuzz {
+
+void CheckPlayerFile(Input input);
+
+struct FuzzTarget {
+  std::string_view name;
+  void (*check)(Input);
+};
+
+inline constexpr FuzzTarget kFuzzTargets[] = {
+    {"player_file", CheckPlayerFile},
+};
+
+}  // namespace kestrine::fuzz
