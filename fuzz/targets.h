@@ -8,6 +8,7 @@
 namespace kestrine::fuzz {
 
 void CheckPlayerFile(Input input);
+void CheckChallengeFile(Input input);
 
 struct FuzzTarget {
   std::string_view name;
@@ -16,6 +17,7 @@ struct FuzzTarget {
 
 inline constexpr FuzzTarget kFuzzTargets[] = {
     {"player_file", CheckPlayerFile},
+    {"challenge_file", CheckChallengeFile},
 };
 
 }  // namespace kestrine::fuzz
