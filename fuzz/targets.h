@@ -9,6 +9,7 @@ namespace kestrine::fuzz {
 
 void CheckPlayerFile(Input input);
 void CheckChallengeFile(Input input);
+void CheckConfigAndDropFile(Input input);
 
 struct FuzzTarget {
   std::string_view name;
@@ -18,6 +19,7 @@ struct FuzzTarget {
 inline constexpr FuzzTarget kFuzzTargets[] = {
     {"player_file", CheckPlayerFile},
     {"challenge_file", CheckChallengeFile},
+    {"config_and_drop_file", CheckConfigAndDropFile},
 };
 
 }  // namespace kestrine::fuzz
