@@ -10,6 +10,7 @@ namespace kestrine::fuzz {
 void CheckPlayerFile(Input input);
 void CheckChallengeFile(Input input);
 void CheckConfigAndDropFile(Input input);
+void CheckRealAndMoney(Input input);
 
 struct FuzzTarget {
   std::string_view name;
@@ -20,6 +21,7 @@ inline constexpr FuzzTarget kFuzzTargets[] = {
     {"player_file", CheckPlayerFile},
     {"challenge_file", CheckChallengeFile},
     {"config_and_drop_file", CheckConfigAndDropFile},
+    {"real_and_money", CheckRealAndMoney},
 };
 
 }  // namespace kestrine::fuzz
