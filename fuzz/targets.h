@@ -11,6 +11,7 @@ void CheckPlayerFile(Input input);
 void CheckChallengeFile(Input input);
 void CheckConfigAndDropFile(Input input);
 void CheckRealAndMoney(Input input);
+void CheckScreenRender(Input input);
 
 struct FuzzTarget {
   std::string_view name;
@@ -22,6 +23,7 @@ inline constexpr FuzzTarget kFuzzTargets[] = {
     {"challenge_file", CheckChallengeFile},
     {"config_and_drop_file", CheckConfigAndDropFile},
     {"real_and_money", CheckRealAndMoney},
+    {"screen_render", CheckScreenRender},
 };
 
 }  // namespace kestrine::fuzz
