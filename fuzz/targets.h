@@ -12,6 +12,7 @@ void CheckChallengeFile(Input input);
 void CheckConfigAndDropFile(Input input);
 void CheckRealAndMoney(Input input);
 void CheckScreenRender(Input input);
+void CheckKeyDecoder(Input input);
 
 struct FuzzTarget {
   std::string_view name;
@@ -24,6 +25,7 @@ inline constexpr FuzzTarget kFuzzTargets[] = {
     {"config_and_drop_file", CheckConfigAndDropFile},
     {"real_and_money", CheckRealAndMoney},
     {"screen_render", CheckScreenRender},
+    {"key_decoder", CheckKeyDecoder},
 };
 
 }  // namespace kestrine::fuzz
