@@ -13,6 +13,7 @@ void CheckConfigAndDropFile(Input input);
 void CheckRealAndMoney(Input input);
 void CheckScreenRender(Input input);
 void CheckKeyDecoder(Input input);
+void CheckSetupScreenText(Input input);
 
 struct FuzzTarget {
   std::string_view name;
@@ -26,6 +27,7 @@ inline constexpr FuzzTarget kFuzzTargets[] = {
     {"real_and_money", CheckRealAndMoney},
     {"screen_render", CheckScreenRender},
     {"key_decoder", CheckKeyDecoder},
+    {"setup_screen_text", CheckSetupScreenText},
 };
 
 }  // namespace kestrine::fuzz
