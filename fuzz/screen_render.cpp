@@ -1,5 +1,5 @@
 // Arbitrary bytes through the local console, as the caller is sent them and as the door's own
-// local text, each piece drawn on the sysop's terminal. That terminal is the tests' xterm
+// local text in its colours and places, each piece drawn on the sysop's terminal. That terminal is the tests' xterm
 // model, which notes anything the renderer should never send: whatever the caller was sent,
 // the sysop's terminal gets only the renderer's own sequences and shows what the console holds.
 #include <algorithm>
@@ -70,24 +70,44 @@ void CheckScreenRender(Input input) {
   terminal::LocalConsole console(keyboard, clock, clock, &host);
   CheckShown(host, console.screen());
 
-  // Each piece is a byte that says how long it is and whose text it is, then the text.
+  // Each piece is a byte that says how long it is and what it is, then its bytes.
   for (std::size_t at = 0; at < input.size();) {
     const uint8_t header = input[at++];
     // Every drawing looks at the whole screen, so the pieces are not made too short.
     const std::size_t length = std::min<std::size_t>(1 + header, input.size() - at);
     const std::string_view piece = AsText(input.subspan(at, length));
     at += length;
+    if (piece.empty()) break;
 
     const int bellsBefore = host.xterm.bells;
-    if (header & 1) {
-      console.LocalWrite(piece);
-      Require(host.xterm.bells == bellsBefore, "local text rang the bell");
-    } else {
-      console.ConsoleOut(piece);
-      // A piece rings once however many bells it holds, and only when it holds one.
-      Require(host.xterm.bells - bellsBefore == (piece.find('\a') != std::string_view::npos ? 1 : 0),
-              "the caller's bells did not ring once a piece");
+    switch (header & 3) {
+      case 0:
+        console.ConsoleOut(piece);
+        // A piece rings once however many bells it holds, and only when it holds one.
+        Require(host.xterm.bells - bellsBefore == (piece.find('\a') != std::string_view::npos ? 1 : 0),
+                "the caller's bells did not ring once a piece");
+        break;
+      case 1:
+        console.LocalWrite(piece);
+        break;
+      case 2: {
+        // The sysop's own lines: a colour, then text ended or not.
+        const auto colour = static_cast<uint8_t>(piece[0]);
+        console.SetLocalColour(static_cast<terminal::Colour>(colour & 0x0F), static_cast<terminal::Colour>(colour >> 4));
+        console.LocalWrite(piece.substr(1), (colour & 0x80) != 0);
+        break;
+      }
+      default:
+        // Anywhere, off the screen too, or a clear local screen.
+        if (piece.size() < 2) {
+          console.ClearLocalScreen();
+        } else {
+          console.PlaceLocalCursor(static_cast<int8_t>(piece[0]), static_cast<int8_t>(piece[1]));
+          console.LocalWrite(piece.substr(2));
+        }
+        break;
     }
+    if ((header & 3) != 0) Require(host.xterm.bells == bellsBefore, "local text rang the bell");
     CheckShown(host, console.screen());
 
     const std::size_t written = host.written;
