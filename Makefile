@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PLAY_DIR ?= $(BUILD)/play
 PLAY_REMOTE_DIR ?= $(BUILD)/play-remote
 
-.PHONY: all build test play play-remote screenshots clean bench
+.PHONY: all build test play play-remote screenshots clean bench fuzz
 
 all: build
 
@@ -44,6 +44,15 @@ screenshots: build
 bench:
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DKESTRINE_BENCH=ON -DKESTRINE_TESTS=OFF
 	cmake --build $(BUILD)-bench -j $(JOBS)
+
+# The fuzz targets (clang and libFuzzer), each run FUZZ_SECONDS from its seeds in fuzz/corpus/.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+fuzz:
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DKESTRINE_FUZZ=ON -DKESTRINE_TESTS=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+	fuzz/run_targets.sh $(FUZZ_BUILD)/bin $(FUZZ_SECONDS)
 
 clean:
 	rm -rf $(BUILD)

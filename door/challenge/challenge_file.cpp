@@ -103,6 +103,17 @@ ChallengeFile OpenChallengeFileOrStop(ChallengeContext& context) {
   return std::move(*file);
 }
 
+std::string UnfinishedChallengeRecords(std::string_view records) {
+  std::string kept;
+  kept.reserve(records.size());
+  for (std::size_t at = 0; at + kChallengeRecordSize <= records.size(); at += kChallengeRecordSize) {
+    if (!ChallengeStatus::Decode(static_cast<uint8_t>(records[at + kStatusOffset])).IsFinished()) {
+      kept.append(records.substr(at, kChallengeRecordSize));
+    }
+  }
+  return kept;
+}
+
 RewriteResult RewriteChallengeFile(const std::filesystem::path& dataDir, FileError* error) {
   std::filesystem::path path = FindDosFile(dataDir, kChallengeFileName);
   UniqueFd fd = OpenReadWrite(path, error);
@@ -114,19 +125,12 @@ RewriteResult RewriteChallengeFile(const std::filesystem::path& dataDir, FileErr
   const bool readWhole = ReadAllAt(fd.get(), records.data(), records.size(), 0) == 0;
   const int readError = readWhole ? 0 : EIO;
   fd.reset();
-  std::string kept;
-  kept.reserve(records.size());
-  for (std::size_t at = 0; readWhole && at < records.size(); at += kChallengeRecordSize) {
-    if (!ChallengeStatus::Decode(static_cast<uint8_t>(records[at + kStatusOffset])).IsFinished()) {
-      kept.append(records, at, kChallengeRecordSize);
-    }
-  }
   // A copy made from a file that could not be read to its end would lose the rest.
   if (!readWhole) {
     if (error != nullptr) *error = FileError{readError, path};
     return RewriteResult::NotReplaced;
   }
-  if (FileError failed = ReplaceFileContents(path, kept)) {
+  if (FileError failed = ReplaceFileContents(path, UnfinishedChallengeRecords(records))) {
     if (error != nullptr) *error = failed;
     return RewriteResult::NotReplaced;
   }

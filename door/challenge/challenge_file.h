@@ -58,6 +58,10 @@ enum class RewriteResult {
   NotReplaced,  // reading it or writing the new copy failed; the old file is left whole
 };
 
+// The whole records of a challenge file's bytes without the finished ones (status above 20),
+// each kept one byte for byte and in order.
+std::string UnfinishedChallengeRecords(std::string_view records);
+
 // Drops the finished records (status above 20), keeping every other one byte for byte and in
 // order. The new copy replaces the old file in one step, so the old one is never lost. What
 // went wrong goes to error when one is given.

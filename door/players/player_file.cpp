@@ -21,16 +21,30 @@ fs::path PlayerFileRealDirectory(const fs::path& dir) {
   return (error ? fs::absolute(file, error) : real).parent_path();
 }
 
+PlayerTable DecodePlayerFile(std::string_view bytes) {
+  // A trailing piece shorter than a record is no player; SavePlayers keeps it in the backup.
+  std::size_t whole = bytes.size() / kPlayerRecordSize;
+  std::vector<PlayerRecord> players;
+  players.reserve(whole);
+  const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+  for (std::size_t i = 0; i < whole; ++i) players.push_back(DecodePlayerRecord(data + i * kPlayerRecordSize));
+  return PlayerTable(std::move(players));
+}
+
+std::string EncodePlayerFile(const PlayerTable& table) {
+  std::string bytes;
+  bytes.reserve(table.players().size() * kPlayerRecordSize);
+  for (const PlayerRecord& record : table.players()) {
+    PlayerRecordBytes encoded = EncodePlayerRecord(record);
+    bytes.append(reinterpret_cast<const char*>(encoded.data()), encoded.size());
+  }
+  return bytes;
+}
+
 std::optional<PlayerTable> LoadPlayers(const fs::path& dir, FileError* error) {
   std::optional<std::string> bytes = ReadFileBytes(PlayerFilePath(dir), error);
   if (!bytes) return std::nullopt;
-  // A trailing piece shorter than a record is no player; SavePlayers keeps it in the backup.
-  std::size_t whole = bytes->size() / kPlayerRecordSize;
-  std::vector<PlayerRecord> players;
-  players.reserve(whole);
-  const auto* data = reinterpret_cast<const uint8_t*>(bytes->data());
-  for (std::size_t i = 0; i < whole; ++i) players.push_back(DecodePlayerRecord(data + i * kPlayerRecordSize));
-  return PlayerTable(std::move(players));
+  return DecodePlayerFile(*bytes);
 }
 
 namespace {
@@ -59,14 +73,7 @@ FileError SavePlayers(const fs::path& dir, PlayerTable& table, std::optional<int
   }
   fs::path file = PlayerFilePath(dir);
   if (FileError failed = KeepDamagedFile(dir, file, keptBackup)) return failed;
-
-  std::string bytes;
-  bytes.reserve(table.players().size() * kPlayerRecordSize);
-  for (const PlayerRecord& record : table.players()) {
-    PlayerRecordBytes encoded = EncodePlayerRecord(record);
-    bytes.append(reinterpret_cast<const char*>(encoded.data()), encoded.size());
-  }
-  return ReplaceFileContents(file, bytes);
+  return ReplaceFileContents(file, EncodePlayerFile(table));
 }
 
 }  // namespace kestrine::players

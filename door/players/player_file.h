@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "common/file_error.h"
 #include "door/players/player_table.h"
@@ -21,6 +23,12 @@ std::filesystem::path PlayerFilePath(const std::filesystem::path& dir);
 // The directory the player file really lies in, symbolic links followed: nodes of one BBS
 // that link a shared file into their own directories all meet there.
 std::filesystem::path PlayerFileRealDirectory(const std::filesystem::path& dir);
+
+// The players of a player file's bytes: its whole records, in file order. A trailing piece
+// shorter than a record is no player.
+PlayerTable DecodePlayerFile(std::string_view bytes);
+// A player file's bytes for entries 1 to count, in table order.
+std::string EncodePlayerFile(const PlayerTable& table);
 
 // Entries 1 to count from the file's whole records, in file order; no value when the file
 // cannot be opened (and then why in error when one is given). Nothing is tested or changed,
