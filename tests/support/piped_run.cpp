@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include "tests/support/child_status.h"
 #include "tests/support/exec_arguments.h"
 
 namespace kestrine::testing {
@@ -84,8 +85,7 @@ PipedRun RunPiped(const std::filesystem::path& program, const PipedOptions& opti
     }
     ::usleep(10'000);
   }
-  if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) run.exitCode = 128 + WTERMSIG(status);
+  run.exitCode = ExitCodeOf(status, program.string(), run.output);
   return run;
 }
 
