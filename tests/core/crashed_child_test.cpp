@@ -1,6 +1,6 @@
 // A program that a test starts and that crashes fails that test, with its last words shown,
-// even where the test checks nothing after it: an uncaught exception, say, often ends the door
-// after the test has seen all it waits for.
+// even where the test checks nothing after it. That is how a sanitizer's finding in the door
+// or the setup program (an abort, under `make sanitize`) reaches the suite.
 #include <gtest/gtest-spi.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -24,7 +24,16 @@ using ::testing::HasSubstr;
 // A shell that says something on its standard error and then dies as a bad address does.
 const std::vector<std::string> kCrashingShell = {"-c", "echo 'the last words' >&2; kill -SEGV $$"};
 
+#ifdef KESTRINE_SANITIZED
+// The door is built as the tests are: AddressSanitizer takes the signal and reports it.
+constexpr const char* kDoorsLastWords = "ERROR: AddressSanitizer: SEGV";
+constexpr const char* kUnnoticedWhy =
+    "; a sanitizer ends a program with an abort only when ASAN_OPTIONS and UBSAN_OPTIONS hold abort_on_error=1, "
+    "as `make sanitize` sets them";
+#else
 constexpr const char* kDoorsLastWords = "crashed (Segmentation fault)";
+constexpr const char* kUnnoticedWhy = "";
+#endif
 
 void DoorOnALine() {
   BbsDirectory bbs;
@@ -72,7 +81,7 @@ TEST_P(CrashedChildTest, FailsTheTestAndShowsTheProgramsLastWords) {
         ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
     GetParam().crash();
   }
-  ASSERT_EQ(failures.size(), 1) << "a crash passed unnoticed";
+  ASSERT_EQ(failures.size(), 1) << "a crash passed unnoticed" << kUnnoticedWhy;
   const ::testing::TestPartResult& failure = failures.GetTestPartResult(0);
   EXPECT_TRUE(failure.nonfatally_failed()) << "the test goes on to check what the program left";
   EXPECT_THAT(failure.message(), HasSubstr("crashed"));
