@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PLAY_DIR ?= $(BUILD)/play
 PLAY_REMOTE_DIR ?= $(BUILD)/play-remote
 
-.PHONY: all build test play play-remote screenshots clean bench fuzz
+.PHONY: all build test sanitize play play-remote screenshots clean bench fuzz
 
 all: build
 
@@ -16,6 +16,16 @@ build: $(BUILD)/CMakeCache.txt
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The whole suite again in a build of its own under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The options reach the door and the other programs through the tests that start them; a finding
+# aborts the program, which fails its test (and LeakSanitizer looks at every program's end).
+sanitize: export ASAN_OPTIONS = detect_leaks=1:abort_on_error=1
+sanitize: export UBSAN_OPTIONS = print_stacktrace=1:halt_on_error=1:abort_on_error=1
+sanitize:
+	cmake -S . -B $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRINE_SANITIZE=ON
+	cmake --build $(BUILD)-sanitize -j $(JOBS)
+	cd $(BUILD)-sanitize && ctest --output-on-failure -j $(JOBS)
 
 # A fresh sample BBS directory each time, so a game never starts on yesterday's leftovers.
 play: build

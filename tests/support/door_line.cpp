@@ -8,8 +8,11 @@
 #include <poll.h>
 #include <stdexcept>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "common/fd_io.h"
+#include "tests/support/child_status.h"
 #include "tests/support/exec_arguments.h"
 
 namespace kestrine::testing {
@@ -54,6 +57,24 @@ void LinkInOneStep(const std::filesystem::path& link, const std::string& target)
   std::filesystem::remove(fresh);
   std::filesystem::create_symlink(target, fresh);
   std::filesystem::rename(fresh, link);
+}
+
+// A file of the test's own for the door's standard error, gone from the directory at once.
+int AnonymousFile() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "kestrine-stderr-XXXXXX").string();
+  int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd < 0) throw std::runtime_error("cannot create a file for the door's standard error");
+  ::unlink(pattern.c_str());
+  return fd;
+}
+
+// Everything in the file, read once its writer has ended.
+std::string ReadWhole(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return {};
+  std::string text(static_cast<std::size_t>(info.st_size), '\0');
+  if (ReadAllAt(fd, text.data(), text.size(), 0) != 0) return {};
+  return text;
 }
 
 }  // namespace
@@ -142,6 +163,9 @@ void DoorLine::Start(const std::filesystem::path& dir, const Options& options) {
   ::tcgetattr(slave_, &settingsBefore_);  // as the kernel keeps them
   if (!options.lineOnStdio) LinkInOneStep(dir / options.comLink, slavePath_);
 
+  // A door on the line has the line for its standard error too, as it would under the BBS.
+  errorsOnLine_ = options.lineOnStdio;
+  if (!errorsOnLine_) errors_ = AnonymousFile();
   int exitPipe[2];
   if (::pipe2(exitPipe, O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe");
   exitPipe_ = exitPipe[0];
@@ -151,6 +175,7 @@ void DoorLine::Start(const std::filesystem::path& dir, const Options& options) {
   std::string workDir = dir.string();
   const std::string stdioPath = options.lineOnStdio ? slavePath_ : "/dev/null";
   const bool controllingTerminal = options.lineOnStdio;
+  program_ = options.program;
 
   child_ = ::fork();
   if (child_ < 0) {
@@ -165,7 +190,7 @@ void DoorLine::Start(const std::filesystem::path& dir, const Options& options) {
     if (controllingTerminal && ::ioctl(stdio, TIOCSCTTY, 0) != 0) ::_exit(126);
     ::dup2(stdio, STDIN_FILENO);
     ::dup2(stdio, STDOUT_FILENO);
-    ::dup2(stdio, STDERR_FILENO);
+    ::dup2(errorsOnLine_ ? stdio : errors_, STDERR_FILENO);
     if (stdio > STDERR_FILENO) ::close(stdio);
     // Only the door's end closes the pipe's write end.
     ::fcntl(exitPipe[1], F_SETFD, 0);
@@ -189,7 +214,7 @@ DoorLine::~DoorLine() {
 }
 
 void DoorLine::CloseDescriptors() {
-  for (int* fd : {&master_, &slave_, &exitPipe_}) {
+  for (int* fd : {&master_, &slave_, &exitPipe_, &errors_}) {
     if (*fd >= 0) ::close(*fd);
     *fd = -1;
   }
@@ -314,7 +339,8 @@ void DoorLine::Reap() {
   } while (done < 0 && errno == EINTR);
   reaped_ = true;
   if (done != child_) return;
-  exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+  DrainWaiting();  // what the door sent last, a crash report among it on its own line
+  exitCode_ = ExitCodeOf(status, program_, errorsOnLine_ ? received_ : ReadWhole(errors_));
 }
 
 ::testing::AssertionResult PassAnsiNoticeAndTitle(DoorLine& door, const ScreenMoment& atTitle) {

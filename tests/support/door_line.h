@@ -4,7 +4,8 @@
 // in the directory, the way a sysop links the real device), and the test plays the caller on
 // the master side. The door runs as the BBS starts it: no arguments, in that directory, with
 // no sysop terminal (standard input and output on /dev/null), unless the options put it on
-// the line itself.
+// the line itself. Its standard error goes to a file the test keeps (or with the rest to the
+// line), shown when the door crashes.
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -124,6 +125,9 @@ class DoorLine {
   int master_ = -1;
   int slave_ = -1;     // kept open: the line's settings stay readable, and the master never reads EIO early
   int exitPipe_ = -1;  // the door holds the write end, which closes when the door ends
+  int errors_ = -1;    // the door's standard error, unless that is the line
+  bool errorsOnLine_ = false;
+  std::string program_;
   pid_t child_ = -1;
   bool masterSilent_ = false;
   bool ended_ = false;

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include "tests/support/child_status.h"
 #include "tests/support/exec_arguments.h"
 
 namespace kestrine::testing {
@@ -25,8 +26,13 @@ PipedRun RunPiped(const std::filesystem::path& program, const PipedOptions& opti
   ExecArguments arguments(program.string(), options.args);
   const std::string workDir = options.workDir.string();
   const pid_t child = ::fork();
-  if (child < 0) throw std::runtime_error("cannot fork");
+  if (child < 0) {
+    for (int fd : {in[0], in[1], out[0], out[1]}) ::close(fd);
+    throw std::runtime_error("cannot fork");
+  }
   if (child == 0) {
+    // Ignored here after the first run, and an ignored signal stays ignored across exec.
+    ::signal(SIGPIPE, SIG_DFL);
     if (::chdir(workDir.c_str()) != 0) ::_exit(126);
     ::dup2(in[0], 0);
     ::dup2(out[1], 1);
@@ -84,8 +90,7 @@ PipedRun RunPiped(const std::filesystem::path& program, const PipedOptions& opti
     }
     ::usleep(10'000);
   }
-  if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) run.exitCode = 128 + WTERMSIG(status);
+  run.exitCode = ExitCodeOf(status, program.string(), run.output);
   return run;
 }
 

@@ -8,11 +8,12 @@
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "tests/support/child_status.h"
 #include "tests/support/exec_arguments.h"
 
 namespace kestrine::testing {
 
-PtySession::PtySession(const std::filesystem::path& program, const Options& options) {
+PtySession::PtySession(const std::filesystem::path& program, const Options& options) : program_(program.string()) {
   master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
     if (master_ >= 0) ::close(master_);
@@ -148,7 +149,12 @@ void PtySession::Reap() {
   } while (done < 0 && errno == EINTR);
   reaped_ = true;
   if (done != child_) return;
-  exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+  // What it wrote last, a crash report among it, may still wait on the terminal; its end
+  // comes at once, as nothing else holds the terminal.
+  const auto drained = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  while (ReadMore(drained)) {
+  }
+  exitCode_ = ExitCodeOf(status, program_, output_);
 }
 
 }  // namespace kestrine::testing

@@ -64,6 +64,7 @@ class PtySession {
   bool ReadMore(std::chrono::steady_clock::time_point deadline);
   void Reap();
 
+  std::string program_;
   int master_ = -1;
   pid_t child_ = -1;
   bool closed_ = false;  // the program's side of the terminal is closed

@@ -106,7 +106,9 @@ TEST_F(TermDoorTest, TheQuitKeyHangsUpAndTheDoorSavesBeforeItEnds) {
   ASSERT_TRUE(SignOn(session));
   session.Write(std::string(1, static_cast<char>(term::kQuitKey)));
   EXPECT_EQ(session.WaitForExit(), 0);
-  EXPECT_NE(session.output().find("kestrine-term: ended with Ctrl-]"), std::string::npos) << session.output();
+  // The door's own end is a clean one too: a crash while it saves would show only here.
+  EXPECT_NE(session.output().find("kestrine-term: ended with Ctrl-] (the door's exit code 0)"), std::string::npos)
+      << session.output();
   // Waited for: the door has written its log and its player file by the time the terminal ends.
   EXPECT_NE(bbs.Read("kestrine.log").find("Ann Example: call ended"), std::string::npos) << bbs.Read("kestrine.log");
   EXPECT_FALSE(bbs.Read("KESTUSER.DAT").empty());
