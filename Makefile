@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PLAY_DIR ?= $(BUILD)/play
 
-.PHONY: all build test play clean bench
+.PHONY: all build test test-long play clean bench
 
 all: build
 
@@ -14,7 +14,11 @@ build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE long
+
+# The fault tests at length: many trials of each kind (minutes, not seconds).
+test-long: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L long
 
 # A fresh sample BBS directory each time, so a game never starts on yesterday's leftovers.
 play: build
