@@ -122,6 +122,12 @@ FileError ReplaceFileContents(const std::filesystem::path& path, std::string_vie
   return FileError{Replace(path, contents), path};
 }
 
+FileError RemoveFileDurably(const fs::path& path) {
+  if (::unlink(path.c_str()) != 0) return FileError{errno == ENOENT ? 0 : errno, path};
+  SyncDirectory(path.parent_path());
+  return {};
+}
+
 std::vector<fs::path> RemoveAbandonedTemporaries(const fs::path& path) {
   std::vector<fs::path> removed;
   fs::path target;

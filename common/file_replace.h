@@ -14,6 +14,10 @@ namespace kestrine {
 // there but is no regular file is refused (common/regular_file.h).
 FileError ReplaceFileContents(const std::filesystem::path& path, std::string_view contents);
 
+// Removes the file, and flushes its directory so that the removal outlasts a crash of the
+// machine as well; a file that is not there is no error. Returns no error, or what failed.
+FileError RemoveFileDurably(const std::filesystem::path& path);
+
 // The temporary files that replacements of path's file left when their writer was killed in
 // the middle: regular files beside the file's real location, named as ReplaceFileContents
 // names them, whose writing process is gone. Removes them and returns where they were; any

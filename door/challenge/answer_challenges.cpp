@@ -9,6 +9,7 @@
 #include "door/challenge/challenge_names.h"
 #include "door/challenge/challenge_panel.h"
 #include "door/challenge/challenge_status.h"
+#include "door/challenge/step_journal.h"
 #include "door/screens/menu.h"
 #include "door/screens/prompts.h"
 #include "common/money_text.h"
@@ -43,9 +44,10 @@ char Answer(terminal::Terminal& t, const ChallengeRecord& record, const players:
   }
 }
 
-// The record first, then the banks: a crash in between can lose a payment but never leave a
-// challenge open that has been paid.
+// The record, then the banks, in one step that a crash cannot split. Where the banks cannot be
+// saved, the order still means a lost payment, never a challenge left open that has been paid.
 void SettleOnDisk(ChallengeContext& context, ChallengeFile& file, const ChallengeRecord& record) {
+  const StepJournal journal(context, file, file.LastReadNumber(), record);
   file.RewriteLast(record);
   context.savePlayers();
 }

@@ -43,6 +43,11 @@ std::optional<ChallengeFile> ChallengeFile::Open(const std::filesystem::path& da
 
 void ChallengeFile::Close() { fd_.reset(); }
 
+void ChallengeFile::Flush() {
+  // Like the writes, a failure here is not reported.
+  if (fd_) (void)::fdatasync(fd_.get());
+}
+
 int ChallengeFile::RecordCount() const {
   if (!fd_) return 0;
   off_t records = FileLength(fd_.get()) / kRecordSize;

@@ -27,11 +27,15 @@ class ChallengeFile {
 
   // The next record, from record 0 on; false at the end of the file.
   bool ReadNext(ChallengeRecord& record);
-  // Writes the whole record over the one ReadNext returned last.
+  // Writes the whole record over the one ReadNext returned last, whose number this is
+  // (-1 before the first).
   void RewriteLast(const ChallengeRecord& record);
+  int LastReadNumber() const { return next_ - 1; }
   // Writes the record after the last one; false when the file already holds the most records.
   bool Append(const ChallengeRecord& record);
   int RecordCount() const;
+  // Puts what was written on the disk itself.
+  void Flush();
   void Close();
 
  private:

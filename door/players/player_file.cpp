@@ -52,21 +52,29 @@ FileError KeepDamagedFile(const fs::path& dir, const fs::path& file, fs::path* k
 
 }  // namespace
 
-FileError SavePlayers(const fs::path& dir, PlayerTable& table, std::optional<int32_t> callerMinutes,
-                      fs::path* keptBackup) {
+void StoreCallerMinutes(PlayerTable& table, std::optional<int32_t> callerMinutes) {
   if (callerMinutes && table.currentIndex >= 1 && table.currentIndex <= table.count()) {
     table.Current().minutesLeft = static_cast<int16_t>(static_cast<uint32_t>(*callerMinutes) & 0xFFFF);
   }
+}
+
+FileError SavePlayers(const fs::path& dir, PlayerTable& table, std::optional<int32_t> callerMinutes,
+                      fs::path* keptBackup) {
+  StoreCallerMinutes(table, callerMinutes);
   fs::path file = PlayerFilePath(dir);
   if (FileError failed = KeepDamagedFile(dir, file, keptBackup)) return failed;
 
+  return ReplaceFileContents(file, PlayerFileBytes(table));
+}
+
+std::string PlayerFileBytes(const PlayerTable& table) {
   std::string bytes;
   bytes.reserve(table.players().size() * kPlayerRecordSize);
   for (const PlayerRecord& record : table.players()) {
     PlayerRecordBytes encoded = EncodePlayerRecord(record);
     bytes.append(reinterpret_cast<const char*>(encoded.data()), encoded.size());
   }
-  return ReplaceFileContents(file, bytes);
+  return bytes;
 }
 
 }  // namespace kestrine::players

@@ -1,6 +1,11 @@
 #include "tests/faults/fault_files.h"
 
 #include <algorithm>
+#include <stdexcept>
+
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include "door/challenge/challenge_record.h"
 #include "door/challenge/challenge_status.h"
@@ -29,31 +34,39 @@ std::string Encoded(const players::PlayerRecord& record) {
 
 }  // namespace
 
-std::string ManyPlayers(int others, std::mt19937& random, int callerMinutes) {
+std::string ManyPlayers(int others, const std::vector<KnownCaller>& callers, std::mt19937& random) {
   // Distinct banks, so that the ranking's order does not depend on how a sort breaks ties.
   std::vector<int> banks;
-  for (int i = 0; i < others + 1; ++i) banks.push_back(100 + 7 * i);
+  for (int i = 0; i < others; ++i) banks.push_back(100 + 7 * i);
   std::shuffle(banks.begin(), banks.end(), random);
   std::string bytes;
-  for (int i = 0; i <= others; ++i) {
+  for (int i = 0; i < others + static_cast<int>(callers.size()); ++i) {
     players::PlayerRecord record;
     record.number = static_cast<int16_t>(i + 1);
-    char name[24];
-    std::snprintf(name, sizeof name, "Player %04d", i + 1);
-    record.name.Assign(PaddedName(i == others ? kSampleCaller : std::string_view(name)));
-    record.bank = Real48::FromDouble(banks[static_cast<std::size_t>(i)]);
-    record.minutesLeft = static_cast<int16_t>(i == others ? callerMinutes : Draw(random, 0, 60));
-    record.lastDate.Assign(i == others ? TodayText() : "101");
     record.gamesPlayed = static_cast<uint16_t>(Draw(random, 1, 500));
     record.handsPlayed = static_cast<uint16_t>(Draw(random, 1, 5000));
     record.handsWon = static_cast<uint16_t>(record.handsPlayed / 3);
     record.largestWin = Real48::FromDouble(Draw(random, 0, 2000));
+    if (i < others) {
+      char name[24];
+      std::snprintf(name, sizeof name, "Player %04d", i + 1);
+      record.name.Assign(PaddedName(name));
+      record.bank = Real48::FromDouble(banks[static_cast<std::size_t>(i)]);
+      record.minutesLeft = static_cast<int16_t>(Draw(random, 0, 60));
+      record.lastDate.Assign("101");
+    } else {
+      const KnownCaller& caller = callers[static_cast<std::size_t>(i - others)];
+      record.name.Assign(PaddedName(caller.name));
+      record.bank = Real48::FromDouble(caller.bank);
+      record.minutesLeft = kCallerMinutes;
+      record.lastDate.Assign(TodayText());
+    }
     bytes += Encoded(record);
   }
   return bytes;
 }
 
-std::string ManyChallenges(int count, int players, std::mt19937& random) {
+std::string ManyChallenges(int count, int bystanders, std::mt19937& random) {
   const uint8_t kept[] = {
       ChallengeStatus(ChallengeOutcome::Waiting, ChallengeStage::New).Encode(),
       ChallengeStatus(ChallengeOutcome::Waiting, ChallengeStage::SeenByChallengee).Encode(),
@@ -67,9 +80,9 @@ std::string ManyChallenges(int count, int players, std::mt19937& random) {
   std::string bytes;
   for (int i = 0; i < count; ++i) {
     challenge::ChallengeRecord record;
-    record.challenger = static_cast<int16_t>(Draw(random, 1, players - 1));
+    record.challenger = static_cast<int16_t>(Draw(random, 1, bystanders));
     do {
-      record.challengee = static_cast<int16_t>(Draw(random, 1, players - 1));
+      record.challengee = static_cast<int16_t>(Draw(random, 1, bystanders));
     } while (record.challengee == record.challenger);
     record.stake = Real48::FromDouble(Draw(random, 1, 100));
     record.challengerPoints = static_cast<uint8_t>(Draw(random, 0, 255));
@@ -105,6 +118,37 @@ bool SameButTheMinutesOf(std::string_view a, std::string_view b, std::string_vie
     }
   }
   return true;
+}
+
+DirectoryWatch::DirectoryWatch(const std::filesystem::path& dir) {
+  fd_ = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+  if (fd_ < 0 || ::inotify_add_watch(fd_, dir.c_str(), IN_MODIFY | IN_MOVED_TO) < 0) {
+    throw std::runtime_error("cannot watch " + dir.string());
+  }
+}
+
+DirectoryWatch::~DirectoryWatch() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::optional<std::string> DirectoryWatch::WaitForAny(const std::vector<std::string>& names,
+                                                      std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    alignas(inotify_event) char buffer[4096];
+    const ssize_t got = ::read(fd_, buffer, sizeof buffer);
+    for (ssize_t at = 0; at < got;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+      const std::string name = event->len > 0 ? std::string(event->name) : std::string();
+      if (std::find(names.begin(), names.end(), name) != names.end()) return name;
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+    if (got > 0) continue;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return std::nullopt;
+    pollfd watch{fd_, POLLIN, 0};
+    ::poll(&watch, 1, static_cast<int>(left.count()));
+  }
 }
 
 }  // namespace kestrine::testing

@@ -75,4 +75,18 @@ TrialTally::~TrialTally() {
   std::cout << line.str() << std::endl;
 }
 
+void RunTrials(std::string what, uint32_t firstSeed, int quick, int atLength,
+               const std::function<void(std::mt19937& random, std::string& outcome)>& trial) {
+  TrialTally tally(std::move(what));
+  for (uint32_t seed : TrialSeeds(firstSeed, TrialCount(quick, atLength))) {
+    SCOPED_TRACE("seed " + std::to_string(seed) + " (replay with KESTRINE_SEED=" + std::to_string(seed) + ")");
+    tally.Begin();
+    std::mt19937 random(seed);
+    std::string outcome = "failed";
+    trial(random, outcome);
+    tally.End(outcome);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+}
+
 }  // namespace kestrine::testing

@@ -4,6 +4,7 @@
 // alone. The suite runs a few trials of each kind; the program labelled long runs many.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -42,5 +43,12 @@ class TrialTally {
   int held_ = 0;
   std::vector<std::pair<std::string, int>> outcomes_;
 };
+
+// Runs a test's trials (TrialCount(quick, atLength) of them, seeds from firstSeed): each
+// with a generator seeded with its seed, under a trace that names the seed, counted in a
+// TrialTally named what. A trial sets outcome to what happened in it; a fatal failure in one
+// ends the run.
+void RunTrials(std::string what, uint32_t firstSeed, int quick, int atLength,
+               const std::function<void(std::mt19937& random, std::string& outcome)>& trial);
 
 }  // namespace kestrine::testing

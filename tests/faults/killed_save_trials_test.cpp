@@ -40,8 +40,8 @@ class KilledWhileSavingTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::mt19937 random(20261222);
-    before_.players = ManyPlayers(kOtherPlayers, random);
-    before_.challenges = ManyChallenges(kChallenges, kOtherPlayers + 1, random);
+    before_.players = ManyPlayers(kOtherPlayers, {{std::string(kSampleCaller), 5001}}, random);
+    before_.challenges = ManyChallenges(kChallenges, kOtherPlayers, random);
 
     // The bytes a completed save gives, and how long the save takes from the caller's "Y" to
     // the door's end: the kills are spread over a little more than that.
@@ -85,12 +85,8 @@ class KilledWhileSavingTest : public ::testing::Test {
 };
 
 TEST_F(KilledWhileSavingTest, LeavesEachFileOldOrNewAndTheNextCallCleansUp) {
-  TrialTally tally("killed while saving");
-  for (uint32_t seed : TrialSeeds(1000, TrialCount(6, 120))) {
+  RunTrials("killed while saving", 1000, 6, 120, [this](std::mt19937& random, std::string& outcome) {
     // The seed draws where in the window the kill lands.
-    SCOPED_TRACE("seed " + std::to_string(seed) + " (replay with KESTRINE_SEED=" + std::to_string(seed) + ")");
-    tally.Begin();
-    std::mt19937 random(seed);
     const auto delay = window_ * Draw(random, 0, 1000) / 1000;
     BbsDirectory bbs;
     Lay(bbs);
@@ -101,7 +97,7 @@ TEST_F(KilledWhileSavingTest, LeavesEachFileOldOrNewAndTheNextCallCleansUp) {
       ASSERT_TRUE(OnToTheQuitQuestion(door));
       door.Send("Y\r");
       std::this_thread::sleep_for(delay);
-      door.Signal(SIGKILL);
+      door.Kill();
       code = door.WaitForExit();
       leftBehind = Temporaries(bbs.path());
     }
@@ -122,12 +118,10 @@ TEST_F(KilledWhileSavingTest, LeavesEachFileOldOrNewAndTheNextCallCleansUp) {
     EXPECT_EQ(Temporaries(bbs.path()), std::vector<std::string>{}) << "after the next call";
     EXPECT_EQ(bbs.Read("KESTUSER.DAT").size(), before_.players.size()) << "every player, once";
 
-    std::string outcome = code == 0 ? "ended before the kill" : "players " + players.value_or("?") + ", challenges " +
-                                                                    challenges.value_or("?");
+    outcome = code == 0 ? "ended before the kill"
+                        : "players " + players.value_or("?") + ", challenges " + challenges.value_or("?");
     if (!leftBehind.empty()) outcome += ", a temporary left";
-    tally.End(outcome);
-    if (::testing::Test::HasFatalFailure()) return;
-  }
+  });
 }
 
 }  // namespace
