@@ -1,9 +1,12 @@
 #include "tests/faults/fault_files.h"
 
 #include <algorithm>
+#include <ctime>
 #include <stdexcept>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -92,6 +95,20 @@ std::string ManyChallenges(int count, int bystanders, std::mt19937& random) {
     bytes.append(reinterpret_cast<const char*>(encoded.data()), encoded.size());
   }
   return bytes;
+}
+
+namespace {
+constexpr std::time_t kLongAgo = 946684800;  // 2000-01-01
+}  // namespace
+
+void DateLongAgo(const std::filesystem::path& path) {
+  const timespec times[2] = {{kLongAgo, 0}, {kLongAgo, 0}};
+  if (::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) throw std::runtime_error("cannot date " + path.string());
+}
+
+bool WrittenSince(const std::filesystem::path& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && info.st_mtim.tv_sec != kLongAgo;
 }
 
 std::vector<std::string> Temporaries(const std::filesystem::path& dir) {

@@ -31,6 +31,11 @@ std::string ManyPlayers(int others, const std::vector<KnownCaller>& callers, std
 // finished (dropped then).
 std::string ManyChallenges(int count, int bystanders, std::mt19937& random);
 
+// A save gives a file a new modification time: a test's copy dated long ago shows whether the
+// door has written it since.
+void DateLongAgo(const std::filesystem::path& path);
+bool WrittenSince(const std::filesystem::path& path);
+
 // The names in dir that a save writes before it renames ("." first, ".tmp" within).
 std::vector<std::string> Temporaries(const std::filesystem::path& dir);
 

@@ -3,17 +3,14 @@
 // before it touches none; and no money is made or lost: a stake in play goes back to the
 // caller, and a contest broken off leaves its challenge waiting.
 #include <chrono>
-#include <ctime>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 
 #include "door/challenge/challenge_record.h"
 #include "door/players/player_record.h"
+#include "tests/faults/call_steps.h"
 #include "tests/faults/fault_files.h"
 #include "tests/support/door_challenges.h"
 
@@ -22,46 +19,14 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// One step of the caller's way to a screen.
-using Step = std::function<::testing::AssertionResult(DoorLine&)>;
-using Steps = std::vector<Step>;
-
-// Types keys, then waits for the text.
-Step Key(std::string keys, std::string awaited) {
-  return [keys, awaited](DoorLine& door) {
-    if (!keys.empty()) door.Send(keys);
-    return door.ReadUntil(awaited);
-  };
-}
-// Types keys, then waits for the hold step of a hand.
-Step KeyToHoldStep(std::string keys) {
-  return [keys](DoorLine& door) {
-    door.Send(keys);
-    return door.ReadUntil(AtHoldStep, "the hold step");
-  };
-}
-// Plays the five hands of a contest, up to the points.
-Step FiveHands() {
-  return [](DoorLine& door) {
-    std::vector<int> points;
-    if (auto played = PlayFiveHands(door, points); !played) return played;
-    return door.ReadUntil(" POINTS");
-  };
-}
-
-Steps Then(Steps steps, const Steps& more) {
-  steps.insert(steps.end(), more.begin(), more.end());
-  return steps;
-}
-
-const Steps kToNotice = {Key("", "Press Any Key To Continue or hit \"X\" to exit...\r")};
-const Steps kToColour = Then(kToNotice, {Key("\r", "DO YOU HAVE A COLOUR MONITOR   (Y/N) <ENTER=>YES>  -> ")});
-const Steps kToTitle = Then(kToColour, {Key("Y", "\x1b[23;19H")});  // its flashing line
-const Steps kToWelcome = Then(kToTitle, {Key(" ", "Checking user file"), Key("", "Press any key to take your seat...")});
-const Steps kToReport = Then(kToWelcome, {Key("\r", "has Challenged you for"), Key("", "Press Enter to Continue")});
-const Steps kToFirstBet = Then(kToReport, {Key("\r", "Enter amount to bet on each hand (1-"), Key("", " -> ")});
-const Steps kToMainMenu = Then(kToFirstBet, {Key("10\r", kMainMenuReady)});
-const Steps kToChallengeMenu = Then(kToMainMenu, {Key("+", kChallengeMenuReady)});
+const Steps kToNotice = ToNotice();
+const Steps kToColour = ToColourQuestion();
+const Steps kToTitle = ToTitle();
+const Steps kToWelcome = ToWelcome();
+const Steps kToReport = ToChallengeReport(CallerKind::Known);
+const Steps kToFirstBet = ToFirstBet(CallerKind::Known);
+const Steps kToMainMenu = ToMainMenu(CallerKind::Known);
+const Steps kToChallengeMenu = ToChallengeMenu(CallerKind::Known);
 const Steps kToChallengeName =
     Then(kToChallengeMenu, {Key("c", "Enter Person's Name to Challenge (0->Quit)")});
 const Steps kToStake = Then(kToChallengeName, {Key("anna short\r", "Enter the Amount of Money to Bet.")});
@@ -85,19 +50,6 @@ struct HangUpCase {
 };
 
 void PrintTo(const HangUpCase& c, std::ostream* out) { *out << c.name; }
-
-// A save gives the player file a new modification time: the test's copy is dated long ago.
-constexpr std::time_t kLongAgo = 946684800;  // 2000-01-01
-
-void DateLongAgo(const std::filesystem::path& path) {
-  const timespec times[2] = {{kLongAgo, 0}, {kLongAgo, 0}};
-  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-}
-
-bool Written(const std::filesystem::path& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && info.st_mtim.tv_sec != kLongAgo;
-}
 
 class HangUpTest : public ::testing::TestWithParam<HangUpCase> {
  protected:
@@ -124,9 +76,7 @@ TEST_P(HangUpTest, TheDoorEndsSavesFromTheLookupOnAndKeepsEveryCent) {
   DateLongAgo(bbs.path() / "KESTUSER.DAT");
   const double money = MoneyOnDisk(bbs);
   DoorLine door(bbs.path());
-  for (const Steps* steps : {GetParam().prefix, &GetParam().more}) {
-    for (const Step& step : *steps) ASSERT_TRUE(step(door));
-  }
+  ASSERT_TRUE(Walk(door, Then(*GetParam().prefix, GetParam().more)));
   door.HangUp();
   EXPECT_EQ(door.WaitForExit(5s), 0) << "BBS software kills a door 5 seconds after the hang-up";
 
@@ -135,18 +85,18 @@ TEST_P(HangUpTest, TheDoorEndsSavesFromTheLookupOnAndKeepsEveryCent) {
   std::vector<std::string> names = BbsDirectory::kNamesAfterACall;
   switch (GetParam().saved) {
     case Saved::No:
-      EXPECT_FALSE(Written(bbs.path() / "KESTUSER.DAT")) << "the player file was written";
+      EXPECT_FALSE(WrittenSince(bbs.path() / "KESTUSER.DAT")) << "the player file was written";
       EXPECT_EQ(bbs.Read("KESTUSER.DAT"), players);
       EXPECT_EQ(bbs.Read("KESTCHAL.POK"), challenges);
       std::erase(names, "kestuser.lck");  // the lock is first taken at the lookup
       break;
     case Saved::Yes:
-      EXPECT_TRUE(Written(bbs.path() / "KESTUSER.DAT")) << "the player file was not saved";
+      EXPECT_TRUE(WrittenSince(bbs.path() / "KESTUSER.DAT")) << "the player file was not saved";
       EXPECT_EQ(bbs.Read("KESTUSER.DAT").size(), players.size());
       EXPECT_TRUE(SavedPlayer(bbs, std::string(kSampleCaller)));
       break;
     case Saved::WithoutTheNewCaller:
-      EXPECT_TRUE(Written(bbs.path() / "KESTUSER.DAT")) << "the player file was not saved";
+      EXPECT_TRUE(WrittenSince(bbs.path() / "KESTUSER.DAT")) << "the player file was not saved";
       EXPECT_EQ(bbs.Read("KESTUSER.DAT"), players);
       break;
   }
