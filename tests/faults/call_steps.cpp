@@ -1,5 +1,7 @@
 #include "tests/faults/call_steps.h"
 
+#include <algorithm>
+
 #include "tests/support/door_challenges.h"
 
 namespace kestrine::testing {
@@ -29,6 +31,10 @@ Step FiveHands() {
 Steps Then(Steps steps, const Steps& more) {
   steps.insert(steps.end(), more.begin(), more.end());
   return steps;
+}
+
+Steps After(const Steps& whole, const Steps& done) {
+  return Steps(whole.begin() + static_cast<std::ptrdiff_t>(std::min(done.size(), whole.size())), whole.end());
 }
 
 ::testing::AssertionResult Walk(DoorLine& door, const Steps& steps) {

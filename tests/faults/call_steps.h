@@ -22,6 +22,8 @@ Step KeyToHoldStep(std::string keys);
 Step FiveHands();
 
 Steps Then(Steps steps, const Steps& more);
+// The steps of whole after the first ones, which done has taken already.
+Steps After(const Steps& whole, const Steps& done);
 ::testing::AssertionResult Walk(DoorLine& door, const Steps& steps);
 
 // The sign-on, screen by screen. The sample's welcome text; a known caller has a challenge
