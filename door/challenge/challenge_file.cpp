@@ -108,7 +108,12 @@ ChallengeFile OpenChallengeFileOrStop(ChallengeContext& context) {
   return std::move(*file);
 }
 
-RewriteResult RewriteChallengeFile(const std::filesystem::path& dataDir, FileError* error) {
+std::filesystem::path ChallengeBackupPath(const std::filesystem::path& dataDir) {
+  return FindDosFile(RealPath(FindDosFile(dataDir, kChallengeFileName)).parent_path(), kChallengeBackupName);
+}
+
+RewriteResult RewriteChallengeFile(const std::filesystem::path& dataDir, FileError* error,
+                                   std::filesystem::path* keptBackup) {
   std::filesystem::path path = FindDosFile(dataDir, kChallengeFileName);
   UniqueFd fd = OpenReadWrite(path, error);
   if (!fd) return RewriteResult::NotOpened;
@@ -131,6 +136,15 @@ RewriteResult RewriteChallengeFile(const std::filesystem::path& dataDir, FileErr
     if (error != nullptr) *error = FileError{readError, path};
     return RewriteResult::NotReplaced;
   }
+  // The piece of a record at the end of a damaged file is left out of the copy: it is kept
+  // aside first.
+  const std::filesystem::path backup = ChallengeBackupPath(dataDir);
+  bool keptCopy = false;
+  if (FileError failed = KeepCopyUnlessWholeRecords(path, kChallengeRecordSize, backup, keptCopy)) {
+    if (error != nullptr) *error = failed;
+    return RewriteResult::NotReplaced;
+  }
+  if (keptCopy && keptBackup != nullptr) *keptBackup = backup;
   if (FileError failed = ReplaceFileContents(path, kept)) {
     if (error != nullptr) *error = failed;
     return RewriteResult::NotReplaced;

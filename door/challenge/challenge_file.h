@@ -16,6 +16,9 @@
 namespace kestrine::challenge {
 
 inline constexpr std::string_view kChallengeFileName = "kestchal.pok";
+// A damaged challenge file (a length that is not a whole number of records) is kept under
+// this name, beside the file's real location, before the end of a call rewrites it.
+inline constexpr std::string_view kChallengeBackupName = "KESTCHAL.BAK";
 // Record numbers are 16-bit.
 inline constexpr int kMaxChallengeRecords = 32767;
 
@@ -63,8 +66,13 @@ enum class RewriteResult {
 };
 
 // Drops the finished records (status above 20), keeping every other one byte for byte and in
-// order. The new copy replaces the old file in one step, so the old one is never lost. What
-// went wrong goes to error when one is given.
-RewriteResult RewriteChallengeFile(const std::filesystem::path& dataDir, FileError* error = nullptr);
+// order. The new copy replaces the old file in one step, so the old one is never lost. A
+// damaged file is first copied to ChallengeBackupPath (where, into keptBackup when given); when
+// that copy cannot be made the file is left alone. What went wrong goes to error when one is
+// given.
+RewriteResult RewriteChallengeFile(const std::filesystem::path& dataDir, FileError* error = nullptr,
+                                   std::filesystem::path* keptBackup = nullptr);
+// Where the data directory's challenge file is kept when it is damaged.
+std::filesystem::path ChallengeBackupPath(const std::filesystem::path& dataDir);
 
 }  // namespace kestrine::challenge

@@ -1,6 +1,5 @@
 #include "door/challenge/step_journal.h"
 
-#include <system_error>
 #include <vector>
 
 #include "common/dos_names.h"
@@ -9,18 +8,6 @@
 #include "door/players/player_file.h"
 
 namespace kestrine::challenge {
-
-namespace {
-
-// The file a name leads to, links followed: another node that finishes the step may reach
-// the shared files through links of its own.
-std::filesystem::path RealPath(const std::filesystem::path& path) {
-  std::error_code error;
-  std::filesystem::path real = std::filesystem::weakly_canonical(path, error);
-  return error ? std::filesystem::absolute(path, error) : real;
-}
-
-}  // namespace
 
 std::filesystem::path StepJournalPath(const std::filesystem::path& dataDir) {
   return FindDosFile(players::PlayerFileRealDirectory(dataDir), kStepJournalName);

@@ -45,8 +45,8 @@ void RemoveLeftoversOfKilledSaves(CallState& state) {
   const std::filesystem::path& dir = state.dataDir;
   for (const std::filesystem::path& file :
        {players::PlayerFilePath(dir), FindDosFile(players::PlayerFileRealDirectory(dir), players::kPlayerBackupName),
-        FindDosFile(dir, challenge::kChallengeFileName), FindDosFile(dir, kConfigFileName),
-        challenge::StepJournalPath(dir)}) {
+        FindDosFile(dir, challenge::kChallengeFileName), challenge::ChallengeBackupPath(dir),
+        FindDosFile(dir, kConfigFileName), challenge::StepJournalPath(dir)}) {
     for (const std::filesystem::path& leftover : RemoveAbandonedTemporaries(file)) {
       state.log.Write("removed " + leftover.string() + ", left by a save that was killed");
     }

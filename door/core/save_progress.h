@@ -22,8 +22,8 @@ std::string PlayerFileBytes(CallState& state);
 FileError FinishInterruptedStep(CallState& state);
 
 // Removes, and logs, the temporary files that saves killed in the middle left beside the
-// door's data files (the player file, its backup, the challenge file, the configuration, the
-// journal of a challenge step).
+// door's data files (the player file, the challenge file, their backups, the configuration,
+// the journal of a challenge step).
 // Run under the player file's lock, before the files are read.
 void RemoveLeftoversOfKilledSaves(CallState& state);
 
