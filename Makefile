@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PLAY_DIR ?= $(BUILD)/play
 PLAY_REMOTE_DIR ?= $(BUILD)/play-remote
 
-.PHONY: all build test sanitize play play-remote screenshots clean bench fuzz
+.PHONY: all build test test-long sanitize play play-remote screenshots clean bench fuzz
 
 all: build
 
@@ -15,7 +15,11 @@ build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE long
+
+# The fault tests at length: many trials of each kind (minutes, not seconds).
+test-long: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L long
 
 # The whole suite again in a build of its own under AddressSanitizer and UndefinedBehaviorSanitizer.
 # The options reach the door and the other programs through the tests that start them; a finding

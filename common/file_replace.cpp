@@ -2,11 +2,13 @@
 
 #include "common/fd_io.h"
 #include "common/regular_file.h"
+#include "common/text_file.h"
 #include "common/unique_fd.h"
 
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <optional>
 #include <fcntl.h>
 #include <signal.h>
 #include <string>
@@ -120,6 +122,32 @@ int Replace(const std::filesystem::path& path, std::string_view contents) {
 
 FileError ReplaceFileContents(const std::filesystem::path& path, std::string_view contents) {
   return FileError{Replace(path, contents), path};
+}
+
+fs::path RealPath(const fs::path& path) {
+  std::error_code error;
+  fs::path real = fs::weakly_canonical(path, error);
+  return error ? fs::absolute(path, error) : real;
+}
+
+FileError KeepCopyUnlessWholeRecords(const fs::path& file, std::size_t recordSize, const fs::path& backup,
+                                     bool& kept) {
+  kept = false;
+  std::error_code sizeError;
+  const std::uintmax_t size = fs::file_size(file, sizeError);
+  if (sizeError || size % recordSize == 0) return {};
+  FileError error;
+  std::optional<std::string> bytes = ReadFileBytes(file, &error);
+  if (!bytes) return error;
+  if (FileError failed = ReplaceFileContents(backup, *bytes)) return failed;
+  kept = true;
+  return {};
+}
+
+FileError RemoveFileDurably(const fs::path& path) {
+  if (::unlink(path.c_str()) != 0) return FileError{errno == ENOENT ? 0 : errno, path};
+  SyncDirectory(path.parent_path());
+  return {};
 }
 
 std::vector<fs::path> RemoveAbandonedTemporaries(const fs::path& path) {

@@ -1,5 +1,6 @@
 #pragma once
 // Data files belong to the sysop and the players: a file is replaced whole or not at all.
+#include <cstddef>
 #include <filesystem>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,22 @@ namespace kestrine {
 // error, or what failed (the path given); the old file is then untouched. A name that is
 // there but is no regular file is refused (common/regular_file.h).
 FileError ReplaceFileContents(const std::filesystem::path& path, std::string_view contents);
+
+// The file a name leads to, links followed, as an absolute path (whether or not it exists):
+// nodes of one BBS that link a shared file into their own directories all meet there.
+std::filesystem::path RealPath(const std::filesystem::path& path);
+
+// Before a file of recordSize-byte records is replaced by its whole records alone, a file
+// whose length is not a whole number of them is copied whole to backup (ReplaceFileContents),
+// so that the piece at its end outlasts the replacement. Returns no error, kept telling
+// whether a copy was made (a missing file needs none), or what failed: then the file must be
+// left as it is.
+FileError KeepCopyUnlessWholeRecords(const std::filesystem::path& file, std::size_t recordSize,
+                                     const std::filesystem::path& backup, bool& kept);
+
+// Removes the file, and flushes its directory so that the removal outlasts a crash of the
+// machine as well; a file that is not there is no error. Returns no error, or what failed.
+FileError RemoveFileDurably(const std::filesystem::path& path);
 
 // The temporary files that replacements of path's file left when their writer was killed in
 // the middle: regular files beside the file's real location, named as ReplaceFileContents

@@ -9,6 +9,7 @@
 #include "door/challenge/challenge_names.h"
 #include "door/challenge/challenge_panel.h"
 #include "door/challenge/challenge_status.h"
+#include "door/challenge/step_journal.h"
 #include "door/screens/menu.h"
 #include "door/screens/prompts.h"
 #include "common/money_text.h"
@@ -43,11 +44,19 @@ char Answer(terminal::Terminal& t, const ChallengeRecord& record, const players:
   }
 }
 
-// The record first, then the banks: a crash in between can lose a payment but never leave a
-// challenge open that has been paid.
-void SettleOnDisk(ChallengeContext& context, ChallengeFile& file, const ChallengeRecord& record) {
+// The record, then the banks, in one step that a crash cannot split. When the banks cannot be
+// saved (a full disk), the record is written back as it was read and the players of the call
+// put back as they were before the answer: the files go on agreeing, the challenge waits
+// again, and no later save can pay out what the record no longer holds.
+void SettleOnDisk(ChallengeContext& context, ChallengeFile& file, const ChallengeRecord& record,
+                  const ChallengeRecord& asRead, const players::PlayerTable& playersBefore) {
+  const StepJournal journal(context, file, file.LastReadNumber(), record);
   file.RewriteLast(record);
-  context.savePlayers();
+  if (context.savePlayers()) return;
+  // Over the bytes that are there: no room on the disk is needed for it.
+  file.RewriteLast(asRead);
+  context.players = playersBefore;
+  context.log("the answer to a challenge could not be saved; the challenge waits again");
 }
 
 // Once the stake has moved, the record must say so, or the challenge could be answered and
@@ -56,17 +65,21 @@ void SettleOnDisk(ChallengeContext& context, ChallengeFile& file, const Challeng
 class SettlementOnDisk {
  public:
   SettlementOnDisk(ChallengeContext& context, ChallengeFile& file, const ChallengeRecord& record)
-      : context_(context), file_(file), record_(record) {}
+      : context_(context), file_(file), record_(record), asRead_(record), playersBefore_(context.players) {}
   SettlementOnDisk(const SettlementOnDisk&) = delete;
   SettlementOnDisk& operator=(const SettlementOnDisk&) = delete;
   ~SettlementOnDisk() {
-    if (!ChallengeStatus::Decode(record_.status).WaitsForChallengee()) SettleOnDisk(context_, file_, record_);
+    if (!ChallengeStatus::Decode(record_.status).WaitsForChallengee()) {
+      SettleOnDisk(context_, file_, record_, asRead_, playersBefore_);
+    }
   }
 
  private:
   ChallengeContext& context_;
   ChallengeFile& file_;
   const ChallengeRecord& record_;
+  const ChallengeRecord asRead_;
+  const players::PlayerTable playersBefore_;
 };
 
 void PlayAccepted(ChallengeContext& context, ChallengeFile& file, ChallengeRecord& record,
@@ -97,16 +110,21 @@ void AnswerChallenges(ChallengeContext& context) {
       case 'Y':
         PlayAccepted(context, file, record, name);
         break;
-      case 'N':
+      case 'N': {
+        const ChallengeRecord asRead = record;
+        const players::PlayerTable before = table;
         record.status = ChallengeStatus(ChallengeOutcome::Refused, ChallengeStage::New).Encode();
         CreditPlayer(table, record.challenger, record.stake, Real48());
-        SettleOnDisk(context, file, record);
+        SettleOnDisk(context, file, record, asRead, before);
         break;
-      default:
+      }
+      default: {
         // Skipped, it waits as it did when it was issued.
+        const ChallengeRecord asRead = record;
         record.status = OutcomeWaiting;
-        SettleOnDisk(context, file, record);
+        SettleOnDisk(context, file, record, asRead, table);
         break;
+      }
     }
   }
 

@@ -4,6 +4,7 @@
 // redraws that belong to the main screen.
 #include <filesystem>
 #include <functional>
+#include <string>
 
 #include "common/file_error.h"
 #include "common/real48.h"
@@ -30,9 +31,13 @@ struct ChallengeContext {
   // Never returns.
   std::function<void(const FileError&)> stopForMissingFile;
   // Saves the player file now; false when it could not be written. Called in the same step
-  // as every write of the challenge file, so that a crash between two steps of a call leaves
-  // the two files agreeing on where the money is.
+  // as every write of the challenge file that moves money (step_journal.h), so that a crash
+  // at any moment leaves the two files agreeing on where the money is.
   std::function<bool()> savePlayers;
+  // The bytes savePlayers would write now, for the step's journal.
+  std::function<std::string()> playerFileBytes;
+  // Adds a line to the door's log.
+  std::function<void(const std::string&)> log;
 };
 
 }  // namespace kestrine::challenge

@@ -43,6 +43,11 @@ std::optional<ChallengeFile> ChallengeFile::Open(const std::filesystem::path& da
 
 void ChallengeFile::Close() { fd_.reset(); }
 
+void ChallengeFile::Flush() {
+  // Like the writes, a failure here is not reported.
+  if (fd_) (void)::fdatasync(fd_.get());
+}
+
 int ChallengeFile::RecordCount() const {
   if (!fd_) return 0;
   off_t records = FileLength(fd_.get()) / kRecordSize;
@@ -114,7 +119,12 @@ std::string UnfinishedChallengeRecords(std::string_view records) {
   return kept;
 }
 
-RewriteResult RewriteChallengeFile(const std::filesystem::path& dataDir, FileError* error) {
+std::filesystem::path ChallengeBackupPath(const std::filesystem::path& dataDir) {
+  return FindDosFile(RealPath(FindDosFile(dataDir, kChallengeFileName)).parent_path(), kChallengeBackupName);
+}
+
+RewriteResult RewriteChallengeFile(const std::filesystem::path& dataDir, FileError* error,
+                                   std::filesystem::path* keptBackup) {
   std::filesystem::path path = FindDosFile(dataDir, kChallengeFileName);
   UniqueFd fd = OpenReadWrite(path, error);
   if (!fd) return RewriteResult::NotOpened;
@@ -130,6 +140,15 @@ RewriteResult RewriteChallengeFile(const std::filesystem::path& dataDir, FileErr
     if (error != nullptr) *error = FileError{readError, path};
     return RewriteResult::NotReplaced;
   }
+  // The piece of a record at the end of a damaged file is left out of the copy: it is kept
+  // aside first.
+  const std::filesystem::path backup = ChallengeBackupPath(dataDir);
+  bool keptCopy = false;
+  if (FileError failed = KeepCopyUnlessWholeRecords(path, kChallengeRecordSize, backup, keptCopy)) {
+    if (error != nullptr) *error = failed;
+    return RewriteResult::NotReplaced;
+  }
+  if (keptCopy && keptBackup != nullptr) *keptBackup = backup;
   if (FileError failed = ReplaceFileContents(path, UnfinishedChallengeRecords(records))) {
     if (error != nullptr) *error = failed;
     return RewriteResult::NotReplaced;

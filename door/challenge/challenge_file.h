@@ -16,6 +16,9 @@
 namespace kestrine::challenge {
 
 inline constexpr std::string_view kChallengeFileName = "kestchal.pok";
+// A damaged challenge file (a length that is not a whole number of records) is kept under
+// this name, beside the file's real location, before the end of a call rewrites it.
+inline constexpr std::string_view kChallengeBackupName = "KESTCHAL.BAK";
 // Record numbers are 16-bit.
 inline constexpr int kMaxChallengeRecords = 32767;
 
@@ -27,11 +30,15 @@ class ChallengeFile {
 
   // The next record, from record 0 on; false at the end of the file.
   bool ReadNext(ChallengeRecord& record);
-  // Writes the whole record over the one ReadNext returned last.
+  // Writes the whole record over the one ReadNext returned last, whose number this is
+  // (-1 before the first).
   void RewriteLast(const ChallengeRecord& record);
+  int LastReadNumber() const { return next_ - 1; }
   // Writes the record after the last one; false when the file already holds the most records.
   bool Append(const ChallengeRecord& record);
   int RecordCount() const;
+  // Puts what was written on the disk itself.
+  void Flush();
   void Close();
 
  private:
@@ -63,8 +70,13 @@ enum class RewriteResult {
 std::string UnfinishedChallengeRecords(std::string_view records);
 
 // Drops the finished records (status above 20), keeping every other one byte for byte and in
-// order. The new copy replaces the old file in one step, so the old one is never lost. What
-// went wrong goes to error when one is given.
-RewriteResult RewriteChallengeFile(const std::filesystem::path& dataDir, FileError* error = nullptr);
+// order. The new copy replaces the old file in one step, so the old one is never lost. A
+// damaged file is first copied to ChallengeBackupPath (where, into keptBackup when given); when
+// that copy cannot be made the file is left alone. What went wrong goes to error when one is
+// given.
+RewriteResult RewriteChallengeFile(const std::filesystem::path& dataDir, FileError* error = nullptr,
+                                   std::filesystem::path* keptBackup = nullptr);
+// Where the data directory's challenge file is kept when it is damaged.
+std::filesystem::path ChallengeBackupPath(const std::filesystem::path& dataDir);
 
 }  // namespace kestrine::challenge

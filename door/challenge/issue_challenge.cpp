@@ -9,6 +9,7 @@
 #include "door/challenge/challenge_names.h"
 #include "door/challenge/challenge_panel.h"
 #include "door/challenge/stake_in_play.h"
+#include "door/challenge/step_journal.h"
 #include "door/screens/menu.h"
 #include "common/money_text.h"
 
@@ -78,16 +79,18 @@ void IssueChallenge(ChallengeContext& context) {
   record.challengerPoints = PlayChallengeHands(context, ChallengeRole::Challenger);
   record.challengeePoints = 0;
   record.status = OutcomeWaiting;
-  // The stake leaves the bank on disk before the record that holds it is there: a crash in
-  // between loses the stake rather than creating it twice. A file that holds all the records
-  // it can takes no more, and a bank that cannot be saved issues nothing; the stake is then
-  // not lost either.
-  const bool saved = context.savePlayers();
-  if (saved && file.Append(record)) {
+  // The stake leaves the bank on disk, then the record that holds it is appended, in one
+  // step that a crash cannot split. A file that holds all the records it can takes no more,
+  // and a bank that cannot be saved issues nothing; the stake then stays with the caller.
+  bool issued = false;
+  if (file.RecordCount() < kMaxChallengeRecords) {
+    const StepJournal journal(context, file, file.RecordCount(), record);
+    issued = context.savePlayers() && file.Append(record);
+  }
+  if (issued) {
     held.Commit();
   } else {
     held.GiveBack();
-    if (saved) context.savePlayers();
     context.refreshStatusPanel();
   }
   file.Close();

@@ -47,7 +47,10 @@ void EndCall(CallState& state, terminal::EndReason reason) {
   if (state.saveOnExit) {
     failure = SavePlayerFile(state);
     FileError rewriteError;
-    switch (challenge::RewriteChallengeFile(state.dataDir, &rewriteError)) {
+    std::filesystem::path backup;
+    const challenge::RewriteResult rewritten = challenge::RewriteChallengeFile(state.dataDir, &rewriteError, &backup);
+    if (!backup.empty()) state.log.Write("damaged challenge file (not whole records) kept as " + backup.string());
+    switch (rewritten) {
       case challenge::RewriteResult::Rewritten:
         break;
       case challenge::RewriteResult::NotOpened:

@@ -37,6 +37,8 @@ challenge::ChallengeContext MakeChallengeContext(CallState& state) {
       [&state](poker::Deck& deck) { poker::ShuffleDeck(deck, state.terminal.clock()); },
       [&state](const FileError& error) { ShowFatalError(state, kMissingChallengeFile, error); },
       [&state] { return !SavePlayerFile(state); },
+      [&state] { return PlayerFileBytes(state); },
+      [&state](const std::string& line) { state.log.Write(line); },
   };
 }
 

@@ -131,6 +131,8 @@ void LookUpPlayer(CallState& s) {
     ShowGameInUse(s);
   }
   RemoveLeftoversOfKilledSaves(s);
+  // Read before the step is finished, the files would disagree on where a stake is.
+  if (FileError unfinished = FinishInterruptedStep(s)) ShowFatalError(s, kMissingPlayerFile, unfinished);
 
   auto loaded = players::LoadPlayers(s.dataDir, &error);
   if (!loaded) ShowFatalError(s, kMissingPlayerFile, error);

@@ -1,7 +1,6 @@
 #include "door/players/player_file.h"
 
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "common/dos_names.h"
@@ -14,12 +13,7 @@ namespace fs = std::filesystem;
 
 fs::path PlayerFilePath(const fs::path& dir) { return FindDosFile(dir, kPlayerFileName); }
 
-fs::path PlayerFileRealDirectory(const fs::path& dir) {
-  fs::path file = PlayerFilePath(dir);
-  std::error_code error;
-  fs::path real = fs::weakly_canonical(file, error);
-  return (error ? fs::absolute(file, error) : real).parent_path();
-}
+fs::path PlayerFileRealDirectory(const fs::path& dir) { return RealPath(PlayerFilePath(dir)).parent_path(); }
 
 PlayerTable DecodePlayerFile(std::string_view bytes) {
   // A trailing piece shorter than a record is no player; SavePlayers keeps it in the backup.
@@ -52,25 +46,24 @@ namespace {
 // A file whose length is not a whole number of records is copied aside first, so that the
 // partial record at its end survives the replacement.
 FileError KeepDamagedFile(const fs::path& dir, const fs::path& file, fs::path* keptBackup) {
-  std::error_code sizeError;
-  std::uintmax_t size = fs::file_size(file, sizeError);
-  if (sizeError || size % kPlayerRecordSize == 0) return {};
-  FileError error;
-  std::optional<std::string> bytes = ReadFileBytes(file, &error);
-  if (!bytes) return error;
   const fs::path backup = FindDosFile(PlayerFileRealDirectory(dir), kPlayerBackupName);
-  if (FileError failed = ReplaceFileContents(backup, *bytes)) return failed;
-  if (keptBackup != nullptr) *keptBackup = backup;
+  bool kept = false;
+  if (FileError failed = KeepCopyUnlessWholeRecords(file, kPlayerRecordSize, backup, kept)) return failed;
+  if (kept && keptBackup != nullptr) *keptBackup = backup;
   return {};
 }
 
 }  // namespace
 
-FileError SavePlayers(const fs::path& dir, PlayerTable& table, std::optional<int32_t> callerMinutes,
-                      fs::path* keptBackup) {
+void StoreCallerMinutes(PlayerTable& table, std::optional<int32_t> callerMinutes) {
   if (callerMinutes && table.currentIndex >= 1 && table.currentIndex <= table.count()) {
     table.Current().minutesLeft = static_cast<int16_t>(static_cast<uint32_t>(*callerMinutes) & 0xFFFF);
   }
+}
+
+FileError SavePlayers(const fs::path& dir, PlayerTable& table, std::optional<int32_t> callerMinutes,
+                      fs::path* keptBackup) {
+  StoreCallerMinutes(table, callerMinutes);
   fs::path file = PlayerFilePath(dir);
   if (FileError failed = KeepDamagedFile(dir, file, keptBackup)) return failed;
   return ReplaceFileContents(file, EncodePlayerFile(table));

@@ -36,8 +36,11 @@ std::string EncodePlayerFile(const PlayerTable& table);
 std::optional<PlayerTable> LoadPlayers(const std::filesystem::path& dir, FileError* error = nullptr);
 
 // Stores callerMinutes (its low 16 bits) as the current entry's minutesLeft, unless it has
-// no value, and replaces the file with entries 1 to count in table order; the end-of-list
-// entry is never written. A damaged file is first copied to KESTUSER.BAK beside it (where,
+// no value.
+void StoreCallerMinutes(PlayerTable& table, std::optional<int32_t> callerMinutes);
+
+// StoreCallerMinutes, then replaces the file with entries 1 to count in table order; the
+// end-of-list entry is never written. A damaged file is first copied to KESTUSER.BAK beside it (where,
 // into keptBackup when given); when that copy cannot be made the file is left alone. Returns
 // no error, or what failed (the old file is then untouched).
 FileError SavePlayers(const std::filesystem::path& dir, PlayerTable& table, std::optional<int32_t> callerMinutes,

@@ -36,9 +36,10 @@ bool Stalled(Watchdog& watchdog) {
 
 // What is left of a pass that took less than the shortest time, waited for a key. True when
 // a key ended it.
-bool RestOfPassStoppedByKey(terminal::Terminal& terminal, int64_t passStartMs) {
+bool RestOfPassStoppedByKey(terminal::Terminal& terminal, Watchdog& watchdog, int64_t passStartMs) {
   const unsigned sources = terminal::kWaitKeyboard | (terminal.localMode() ? 0u : terminal::kWaitLineInput);
   for (;;) {
+    watchdog.EndIfTheLineHasGone();
     if (KeyStopsTheFlash(terminal)) return true;
     const int64_t left = passStartMs + kShortestPassMs - terminal.clock().MonotonicMs();
     if (left <= 0) return false;
@@ -61,6 +62,9 @@ TitleOutcome ShowTitleSequence(terminal::Terminal& terminal, Watchdog& watchdog)
     terminal.WriteText(pass % 2 == 1 ? "\x1b[1;33m" : "\x1b[0;37m");
     bool stalled = false;
     const bool finished = SendFlashBlock(terminal, [&terminal, &watchdog, &stalled](bool insideSequence) {
+      // A caller who hangs up here has not been looked up: the call ends before the player
+      // file is locked or written.
+      watchdog.EndIfTheLineHasGone();
       if (!terminal.localMode()) terminal.port().DrainOutput(kDrainSeconds);
       // The blank written on a key must not land inside a half-sent sequence.
       if (insideSequence) return true;
@@ -69,7 +73,7 @@ TitleOutcome ShowTitleSequence(terminal::Terminal& terminal, Watchdog& watchdog)
       return !stalled;
     });
     if (stalled) return TitleOutcome::Stalled;
-    if (!finished || RestOfPassStoppedByKey(terminal, passStartMs)) return TitleOutcome::Shown;
+    if (!finished || RestOfPassStoppedByKey(terminal, watchdog, passStartMs)) return TitleOutcome::Shown;
   }
   return TitleOutcome::Shown;
 }

@@ -105,9 +105,12 @@ void Watchdog::Step() {
     DrawTimeLeft();
     terminal::RequestEndCall(terminal::EndReason::Inactivity);
   }
-  if (terminal_.localMode()) return;
-  if (!terminal_.port().CarrierPresent()) EndForLostCarrier();
-  if (AllowanceSpent()) EndForTimeUsedUp();
+  EndIfTheLineHasGone();
+  if (!terminal_.localMode() && AllowanceSpent()) EndForTimeUsedUp();
+}
+
+void Watchdog::EndIfTheLineHasGone() {
+  if (!terminal_.localMode() && !terminal_.port().CarrierPresent()) EndForLostCarrier();
 }
 
 void Watchdog::DrawTimeLeft() {

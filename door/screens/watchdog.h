@@ -47,6 +47,9 @@ class Watchdog final : public terminal::KeyWaitWatch {
   // used up.
   void Step();
   void DrawTimeLeft();
+  // Ends the call (EndCallRequest) when the caller's line has gone; for the waits that are no
+  // key waits, which Step does not watch.
+  void EndIfTheLineHasGone();
   // F1 and F2 move the deadline (and give no key), F3 clears the sysop's line; the cursor
   // goes back where it was.
   uint8_t ExtendedKey(uint8_t scanCode);

@@ -25,6 +25,8 @@ constexpr int kTxFullWaitMs = 500;
 constexpr int kCtsLookMs = 50;
 // Longest single wait: a hang-up signal that lands just before a wait is seen this soon.
 constexpr int kLongestWaitMs = 250;
+// The longest a purge of the caller's type-ahead lasts.
+constexpr int64_t kLongestPurgeMs = 1000;
 // SendText's window is the line's output over this time, and never fewer bytes than this.
 constexpr unsigned kWindowMs = 100;
 constexpr std::size_t kSmallestWindow = 16;
@@ -309,9 +311,19 @@ bool ComPort::CarrierPresent() {
 void ComPort::PurgeInput() {
   int pause = static_cast<int>(10000 / (portSpeed_ == 0 ? kMinSpeed : portSpeed_));
   if (pause == 0) pause = 3;
+  // A line that never falls quiet (noise, a modem stuck sending) would keep the door here
+  // for good, and a burst that filled the queue for many seconds: past the longest purge,
+  // what is queued goes at once and the door moves on.
+  const int64_t deadline = clock_.MonotonicMs() + kLongestPurgeMs;
   Pause(pause);
   uint8_t byte;
-  while (TakeByte(byte)) Pause(pause);
+  while (TakeByte(byte)) {
+    if (clock_.MonotonicMs() >= deadline) {
+      rxTail_ = rxHead_;
+      return;
+    }
+    Pause(pause);
+  }
 }
 
 void ComPort::DrainOutput(int seconds) {

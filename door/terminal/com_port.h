@@ -51,6 +51,8 @@ class ComPort {
   bool InputWaiting();
   void InjectByte(uint8_t byte);
   bool CarrierPresent();
+  // Throws away what the caller has typed ahead: one pause of a character's time, and one
+  // after each byte taken, until a pause brings nothing more; never longer than a second.
   void PurgeInput();
   void DrainOutput(int seconds);
 

@@ -209,6 +209,42 @@ TEST_F(AnswerTest, CallEndingAfterTheStakeMovedRecordsTheOutcome) {
   EXPECT_EQ(rig.Earnings("Bob Short"), -100.0);
 }
 
+struct UnsavedCase {
+  const char* name;
+  std::string keys;
+  std::vector<std::string> hands;  // the challengee's, when he plays
+};
+
+void PrintTo(const UnsavedCase& c, std::ostream* os) { *os << c.name; }
+
+class UnsavedAnswerTest : public AnswerTest, public ::testing::WithParamInterface<UnsavedCase> {};
+
+// A full disk: the record could be written in place, the banks could not be saved. Left so,
+// the stake would be gone from the files for good.
+TEST_P(UnsavedAnswerTest, PutsTheRecordAndTheBanksBackAsTheyWere) {
+  rig.WriteChallenges({MakeRecord(1, 2, 100, 19, 10)});
+  const std::string before = rig.dir.Read("kestchal.pok");
+  rig.LayOut(GetParam().hands);
+  rig.Type(GetParam().keys);
+  rig.playerSavesSucceed = false;
+  AnswerChallenges(rig.context);
+  EXPECT_EQ(rig.dir.Read("kestchal.pok"), before) << "the challenge waits again";
+  EXPECT_EQ(rig.Bank("Anna Caller"), 1000.0);
+  EXPECT_EQ(rig.Bank("Bob Short"), 700.0);
+  EXPECT_EQ(rig.Earnings("Anna Caller"), 0.0);
+  EXPECT_EQ(rig.Earnings("Bob Short"), 0.0);
+  EXPECT_TRUE(players::HasName(rig.table.Current(), players::testing::Key36("Anna Caller")));
+  EXPECT_EQ(rig.logged, (std::vector<std::string>{
+                            "the answer to a challenge could not be saved; the challenge waits again"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, UnsavedAnswerTest,
+    ::testing::Values(UnsavedCase{"Refused", "n\r", {}},
+                      UnsavedCase{"AcceptedAndWon", "y" + kPlayContest + "\r", {testing::kFourOfAKind}},
+                      UnsavedCase{"AcceptedAndLost", "y" + kPlayContest + "\r", {}}),
+    [](const ::testing::TestParamInfo<UnsavedCase>& param) { return std::string(param.param.name); });
+
 TEST_F(AnswerTest, AContestEndsWithTheTableSortedAndTheCallerCurrent) {
   rig.WriteChallenges({MakeRecord(1, 2, 900, 9, 0)});
   rig.Named("Bob Short").bank = Real48::FromDouble(1500);

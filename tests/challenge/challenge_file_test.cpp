@@ -181,6 +181,35 @@ TEST(RewriteFileTest, KeptRecordWithUnusualStakeBytesIsCopiedExactly) {
   EXPECT_EQ(ReadFileBytes(dir.path() / "kestchal.pok"), odd);
 }
 
+TEST(RewriteFileTest, ADamagedFileIsKeptBeforeThePieceAtItsEndIsLeftOut) {
+  ChallengeDir dir;
+  const std::string damaged = RecordBytes(1, 2, 3.0, 9) + RecordBytes(4, 5, 6.0, 27) + "tail";
+  dir.Write("kestchal.pok", damaged);
+  fs::path kept;
+  EXPECT_EQ(RewriteChallengeFile(dir.path(), nullptr, &kept), RewriteResult::Rewritten);
+  EXPECT_EQ(kept, dir.path() / "KESTCHAL.BAK");
+  EXPECT_EQ(ReadFileBytes(dir.path() / "KESTCHAL.BAK"), damaged);
+  EXPECT_EQ(ReadFileBytes(dir.path() / "kestchal.pok"), RecordBytes(1, 2, 3.0, 9));
+
+  // Whole again, the file is rewritten without touching the backup.
+  kept.clear();
+  dir.Write("kestchal.pok", RecordBytes(7, 8, 9.0, 9));
+  EXPECT_EQ(RewriteChallengeFile(dir.path(), nullptr, &kept), RewriteResult::Rewritten);
+  EXPECT_TRUE(kept.empty());
+  EXPECT_EQ(ReadFileBytes(dir.path() / "KESTCHAL.BAK"), damaged);
+}
+
+TEST(RewriteFileTest, ADamagedFileIsLeftAloneWhenItsBackupCannotBeMade) {
+  ChallengeDir dir;
+  const std::string damaged = RecordBytes(1, 2, 3.0, 27) + "x";
+  dir.Write("kestchal.pok", damaged);
+  fs::create_directory(dir.path() / "KESTCHAL.BAK");  // nothing can be written under that name
+  FileError error;
+  EXPECT_EQ(RewriteChallengeFile(dir.path(), &error), RewriteResult::NotReplaced);
+  EXPECT_EQ(error.path, dir.path() / "KESTCHAL.BAK");
+  EXPECT_EQ(ReadFileBytes(dir.path() / "kestchal.pok"), damaged);
+}
+
 TEST(RewriteFileTest, MissingFileIsReportedAndNotCreated) {
   ChallengeDir dir;
   EXPECT_EQ(RewriteChallengeFile(dir.path()), RewriteResult::NotOpened);

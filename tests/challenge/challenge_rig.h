@@ -12,6 +12,7 @@
 
 #include "door/challenge/challenge_context.h"
 #include "door/challenge/challenge_file.h"
+#include "door/players/player_file.h"
 #include "door/screens/card_pictures.h"
 #include "door/screens/menu.h"
 #include "door/screens/status_panel.h"
@@ -162,6 +163,7 @@ class ChallengeRig {
   FileError missingFileError;  // what stopped the door
   int playerSaves = 0;
   bool playerSavesSucceed = true;
+  std::vector<std::string> logged;  // the lines for the door's log
 
   ChallengeContext context{
       terminal,
@@ -195,6 +197,8 @@ class ChallengeRig {
         ++playerSaves;
         return playerSavesSucceed;
       },
+      [this] { return players::EncodePlayerFile(table); },
+      [this](const std::string& entry) { logged.push_back(entry); },
   };
 };
 

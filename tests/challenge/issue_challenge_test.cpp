@@ -157,7 +157,7 @@ TEST_F(IssueTest, FullChallengeFileTakesNoRecordAndTheStakeStaysWithTheCaller) {
   IssueChallenge(rig.context);
   EXPECT_EQ(rig.dir.Read("kestchal.pok").size(), full.size());
   EXPECT_EQ(rig.Bank("Anna Caller"), 1000.0);
-  EXPECT_EQ(rig.playerSaves, 2) << "the bank given back is saved too";
+  EXPECT_EQ(rig.playerSaves, 0) << "a full file is seen before the stake leaves the bank on disk";
 }
 
 TEST_F(IssueTest, ABankThatCannotBeSavedIssuesNothingAndKeepsTheStake) {

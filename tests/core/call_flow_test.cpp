@@ -201,7 +201,7 @@ struct FatalCase {
 void PrintTo(const FatalCase& c, std::ostream* os) { *os << c.missing; }
 
 // What stands where the file should be.
-enum class Standing { Nothing, Fifo, Directory, Device };
+enum class Standing { Nothing, Fifo, Directory, Device, DanglingLink, LinkLoop };
 
 std::string StandingName(Standing standing) {
   switch (standing) {
@@ -209,13 +209,16 @@ std::string StandingName(Standing standing) {
     case Standing::Fifo: return "Fifo";
     case Standing::Directory: return "Directory";
     case Standing::Device: return "Device";
+    case Standing::DanglingLink: return "DanglingLink";
+    case Standing::LinkLoop: return "LinkLoop";
   }
   return "";
 }
 
 void PrintTo(Standing standing, std::ostream* os) { *os << StandingName(standing); }
 
-// Puts it there; a FIFO would block an open for reading for ever, a device never ends.
+// Puts it there; a FIFO would block an open for reading for ever, a device never ends, a loop
+// of links leads nowhere.
 void PutInPlace(const std::filesystem::path& path, Standing standing) {
   std::filesystem::remove(path);
   switch (standing) {
@@ -223,6 +226,9 @@ void PutInPlace(const std::filesystem::path& path, Standing standing) {
     case Standing::Fifo: ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); break;
     case Standing::Directory: std::filesystem::create_directory(path); break;
     case Standing::Device: std::filesystem::create_symlink("/dev/zero", path); break;
+    // A shared file that has gone, or a link that leads back to itself.
+    case Standing::DanglingLink: std::filesystem::create_symlink("gone/" + path.filename().string(), path); break;
+    case Standing::LinkLoop: std::filesystem::create_symlink(path.filename(), path); break;
   }
 }
 
@@ -233,6 +239,8 @@ bool StillInPlace(const std::filesystem::path& path, Standing standing) {
     case Standing::Fifo: return std::filesystem::is_fifo(path, error);
     case Standing::Directory: return std::filesystem::is_directory(path, error);
     case Standing::Device: return std::filesystem::is_symlink(path, error) && std::filesystem::is_character_file(path, error);
+    case Standing::DanglingLink:
+    case Standing::LinkLoop: return std::filesystem::is_symlink(path, error);
   }
   return false;
 }
@@ -265,7 +273,8 @@ INSTANTIATE_TEST_SUITE_P(
                                          FatalCase{"DORINFO1.DEF", "Missing DORINFO1.DEF File"},
                                          FatalCase{"KESTCHAL.POK", "Missing KESTCHAL.POK File"},
                                          FatalCase{"OPEN.POK", "Missing OPEN.POK File"}),
-                       ::testing::Values(Standing::Nothing, Standing::Fifo, Standing::Directory, Standing::Device)),
+                       ::testing::Values(Standing::Nothing, Standing::Fifo, Standing::Directory, Standing::Device,
+                                         Standing::DanglingLink, Standing::LinkLoop)),
     [](const ::testing::TestParamInfo<std::tuple<FatalCase, Standing>>& param) {
       std::string name = std::get<0>(param.param).missing;
       return name.substr(0, name.find('.')) + "_" + StandingName(std::get<1>(param.param));

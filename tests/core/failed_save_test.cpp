@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "door/players/player_record.h"
+#include "tests/challenge/challenge_files.h"
 #include "tests/players/player_fixtures.h"
 #include "tests/support/call_rig.h"
 
@@ -69,17 +70,40 @@ TEST(LockFile, ALockFileThatCannotBeMadeIsNoGameOnAnotherLine) {
   EXPECT_EQ(rig.File("KESTUSER.DAT"), "");
 }
 
-TEST(DamagedPlayerFile, TheBackupIsLogged) {
+// A data file that is not whole records loses the piece at its end when the end of the call
+// writes it again: the piece is kept first, and the log says where.
+struct DamagedFileCase {
+  const char* name;
+  const char* file;
+  const char* backup;
+  const char* logged;
+};
+
+void PrintTo(const DamagedFileCase& c, std::ostream* os) { *os << c.name; }
+
+class DamagedFileTest : public ::testing::TestWithParam<DamagedFileCase> {};
+
+TEST_P(DamagedFileTest, IsKeptBeforeTheEndOfTheCallAndTheBackupIsLogged) {
   BbsFiles files;
-  files.players = players::testing::FileBytes({players::testing::Player("Ann Other", 900, 1)}) + "tail";
+  files.players = players::testing::FileBytes({players::testing::Player("Ann Other", 900, 1)});
+  files.challenges = challenge::testing::RecordBytes(1, 5, 100, 9);
   CallRig rig(files);
+  const std::string damaged = rig.File(GetParam().file) + "tail";
+  rig.dir.Write(GetParam().file, damaged);
   rig.SignOnNewCaller();
   rig.Caller("QY\r");
   EXPECT_EQ(rig.Run(), 0);
-  EXPECT_TRUE(Logged(rig.LogEvents(), "John Smith: damaged player file (not whole records) kept as " +
-                                          (rig.dir.path() / "KESTUSER.BAK").string()));
-  EXPECT_EQ(rig.File("KESTUSER.BAK"), files.players);
+  EXPECT_TRUE(Logged(rig.LogEvents(), std::string("John Smith: ") + GetParam().logged + " kept as " +
+                                          (rig.dir.path() / GetParam().backup).string()));
+  EXPECT_EQ(rig.File(GetParam().backup), damaged);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedFileTest,
+    ::testing::Values(
+        DamagedFileCase{"PlayerFile", "KESTUSER.DAT", "KESTUSER.BAK", "damaged player file (not whole records)"},
+        DamagedFileCase{"ChallengeFile", "KESTCHAL.POK", "KESTCHAL.BAK", "damaged challenge file (not whole records)"}),
+    [](const ::testing::TestParamInfo<DamagedFileCase>& param) { return std::string(param.param.name); });
 
 TEST(KilledSave, ItsTemporaryFilesAreRemovedByTheNextCall) {
   pid_t child = ::fork();
@@ -88,7 +112,7 @@ TEST(KilledSave, ItsTemporaryFilesAreRemovedByTheNextCall) {
   const std::string gone = std::to_string(child);
   CallRig rig;
   const std::vector<std::string> leftovers = {".KESTUSER.DAT.tmp" + gone + "-0", ".KESTCHAL.POK.tmp" + gone + "-3",
-                                              ".KESTUSER.BAK.tmp" + gone + "-1"};
+                                              ".KESTUSER.BAK.tmp" + gone + "-1", ".KESTCHAL.BAK.tmp" + gone + "-2"};
   for (const std::string& name : leftovers) rig.dir.Write(name, std::string(1000, 'x'));
   const std::string stranger = ".KESTUSER.DAT.tmp" + std::to_string(::getpid()) + "-0";
   rig.dir.Write(stranger, "still being written");

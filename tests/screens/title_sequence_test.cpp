@@ -161,6 +161,21 @@ TEST_F(TitleSequenceTest, AStalledLineIsToldAfterThreeMinutes) {
   EXPECT_EQ(Sent().find("\x1b[0;37m", flash), std::string::npos);
 }
 
+TEST_F(TitleSequenceTest, ALineThatDropsEndsTheCallInThePassUnderWay) {
+  Remote();
+  clock.At(100, [this] {
+    line.hungUp = true;
+    line.carrier = false;
+  });
+  try {
+    ShowTitleSequence(terminal, watchdog);
+    ADD_FAILURE() << "the title ran on for a caller who had gone";
+  } catch (const terminal::EndCallRequest& end) {
+    EXPECT_EQ(end.reason, terminal::EndReason::LostCarrier);
+  }
+  EXPECT_LT(clock.MonotonicMs(), 400) << "the first pass had still to stand its time";
+}
+
 }  // namespace
 }  // namespace kestrine::screens
 

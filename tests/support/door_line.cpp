@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
+#include <thread>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -143,6 +144,7 @@ DoorLine::DoorLine(const std::filesystem::path& dir, const Options& options) {
 }
 
 void DoorLine::Start(const std::filesystem::path& dir, const Options& options) {
+  dir_ = dir;
   master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0 || ::ptsname(master_) == nullptr) {
     throw std::runtime_error("cannot open a pseudo-terminal");
@@ -222,6 +224,7 @@ void DoorLine::CloseDescriptors() {
 
 void DoorLine::Send(std::string_view bytes) {
   if (master_ < 0) throw std::runtime_error("the line has been hung up");
+  ++sends_;
   while (!bytes.empty()) {
     ssize_t written = ::write(master_, bytes.data(), bytes.size());
     if (written > 0) {
@@ -236,6 +239,20 @@ void DoorLine::Send(std::string_view bytes) {
     }
     if ((watch.revents & POLLIN) != 0) DrainWaiting();
   }
+  if (sends_ == killAtSend_) {
+    std::this_thread::sleep_for(killDelay_);
+    Kill();
+  }
+}
+
+void DoorLine::PlanKill(int send, std::chrono::microseconds delay) {
+  killAtSend_ = send;
+  killDelay_ = delay;
+}
+
+void DoorLine::Kill() {
+  Signal(SIGKILL);
+  killed_ = true;
 }
 
 bool DoorLine::DrainWaiting() {

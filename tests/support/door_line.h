@@ -85,6 +85,16 @@ class DoorLine {
 
   // The caller types bytes.
   void Send(std::string_view bytes);
+  // How many times the caller has typed so far.
+  int sends() const { return sends_; }
+
+  // A crash at a chosen moment of a scripted call: the door is killed (kill -9) delay after
+  // the caller's send number send (counted from the start), the test sleeping meanwhile
+  // while the door runs on. A number the script never reaches kills nothing.
+  void PlanKill(int send, std::chrono::microseconds delay);
+  // The crash now.
+  void Kill();
+  bool killed() const { return killed_; }
 
   // Reads until text appears in what arrived after the previous match. Fails, showing the
   // caller's screen, when the time runs out or the door ends first.
@@ -110,6 +120,8 @@ class DoorLine {
   std::optional<termios> LineSettings() const;
   const termios& settingsBefore() const { return settingsBefore_; }
   const std::string& slavePath() const { return slavePath_; }
+  // The directory the door runs in.
+  const std::filesystem::path& directory() const { return dir_; }
 
  private:
   void Start(const std::filesystem::path& dir, const Options& options);
@@ -132,8 +144,13 @@ class DoorLine {
   bool masterSilent_ = false;
   bool ended_ = false;
   bool reaped_ = false;
+  int sends_ = 0;
+  int killAtSend_ = 0;
+  std::chrono::microseconds killDelay_{0};
+  bool killed_ = false;
   std::optional<int> exitCode_;
   std::string slavePath_;
+  std::filesystem::path dir_;
   termios settingsBefore_{};
   std::string received_;
   std::size_t mark_ = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "tests/support/fake_line_device.h"
@@ -298,6 +299,24 @@ TEST_F(ComPortTest, PurgeInputSwallowsWhatArrivesWithinAPauseAndNoMore) {
   port.PurgeInput();
   clock.Wait(kWaitLineInput, 100);
   EXPECT_EQ(Received(), "d");
+}
+
+// A line that keeps sending (noise, a stuck modem) would otherwise hold the door in the purge
+// as long as it sends.
+TEST_F(ComPortTest, PurgeInputEndsWithinASecondOnALineThatNeverFallsQuiet) {
+  Open(2400);  // 4 ms pauses
+  // A byte every 2 ms, for ten seconds.
+  std::function<void()> sendMore = [this, &sendMore] {
+    if (clock.MonotonicMs() >= 10000) return;
+    line.SendNow("x");
+    line.AddStep(2, sendMore);
+  };
+  line.AddStep(0, sendMore);
+  StartTiming();
+  port.PurgeInput();
+  EXPECT_GE(Elapsed(), 1000);
+  EXPECT_LE(Elapsed(), 1004 + 4);
+  EXPECT_FALSE(port.InputWaiting()) << "what had come by then is thrown away with the rest";
 }
 
 struct EnterCase {

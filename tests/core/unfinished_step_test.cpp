@@ -1,0 +1,78 @@
+// A call killed in the middle of a challenge step leaves its journal (door/challenge/
+// step_journal.h). The next call finishes the step before it reads a file, or, when the step
+// cannot be finished, stops before it changes one.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/file_journal.h"
+#include "door/challenge/challenge_record.h"
+#include "door/challenge/step_journal.h"
+#include "tests/challenge/challenge_files.h"
+#include "tests/players/player_fixtures.h"
+#include "tests/support/call_rig.h"
+
+namespace kestrine::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using players::testing::FileBytes;
+using players::testing::Player;
+
+class UnfinishedStepTest : public ::testing::Test {
+ protected:
+  UnfinishedStepTest() {
+    // Ann's challenge for John (who will be player 2) is on disk, but her stake has not left
+    // her bank there yet.
+    files.players = FileBytes({Player("Ann Lee", 900, 1)});
+    files.challenges = annsRecord;
+  }
+  // The step the killed call was making: Ann's bank with the stake out, and her record.
+  std::vector<JournalWrite> AnnsStep(const CallRig& rig) const {
+    return {{rig.dir / "KESTCHAL.POK", 0, annsRecord},
+            {rig.dir / "KESTUSER.DAT", std::nullopt, FileBytes({Player("Ann Lee", 800, 1)})}};
+  }
+  const std::string annsRecord = challenge::testing::RecordBytes(2, 1, 100, challenge::OutcomeWaiting);
+  BbsFiles files;
+};
+
+TEST_F(UnfinishedStepTest, IsFinishedBeforeThePlayersAreRead) {
+  files.challenges.clear();  // killed before the record was appended
+  CallRig rig(files);
+  ASSERT_FALSE(WriteJournal(rig.dir / challenge::kStepJournalName, AnnsStep(rig)));
+  rig.SignOnNewCaller();
+  rig.Caller("QY\r");
+  EXPECT_EQ(rig.Run(), 0);
+
+  const std::vector<players::PlayerRecord> saved = rig.SavedPlayers();
+  ASSERT_EQ(saved.size(), 2u);
+  EXPECT_EQ(saved[0].bank.Value(), 800.0) << "the stake the step took is kept out of Ann's bank";
+  EXPECT_EQ(rig.File("KESTCHAL.POK"), annsRecord) << "and is in the record";
+  EXPECT_NE(rig.line.sent.find("has Challenged you for"), std::string::npos)
+      << "John is told of it in this very call";
+  EXPECT_FALSE(fs::exists(rig.dir / challenge::kStepJournalName));
+  EXPECT_EQ(rig.LogEvents().at(1), "John Smith: finished the challenge step of a call that was killed in the "
+                                   "middle of it (" + (rig.dir.path() / challenge::kStepJournalName).string() + ")");
+}
+
+TEST_F(UnfinishedStepTest, ThatCannotBeFinishedStopsTheDoorAndTouchesNothing) {
+  CallRig rig(files);
+  std::vector<JournalWrite> step = AnnsStep(rig);
+  step[0].file = rig.dir / "gone" / "KESTCHAL.POK";  // a challenge file that is no longer there
+  ASSERT_FALSE(WriteJournal(rig.dir / challenge::kStepJournalName, step));
+  const std::string journal = rig.File(challenge::kStepJournalName);
+  rig.SignOnNewCaller();
+  EXPECT_EQ(rig.Run(), 0);
+
+  EXPECT_NE(rig.local.Dump().find("Missing KESTUSER.DAT File"), std::string::npos);
+  EXPECT_EQ(rig.File("KESTUSER.DAT"), files.players);
+  EXPECT_EQ(rig.File("KESTCHAL.POK"), files.challenges);
+  EXPECT_EQ(rig.File(challenge::kStepJournalName), journal) << "kept for a call that can finish it";
+  const std::string why = (rig.dir.path() / "gone" / "KESTCHAL.POK").string() + ": No such file or directory";
+  EXPECT_EQ(rig.LogEvents().at(1), "John Smith: could not finish the challenge step of a call that was killed: " + why);
+}
+
+}  // namespace
+}  // namespace kestrine::testing
