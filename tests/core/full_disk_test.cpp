@@ -1,17 +1,14 @@
 // The real door's save at the end of a call on a file system that has filled up while the
 // caller played: the caller is told, the log says why, and the old file stands whole. The
 // file system is a small tmpfs, which needs the right to mount; without it the test skips.
-#include <cerrno>
-#include <fcntl.h>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 
 #include "tests/support/door_line.h"
+#include "tests/support/small_file_system.h"
 
 namespace kestrine::testing {
 namespace {
@@ -19,34 +16,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kSorry = " Sorry, your record could not be saved. Please tell the SysOp.";
-
-// A tmpfs of its own under dir, taken down again at the end.
-class SmallFileSystem {
- public:
-  explicit SmallFileSystem(const fs::path& where) : where_(where) {
-    fs::create_directory(where_);
-    mounted_ = ::mount("tmpfs", where_.c_str(), "tmpfs", 0, "size=256k") == 0;
-  }
-  ~SmallFileSystem() {
-    if (mounted_) ::umount2(where_.c_str(), MNT_DETACH);
-  }
-  bool mounted() const { return mounted_; }
-
-  // Writes a filler file until no block is left.
-  void Fill() const {
-    int fd = ::open((where_ / "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    ASSERT_GE(fd, 0);
-    const std::string block(4096, 'f');
-    while (::write(fd, block.data(), block.size()) > 0) {
-    }
-    EXPECT_EQ(errno, ENOSPC);
-    ::close(fd);
-  }
-
- private:
-  fs::path where_;
-  bool mounted_ = false;
-};
 
 struct FullDiskCase {
   const char* name;
@@ -72,7 +41,7 @@ TEST_P(FullDiskTest, TheCallerIsToldTheLogSaysWhyAndTheOldFileStands) {
 
   DoorLine door(bbs.path());
   ASSERT_TRUE(SignOnToMainMenu(door, CallerKind::New));
-  store.Fill();
+  ASSERT_TRUE(store.Fill());
   door.Send("Q");
   ASSERT_TRUE(door.ReadUntil("Are you sure (Y,N)?"));
   door.Send("Y\r");

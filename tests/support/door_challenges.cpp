@@ -4,6 +4,9 @@
 #include "door/challenge/challenge_status.h"
 #include "door/screens/hold_step.h"
 
+#include <fstream>
+#include <iterator>
+
 namespace kestrine::testing {
 
 bool AtHoldStep(const CallerScreen& screen) {
@@ -89,14 +92,18 @@ std::optional<players::PlayerRecord> SavedPlayer(const BbsDirectory& bbs, std::s
   return std::nullopt;
 }
 
-double MoneyOnDisk(const BbsDirectory& bbs) {
+double MoneyOnDisk(const std::filesystem::path& dir) {
   using challenge::ChallengeOutcome;
+  const auto read = [&dir](const char* name) {
+    std::ifstream in(dir / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
   double money = 0;
-  const std::string players = bbs.Read("KESTUSER.DAT");
+  const std::string players = read("KESTUSER.DAT");
   for (std::size_t at = 0; at + players::kPlayerRecordSize <= players.size(); at += players::kPlayerRecordSize) {
     money += players::DecodePlayerRecord(reinterpret_cast<const uint8_t*>(players.data() + at)).bank.Value();
   }
-  const std::string challenges = bbs.Read("KESTCHAL.POK");
+  const std::string challenges = read("KESTCHAL.POK");
   for (std::size_t at = 0; at + challenge::kChallengeRecordSize <= challenges.size();
        at += challenge::kChallengeRecordSize) {
     const challenge::ChallengeRecord record =

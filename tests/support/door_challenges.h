@@ -1,6 +1,7 @@
 #pragma once
 // The caller's side of the challenge screens on the real door (tests/support/door_line.h),
 // and the money the data files hold afterwards.
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,6 +44,7 @@ int SumOfPoints(const std::vector<int>& points);
 // The first player in the directory's player file whose name starts with name.
 std::optional<players::PlayerRecord> SavedPlayer(const BbsDirectory& bbs, std::string_view name);
 // The money on disk: every bank plus the stakes the waiting challenges hold.
-double MoneyOnDisk(const BbsDirectory& bbs);
+double MoneyOnDisk(const std::filesystem::path& dir);
+inline double MoneyOnDisk(const BbsDirectory& bbs) { return MoneyOnDisk(bbs.path()); }
 
 }  // namespace kestrine::testing
