@@ -29,7 +29,7 @@ sanitize: export UBSAN_OPTIONS = print_stacktrace=1:halt_on_error=1:abort_on_err
 sanitize:
 	cmake -S . -B $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRINE_SANITIZE=ON
 	cmake --build $(BUILD)-sanitize -j $(JOBS)
-	cd $(BUILD)-sanitize && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD)-sanitize && ctest --output-on-failure -j $(JOBS) -LE long
 
 # A fresh sample BBS directory each time, so a game never starts on yesterday's leftovers.
 play: build

@@ -25,6 +25,10 @@ const std::vector<std::string> kCall = {"\r", "Y", "x", "\r", "\r", "10\r", "V",
 constexpr int kTitleKey = 2;  // the key that stops the title's flash; the lookup follows
 constexpr const char* kQuit = "John Smith: call ended: quit";
 constexpr const char* kHeld = "John Smith: call ended: held line (no XON or clear-to-send for 4 minutes)";
+constexpr const char* kTitleStalled =
+    "John Smith: the title did not finish in 3 minutes: the line takes nothing; call ended";
+// The title gives a line that takes nothing three minutes, sooner than the held-line rule.
+constexpr int64_t kTitleLimitMs = 180'000;
 
 TEST(HeldLine, TheCallEndsAndTheCallerIsSavedWhetherTheXonComesOrNot) {
   RunTrials("held line", 4000, 30, 2000, [](std::mt19937& random, std::string& outcome) {
@@ -34,7 +38,8 @@ TEST(HeldLine, TheCallEndsAndTheCallerIsSavedWhetherTheXonComesOrNot) {
     const int xonWithinMs[] = {-1, 2'000, 60'000, 360'000};
     const int within = xonWithinMs[Draw(random, 0, 3)];
     const int xonAfterMs = within < 0 ? -1 : Draw(random, 0, within);
-    const bool xonInTime = xonAfterMs >= 0 && xonAfterMs < terminal::kLongestHoldMs;
+    const int64_t holdLimitMs = xoffAt <= kTitleKey ? kTitleLimitMs : terminal::kLongestHoldMs;
+    const bool xonInTime = xonAfterMs >= 0 && xonAfterMs < holdLimitMs;
     SCOPED_TRACE("XOFF before key " + std::to_string(xoffAt) + ", XON " +
                  (xonAfterMs < 0 ? std::string("never") : std::to_string(xonAfterMs) + " ms later"));
 
@@ -62,7 +67,7 @@ TEST(HeldLine, TheCallEndsAndTheCallerIsSavedWhetherTheXonComesOrNot) {
     if (xonInTime) {
       EXPECT_EQ(ended, kQuit);
     } else {
-      EXPECT_TRUE(ended == kQuit || ended == kHeld) << ended;
+      EXPECT_TRUE(ended == kQuit || ended == kHeld || (xoffAt <= kTitleKey && ended == kTitleStalled)) << ended;
     }
     // Saved from the player lookup on. Only a line held from before it (and never released in
     // time) may keep the call from getting there; either way the file is whole.
@@ -74,7 +79,8 @@ TEST(HeldLine, TheCallEndsAndTheCallerIsSavedWhetherTheXonComesOrNot) {
     // However the waits add up, the hold is let go after its four minutes: the call is over
     // within those and the time the rest of it needs.
     EXPECT_LT(rig.clock.MonotonicMs(), terminal::kLongestHoldMs + 120'000);
-    outcome = std::string(ended == kQuit ? "quit" : "held line") + (saved ? ", saved" : " before the lookup");
+    outcome = std::string(ended == kQuit ? "quit" : ended == kHeld ? "held line" : "stalled title") +
+              (saved ? ", saved" : " before the lookup");
   });
 }
 
