@@ -4,6 +4,7 @@
 // completed save makes of it, and the next call removes whatever the killed save left.
 #include <chrono>
 #include <csignal>
+#include <iostream>
 #include <optional>
 #include <random>
 #include <string>
@@ -18,8 +19,6 @@
 
 namespace kestrine::testing {
 namespace {
-
-using namespace std::chrono_literals;
 
 constexpr int kOtherPlayers = 1998;
 constexpr int kChallenges = 30000;

@@ -14,8 +14,7 @@ struct WayOut {
   std::string_view keys;  // the answer on the way to the main menu
 };
 
-// The light bar of a menu, in colour and without (the colour question may have been answered
-// by the noise).
+// The prompts a call can stand at after noise, with the sample's files and one caller.
 constexpr WayOut kWaysOut[] = {
     {"Press Any Key To Continue or hit", "\r"},
     {"DO YOU HAVE A COLOUR MONITOR", "Y"},
@@ -29,6 +28,8 @@ constexpr WayOut kWaysOut[] = {
     {" Y)es N)o S)kip it for now  ->", "S"},
     {"<SPACE> ", "\r"},  // the hold step
     {"Are you sure (Y,N)?", "Y\r"},
+    // A menu's light bar, in colour and without (the noise may have answered the colour
+    // question); Q leaves the challenge menu and asks the main menu's quit question.
     {"\x1b[31;1;42m", "Q"},
     {"\x1b[30;1;42m", "Q"},
 };
