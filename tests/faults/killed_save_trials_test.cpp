@@ -84,7 +84,7 @@ class KilledWhileSavingTest : public ::testing::Test {
 };
 
 TEST_F(KilledWhileSavingTest, LeavesEachFileOldOrNewAndTheNextCallCleansUp) {
-  RunTrials("killed while saving", 1000, 6, 120, [this](std::mt19937& random, std::string& outcome) {
+  RunTrials("killed while saving", 1000, 4, 120, [this](std::mt19937& random, std::string& outcome) {
     // The seed draws where in the window the kill lands.
     const auto delay = window_ * Draw(random, 0, 1000) / 1000;
     BbsDirectory bbs;

@@ -69,7 +69,7 @@ std::vector<Steps> Points() {
 
 TEST(LineNoise, TheDoorLivesThroughItAndTheCallerStillQuitsAndIsSaved) {
   const std::vector<Steps> points = Points();
-  RunTrials("line noise", 3000, 6, 150, [&points](std::mt19937& random, std::string& outcome) {
+  RunTrials("line noise", 3000, 5, 150, [&points](std::mt19937& random, std::string& outcome) {
     const int point = Draw(random, 0, static_cast<int>(points.size()) - 1);
     const auto noise = static_cast<Noise>(Draw(random, 0, 4));
     SCOPED_TRACE(std::string(kNoiseNames[static_cast<int>(noise)]) + " at point " + std::to_string(point));

@@ -159,7 +159,7 @@ std::map<std::string, int> NameCounts(const std::string& file) {
 }
 
 TEST(Nodes, EveryCallerPlaysOrIsToldAndNoPlayerOrChallengeIsLost) {
-  RunTrials("nodes", 5000, 2, 30, [](std::mt19937& random, std::string& outcome) {
+  RunTrials("nodes", 5001, 1, 30, [](std::mt19937& random, std::string& outcome) {
     const std::vector<NodeCaller> callers = DrawCallers(random);
     std::vector<KnownCaller> known;
     for (const NodeCaller& caller : callers) {
