@@ -85,7 +85,9 @@ void KeyDecoder::Utf8Byte(uint8_t byte) {
   }
   utf8_.clear();
   if (step.character == kUtf8Invalid) return;
-  if (const std::optional<uint8_t> key = UnicodeToCp437(step.character); key && *key != 0) Key(*key);
+  // A glyph that code page 437 keeps in a control's place (such as U+25D9 for 10) is typed
+  // text, never the control: it gives no key.
+  if (const std::optional<uint8_t> key = UnicodeToCp437(step.character); key && *key >= 32 && *key != 127) Key(*key);
 }
 
 void KeyDecoder::EscapeByte(uint8_t byte) {
