@@ -21,7 +21,7 @@ int RunAdmin(const std::vector<std::string>& args, AdminIo& io) {
   }
   static const std::map<std::string, int (*)(AdminRun&)> kCommands = {
       {"list", RunList},     {"show", RunShow},   {"set", RunSet},     {"delete", RunDelete},
-      {"challenges", RunChallenges}, {"reset", RunReset}, {"bulletin", RunBulletin},
+      {"challenges", RunChallenges}, {"reset", RunReset}, {"check", RunCheck}, {"bulletin", RunBulletin},
   };
   AdminRun run{parsed, io};
   return kCommands.at(parsed.command)(run);

@@ -26,6 +26,7 @@ const std::vector<CommandRule>& Rules() {
       {"delete", {"--yes"}, 1, 1},
       {"challenges", {"--purge"}, 0, 0},
       {"reset", {"--yes", "--keep-names"}, 0, 0},
+      {"check", {"--repair", "--yes"}, 0, 0},
       {"bulletin", {"--top", "--out"}, 0, 0},
   };
   return rules;
@@ -128,6 +129,7 @@ std::string UsageText() {
          "  delete NAME|#N [--yes]\n"
          "  challenges [--purge]\n"
          "  reset [--keep-names] [--yes]\n"
+         "  check [--repair [--yes]]\n"
          "  bulletin [--top N] [--out DIR]\n";
 }
 
@@ -142,7 +144,8 @@ std::string HelpText() {
          "largest-loss, earnings.\n"
          "delete, reset and check --repair ask first on a terminal; --yes answers for them.\n"
          "\n"
-         "Exit status: 0 done, 2 a file cannot be read or written, 3 the game is in use, 4 no such player, 5 not confirmed, 6 wrong command\n"
+         "Exit status: 0 done (check: sound), 1 check found problems, 2 a file cannot be read\n"
+         "or written, 3 the game is in use, 4 no such player, 5 not confirmed, 6 wrong command\n"
          "line or value, 7 not built.\n";
 }
 

@@ -10,6 +10,7 @@ int RunSet(AdminRun& run);
 int RunDelete(AdminRun& run);
 int RunChallenges(AdminRun& run);
 int RunReset(AdminRun& run);
+int RunCheck(AdminRun& run);
 int RunBulletin(AdminRun& run);
 
 }  // namespace kestrine::admin

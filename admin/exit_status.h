@@ -4,6 +4,7 @@ namespace kestrine::admin {
 
 enum ExitStatus : int {
   kDone = 0,
+  kProblemsFound = 1,  // check: the files have faults
   kCannotRead = 2,     // a file the door needs cannot be read, or a change could not be written
   kGameInUse = 3,      // a call is playing: nothing was changed
   kNotFound = 4,       // no player carries that name or number

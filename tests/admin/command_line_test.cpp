@@ -71,7 +71,7 @@ TEST(CommandLine, HelpDescribesEveryCommandAndTheExitStatuses) {
   FixedClock clock;
   AdminIo io{out, err, clock, false, nullptr};
   EXPECT_EQ(RunAdmin({"--help"}, io), kDone);
-  for (const char* word : {"list", "show", "set", "delete", "challenges", "reset", "bulletin", "Exit status"}) {
+  for (const char* word : {"list", "show", "set", "delete", "challenges", "reset", "check", "bulletin", "Exit status"}) {
     EXPECT_NE(out.str().find(word), std::string::npos) << word;
   }
 }
