@@ -40,18 +40,30 @@ bool FinishKilledStep(AdminRun& run) {
   return false;
 }
 
-std::optional<PlayerFile> ReadPlayersOrComplain(AdminRun& run) {
+std::optional<OpenFiles> Open(AdminRun& run, Use use, bool withChallenges, int& status) {
+  OpenFiles files;
+  files.guard = HoldOrComplain(run, status);
+  if (!files.guard) return std::nullopt;
+  status = kCannotRead;
+  if (use == Use::Change && !FinishKilledStep(run)) return std::nullopt;
   FileError error;
-  std::optional<PlayerFile> file = ReadPlayerFile(run.args.dir, error);
-  if (!file) Complain(run, kCannotRead, "cannot read the player file: " + error.Text());
-  return file;
-}
-
-std::optional<ChallengeFile> ReadChallengesOrComplain(AdminRun& run) {
-  FileError error;
-  std::optional<ChallengeFile> file = ReadChallengeFile(run.args.dir, error);
-  if (!file) Complain(run, kCannotRead, "cannot read the challenge file: " + error.Text());
-  return file;
+  std::optional<PlayerFile> players = ReadPlayerFile(run.args.dir, error);
+  if (!players) {
+    Complain(run, kCannotRead, "cannot read the player file: " + error.Text());
+    return std::nullopt;
+  }
+  files.players = std::move(*players);
+  if (withChallenges) {
+    std::optional<ChallengeFile> challenges = ReadChallengeFile(run.args.dir, error);
+    if (!challenges) {
+      Complain(run, kCannotRead, "cannot read the challenge file: " + error.Text());
+      return std::nullopt;
+    }
+    files.challenges = std::move(*challenges);
+  }
+  if (use == Use::Read) files.guard.reset();
+  status = kDone;
+  return files;
 }
 
 int ChangeFailed(AdminRun& run, const FileError& failed) {

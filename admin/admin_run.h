@@ -27,9 +27,18 @@ std::optional<GameGuard> HoldOrComplain(AdminRun& run, int& status);
 // after saying why when they cannot be made.
 bool FinishKilledStep(AdminRun& run);
 
-// The files, or no value after saying why (status kCannotRead).
-std::optional<PlayerFile> ReadPlayersOrComplain(AdminRun& run);
-std::optional<ChallengeFile> ReadChallengesOrComplain(AdminRun& run);
+// The data files as a subcommand works on them.
+struct OpenFiles {
+  std::optional<GameGuard> guard;  // held until a change is written; let go after a read
+  PlayerFile players;
+  ChallengeFile challenges;  // empty unless asked for
+};
+enum class Use { Read, Change };
+
+// Holds the game, finishes a killed call's step before a change, and reads the player file
+// and, when asked, the challenge file. A read lets the guard go once the files are in. No
+// value after saying why, with status the exit status.
+std::optional<OpenFiles> Open(AdminRun& run, Use use, bool withChallenges, int& status);
 
 // Says that a change could not be written; returns kCannotRead.
 int ChangeFailed(AdminRun& run, const FileError& failed);

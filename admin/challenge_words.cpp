@@ -1,5 +1,7 @@
 #include "admin/challenge_words.h"
 
+#include "admin/text_output.h"
+#include "door/challenge/challenge_names.h"
 #include "door/challenge/challenge_status.h"
 
 namespace kestrine::admin {
@@ -33,6 +35,11 @@ std::string StageInWords(uint8_t status) {
 
 bool HoldsStake(const challenge::ChallengeRecord& record) {
   return ChallengeStatus::Decode(record.status).WaitsForChallengee();
+}
+
+std::string NameOfNumber(const players::PlayerTable& table, int16_t number) {
+  const players::PlayerRecord* player = challenge::FindPlayerByNumber(table, number);
+  return player != nullptr ? ShownPlayerName(*player) : "(no such player)";
 }
 
 }  // namespace kestrine::admin

@@ -14,8 +14,7 @@ namespace kestrine::admin {
 namespace {
 
 std::string NameOf(const players::PlayerTable& table, int16_t number) {
-  const players::PlayerRecord* player = challenge::FindPlayerByNumber(table, number);
-  return (player != nullptr ? ShownPlayerName(*player) : "(no such player)") + " (#" + std::to_string(number) + ")";
+  return NameOfNumber(table, number) + " (#" + std::to_string(number) + ")";
 }
 
 void Describe(std::ostream& out, const PlayerFile& players, const ChallengeFile& challenges) {
@@ -32,30 +31,21 @@ void Describe(std::ostream& out, const PlayerFile& players, const ChallengeFile&
 }  // namespace
 
 int RunChallenges(AdminRun& run) {
-  std::optional<PlayerFile> players;
-  std::optional<ChallengeFile> challenges;
-  {
-    int status = kDone;
-    const std::optional<GameGuard> guard = HoldOrComplain(run, status);
-    if (!guard) return status;
-    if (run.args.purge && !FinishKilledStep(run)) return kCannotRead;
-    players = ReadPlayersOrComplain(run);
-    if (!players) return kCannotRead;
-    challenges = ReadChallengesOrComplain(run);
-    if (!challenges) return kCannotRead;
-    if (run.args.purge) {
-      const std::string kept = challenge::UnfinishedChallengeRecords(challenges->bytes);
-      if (FileError failed = ApplyChanges(run.args.dir, {{challenges->path, challenges->bytes, kept}}, run.io)) {
-        return ChangeFailed(run, failed);
-      }
-      const std::size_t dropped = challenges->entries.size() - kept.size() / challenge::kChallengeRecordSize;
-      run.io.out << "dropped " << dropped << " finished challenge" << (dropped == 1 ? "" : "s") << "\n";
-      FileError error;
-      challenges = ReadChallengeFile(run.args.dir, error);
-      if (!challenges) return Complain(run, kCannotRead, "cannot read the challenge file again: " + error.Text());
+  int status = kDone;
+  std::optional<OpenFiles> files = Open(run, run.args.purge ? Use::Change : Use::Read, true, status);
+  if (!files) return status;
+  ChallengeFile& challenges = files->challenges;
+  if (run.args.purge) {
+    // The end of a call's own rule, on the bytes as read.
+    const std::string kept = challenge::UnfinishedChallengeRecords(challenges.bytes);
+    if (FileError failed = ApplyChanges(run.args.dir, {{challenges.path, challenges.bytes, kept}}, run.io)) {
+      return ChangeFailed(run, failed);
     }
+    const std::size_t dropped = challenges.entries.size() - kept.size() / challenge::kChallengeRecordSize;
+    run.io.out << "dropped " << dropped << " finished challenge" << (dropped == 1 ? "" : "s") << "\n";
+    challenges.entries = ChallengeEntries(kept);
   }
-  Describe(run.io.out, *players, *challenges);
+  Describe(run.io.out, files->players, challenges);
   return kDone;
 }
 

@@ -23,14 +23,20 @@ std::optional<ChallengeFile> ReadChallengeFile(const std::filesystem::path& dir,
   std::optional<std::string> bytes = ReadFileBytes(file.path, &error);
   if (!bytes) return std::nullopt;
   file.bytes = std::move(*bytes);
-  constexpr std::size_t size = challenge::kChallengeRecordSize;
-  for (std::size_t at = 0; at + size <= file.bytes.size(); at += size) {
-    ChallengeEntry entry;
-    entry.bytes = file.bytes.substr(at, size);
-    entry.record = challenge::DecodeChallengeRecord(reinterpret_cast<const uint8_t*>(entry.bytes.data()));
-    file.entries.push_back(std::move(entry));
-  }
+  file.entries = ChallengeEntries(file.bytes);
   return file;
+}
+
+std::vector<ChallengeEntry> ChallengeEntries(std::string_view bytes) {
+  std::vector<ChallengeEntry> entries;
+  constexpr std::size_t size = challenge::kChallengeRecordSize;
+  for (std::size_t at = 0; at + size <= bytes.size(); at += size) {
+    ChallengeEntry entry;
+    entry.bytes = std::string(bytes.substr(at, size));
+    entry.record = challenge::DecodeChallengeRecord(reinterpret_cast<const uint8_t*>(entry.bytes.data()));
+    entries.push_back(std::move(entry));
+  }
+  return entries;
 }
 
 std::string ChallengeFileBytes(const std::vector<ChallengeEntry>& entries) {

@@ -33,6 +33,8 @@ struct ChallengeFile {
 std::optional<PlayerFile> ReadPlayerFile(const std::filesystem::path& dir, FileError& error);
 std::optional<ChallengeFile> ReadChallengeFile(const std::filesystem::path& dir, FileError& error);
 
+// The whole records of a challenge file's bytes.
+std::vector<ChallengeEntry> ChallengeEntries(std::string_view bytes);
 // The challenge file's bytes for these entries, each as it was read.
 std::string ChallengeFileBytes(const std::vector<ChallengeEntry>& entries);
 ChallengeEntry MakeChallengeEntry(const challenge::ChallengeRecord& record);

@@ -15,13 +15,10 @@ namespace kestrine::admin {
 
 int RunDelete(AdminRun& run) {
   int status = kDone;
-  const std::optional<GameGuard> guard = HoldOrComplain(run, status);
-  if (!guard) return status;
-  if (!FinishKilledStep(run)) return kCannotRead;
-  std::optional<PlayerFile> players = ReadPlayersOrComplain(run);
-  if (!players) return kCannotRead;
-  std::optional<ChallengeFile> challenges = ReadChallengesOrComplain(run);
-  if (!challenges) return kCannotRead;
+  const std::optional<OpenFiles> files = Open(run, Use::Change, true, status);
+  if (!files) return status;
+  const PlayerFile* players = &files->players;
+  const ChallengeFile* challenges = &files->challenges;
   const Selection selected = SelectPlayer(players->table, run.args.operands.front());
   if (selected.index == 0) return Complain(run, kNotFound, selected.why);
   const players::PlayerRecord gone = players->table.At(selected.index);

@@ -119,15 +119,10 @@ void WriteJson(std::ostream& out, const std::vector<Row>& rows) {
 }  // namespace
 
 int RunList(AdminRun& run) {
-  std::optional<PlayerFile> file;
-  {
-    int status = kDone;
-    const std::optional<GameGuard> guard = HoldOrComplain(run, status);
-    if (!guard) return status;
-    file = ReadPlayersOrComplain(run);
-  }
-  if (!file) return kCannotRead;
-  std::vector<Row> rows = PlacedRows(file->table);
+  int status = kDone;
+  const std::optional<OpenFiles> files = Open(run, Use::Read, false, status);
+  if (!files) return status;
+  std::vector<Row> rows = PlacedRows(files->players.table);
   SortRows(rows, run.args.sort);
   switch (run.args.format) {
     case ListFormat::Table: WriteTable(run.io.out, rows); break;

@@ -26,13 +26,10 @@ players::PlayerRecord NewSeason(const players::PlayerRecord& old, Real48 startin
 
 int RunReset(AdminRun& run) {
   int status = kDone;
-  const std::optional<GameGuard> guard = HoldOrComplain(run, status);
-  if (!guard) return status;
-  if (!FinishKilledStep(run)) return kCannotRead;
-  std::optional<PlayerFile> players = ReadPlayersOrComplain(run);
-  if (!players) return kCannotRead;
-  std::optional<ChallengeFile> challenges = ReadChallengesOrComplain(run);
-  if (!challenges) return kCannotRead;
+  const std::optional<OpenFiles> files = Open(run, Use::Change, true, status);
+  if (!files) return status;
+  const PlayerFile* players = &files->players;
+  const ChallengeFile* challenges = &files->challenges;
   players::PlayerTable next;
   if (run.args.keepNames) {
     FileError error;

@@ -11,11 +11,9 @@ namespace kestrine::admin {
 
 int RunSet(AdminRun& run) {
   int status = kDone;
-  const std::optional<GameGuard> guard = HoldOrComplain(run, status);
-  if (!guard) return status;
-  if (!FinishKilledStep(run)) return kCannotRead;
-  std::optional<PlayerFile> file = ReadPlayersOrComplain(run);
-  if (!file) return kCannotRead;
+  std::optional<OpenFiles> files = Open(run, Use::Change, false, status);
+  if (!files) return status;
+  PlayerFile* file = &files->players;
   const Selection selected = SelectPlayer(file->table, run.args.operands.front());
   if (selected.index == 0) return Complain(run, kNotFound, selected.why);
   players::PlayerRecord& record = file->table.At(selected.index);

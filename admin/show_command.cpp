@@ -13,25 +13,14 @@ namespace {
 
 std::string Money(Real48 amount) { return MoneyText(amount, 0); }
 
-std::string NameOf(const players::PlayerTable& table, int16_t number) {
-  const players::PlayerRecord* player = challenge::FindPlayerByNumber(table, number);
-  return player != nullptr ? ShownPlayerName(*player) : "(no such player)";
-}
-
 }  // namespace
 
 int RunShow(AdminRun& run) {
-  std::optional<PlayerFile> players;
-  std::optional<ChallengeFile> challenges;
-  {
-    int status = kDone;
-    const std::optional<GameGuard> guard = HoldOrComplain(run, status);
-    if (!guard) return status;
-    players = ReadPlayersOrComplain(run);
-    if (!players) return kCannotRead;
-    challenges = ReadChallengesOrComplain(run);
-    if (!challenges) return kCannotRead;
-  }
+  int status = kDone;
+  const std::optional<OpenFiles> files = Open(run, Use::Read, true, status);
+  if (!files) return status;
+  const PlayerFile* players = &files->players;
+  const ChallengeFile* challenges = &files->challenges;
   const Selection selected = SelectPlayer(players->table, run.args.operands.front());
   if (selected.index == 0) return Complain(run, kNotFound, selected.why);
   const players::PlayerRecord& r = players->table.At(selected.index);
@@ -55,7 +44,7 @@ int RunShow(AdminRun& run) {
     if (c.challenger != r.number && c.challengee != r.number) continue;
     if (shown++ == 0) out << "Challenges:\n";
     const bool issued = c.challenger == r.number;
-    out << "  " << (issued ? "challenged " : "challenged by ") << NameOf(players->table, issued ? c.challengee : c.challenger)
+    out << "  " << (issued ? "challenged " : "challenged by ") << NameOfNumber(players->table, issued ? c.challengee : c.challenger)
         << " for " << Money(c.stake) << ", points " << int{c.challengerPoints} << " to " << int{c.challengeePoints}
         << ": " << StageInWords(c.status) << "\n";
   }
