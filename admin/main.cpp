@@ -3,11 +3,11 @@
 
 #include <iostream>
 
-#include "admin/admin_clock.h"
+#include "common/system_clock.h"
 #include "admin/admin_program.h"
 
 int main(int argc, char** argv) {
-  kestrine::admin::SystemClock clock;
+  kestrine::SystemClock clock;
   kestrine::admin::AdminIo io{std::cout, std::cerr, clock, isatty(STDIN_FILENO) == 1, [] {
                                 std::string line;
                                 if (!std::getline(std::cin, line)) return std::optional<std::string>();

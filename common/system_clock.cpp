@@ -1,10 +1,10 @@
-#include "admin/admin_clock.h"
+#include "common/system_clock.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
 
-namespace kestrine::admin {
+namespace kestrine {
 
 DateTime SystemClock::Now() {
   timespec ts{};
@@ -17,7 +17,7 @@ DateTime SystemClock::Now() {
   now.day = tm.tm_mday;
   now.hour = tm.tm_hour;
   now.minute = tm.tm_min;
-  now.second = std::min(tm.tm_sec, 59);
+  now.second = std::min(tm.tm_sec, 59);  // a leap second reads as the one before
   now.nanosecond = static_cast<int>(ts.tv_nsec);
   return now;
 }
@@ -35,4 +35,4 @@ void SystemClock::Sleep(int ms) {
   while (nanosleep(&request, &remaining) != 0 && errno == EINTR) request = remaining;
 }
 
-}  // namespace kestrine::admin
+}  // namespace kestrine
