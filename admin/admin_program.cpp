@@ -20,8 +20,14 @@ int RunAdmin(const std::vector<std::string>& args, AdminIo& io) {
     return kDone;
   }
   static const std::map<std::string, int (*)(AdminRun&)> kCommands = {
-      {"list", RunList},     {"show", RunShow},   {"set", RunSet},     {"delete", RunDelete},
-      {"challenges", RunChallenges}, {"reset", RunReset}, {"check", RunCheck}, {"bulletin", RunBulletin},
+      {"list", RunList},
+      {"show", RunShow},
+      {"set", RunSet},
+      {"delete", RunDelete},
+      {"challenges", RunChallenges},
+      {"reset", RunReset},
+      {"check", RunCheck},
+      {"bulletin", RunBulletin},
   };
   AdminRun run{parsed, io};
   return kCommands.at(parsed.command)(run);

@@ -27,14 +27,12 @@ bool FinishKilledStep(AdminRun& run) {
   const std::filesystem::path journal = challenge::StepJournalPath(run.args.dir);
   FileError error;
   switch (CompleteJournal(journal, &error)) {
-    case JournalOutcome::None:
-      return true;
+    case JournalOutcome::None: return true;
     case JournalOutcome::Completed:
       run.io.out << "finished the challenge step of a call that was killed in the middle of it (" << journal.string()
                  << ")\n";
       return true;
-    case JournalOutcome::Failed:
-      break;
+    case JournalOutcome::Failed: break;
   }
   Complain(run, kCannotRead, "cannot finish the step of a killed call: " + error.Text());
   return false;

@@ -113,7 +113,7 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
   }
   if (parsed.operands.size() < rule.minOperands) {
     throw UsageError(parsed.command + (rule.minOperands == 1 ? " needs a player (a name or #number)"
-                                                              : " needs a player and FIELD=VALUE"));
+                                                             : " needs a player and FIELD=VALUE"));
   }
   if (parsed.operands.size() > rule.maxOperands) {
     throw UsageError("too many operands for " + parsed.command + ": \"" + parsed.operands[rule.maxOperands] + "\"");

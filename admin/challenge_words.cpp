@@ -26,7 +26,9 @@ std::string StageInWords(uint8_t status) {
     case ChallengeOutcome::ChallengeeLost: words = "challenger won"; break;
   }
   switch (*decoded.Stage()) {
-    case ChallengeStage::New: words += *outcome == ChallengeOutcome::Waiting ? ", not seen yet" : ", seen by neither"; break;
+    case ChallengeStage::New:
+      words += *outcome == ChallengeOutcome::Waiting ? ", not seen yet" : ", seen by neither";
+      break;
     case ChallengeStage::SeenByChallengee: words += ", seen by the challengee"; break;
     case ChallengeStage::SeenByBoth: words += ", seen by both: finished"; break;
   }

@@ -21,9 +21,9 @@ void Describe(std::ostream& out, const PlayerFile& players, const ChallengeFile&
   int number = 0;
   for (const ChallengeEntry& entry : challenges.entries) {
     const challenge::ChallengeRecord& c = entry.record;
-    out << ++number << ". " << NameOf(players.table, c.challenger) << " challenged " << NameOf(players.table, c.challengee)
-        << " for " << MoneyText(c.stake, 0) << "; points " << int{c.challengerPoints} << " to "
-        << int{c.challengeePoints} << "; " << StageInWords(c.status) << "\n";
+    out << ++number << ". " << NameOf(players.table, c.challenger) << " challenged "
+        << NameOf(players.table, c.challengee) << " for " << MoneyText(c.stake, 0) << "; points "
+        << int{c.challengerPoints} << " to " << int{c.challengeePoints} << "; " << StageInWords(c.status) << "\n";
   }
   if (number == 0) out << "No challenges.\n";
 }

@@ -67,7 +67,9 @@ std::vector<std::string> ImpossibleValues(const PlayerRecord& r, const char* byt
 
 std::string Joined(const std::vector<std::string>& parts) {
   std::string text;
-  for (std::size_t i = 0; i < parts.size(); ++i) text += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    text += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
+  }
   return text;
 }
 
@@ -132,7 +134,8 @@ void CheckChallenges(const ChallengeFile& file, const PlayerFile* players, std::
 
 void CheckTextFiles(const std::filesystem::path& dir, std::vector<Finding>& out) {
   FileError error;
-  const std::optional<std::vector<std::string>> config = ReadTextLines(FindDosFile(dir, kConfigFileName), kPStringMax, &error);
+  const std::optional<std::vector<std::string>> config =
+      ReadTextLines(FindDosFile(dir, kConfigFileName), kPStringMax, &error);
   if (!config) {
     out.push_back({Severity::Unreadable, kConfigFile, error.Text()});
   } else if (config->size() < 5) {
@@ -146,7 +149,8 @@ void CheckTextFiles(const std::filesystem::path& dir, std::vector<Finding>& out)
     const std::optional<std::vector<std::string>> lines = ReadTextLines(drop, 255, &dropError);
     if (!lines) {
       // The BBS writes it for each call; between calls it may well be gone.
-      out.push_back({Severity::Note, kDropFile, "not read (" + dropError.Text() + "); the BBS writes it for each call"});
+      out.push_back(
+          {Severity::Note, kDropFile, "not read (" + dropError.Text() + "); the BBS writes it for each call"});
     } else if (lines->size() < 12) {
       out.push_back({Severity::Problem, kDropFile,
                      drop.string() + " has " + std::to_string(lines->size()) + " lines where the door reads 12"});
@@ -242,7 +246,10 @@ Repaired RepairFiles(const PlayerFile& players, const ChallengeFile& challenges)
     if (r.gamesPlayed == 0 && r.handsPlayed > 0) r.gamesPlayed = 1;
     if (r.minutesLeft < 0) r.minutesLeft = 0;
     const players::PlayerRecordBytes a = players::EncodePlayerRecord(before), b = players::EncodePlayerRecord(r);
-    if (a != b) repaired.done.push_back("brought the values of #" + std::to_string(r.number) + " " + ShownPlayerName(r) + " into their limits");
+    if (a != b) {
+      repaired.done.push_back("brought the values of #" + std::to_string(r.number) + " " + ShownPlayerName(r) +
+                              " into their limits");
+    }
   }
   // Challenges naming a player who is not there: no call can ever answer or settle them.
   std::vector<ChallengeEntry> stay;
@@ -253,7 +260,8 @@ Repaired RepairFiles(const PlayerFile& players, const ChallengeFile& challenges)
       stay.push_back(entry);
       continue;
     }
-    std::string line = "dropped the challenge of #" + std::to_string(c.challenger) + " to #" + std::to_string(c.challengee);
+    std::string line =
+        "dropped the challenge of #" + std::to_string(c.challenger) + " to #" + std::to_string(c.challengee);
     if (HoldsStake(c) && challengerThere) {
       challenge::CreditPlayer(table, c.challenger, c.stake, Real48());
       line += ", the stake of " + MoneyText(c.stake, 0) + " back to its challenger";

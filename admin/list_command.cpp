@@ -24,7 +24,8 @@ struct Row {
 std::vector<Row> PlacedRows(const players::PlayerTable& table) {
   std::vector<Row> rows;
   for (const players::PlayerRecord& record : table.players()) rows.push_back({0, &record});
-  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.record->bank > b.record->bank; });
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const Row& a, const Row& b) { return a.record->bank > b.record->bank; });
   for (std::size_t i = 0; i < rows.size(); ++i) rows[i].place = static_cast<int>(i + 1);
   return rows;
 }
@@ -39,11 +40,11 @@ void SortRows(std::vector<Row>& rows, SortKey key) {
       });
       break;
     case SortKey::Name:
-      by([](const Row& a, const Row& b) { return AsciiUpper(a.record->name.Text()) < AsciiUpper(b.record->name.Text()); });
+      by([](const Row& a, const Row& b) {
+        return AsciiUpper(a.record->name.Text()) < AsciiUpper(b.record->name.Text());
+      });
       break;
-    case SortKey::Number:
-      by([](const Row& a, const Row& b) { return a.record->number < b.record->number; });
-      break;
+    case SortKey::Number: by([](const Row& a, const Row& b) { return a.record->number < b.record->number; }); break;
   }
 }
 
@@ -53,7 +54,7 @@ struct Column {
   bool left;
 };
 
-const Column kColumns[] = {{"Place", 5, false}, {"No.", 5, false},  {"Name", 36, true},   {"Bank", 16, false},
+const Column kColumns[] = {{"Place", 5, false},  {"No.", 5, false}, {"Name", 36, true},    {"Bank", 16, false},
                            {"Played", 6, false}, {"Won", 6, false}, {"Average", 7, false}, {"Games", 6, false},
                            {"Last", 5, true},    {"Min", 6, false}};
 
@@ -88,8 +89,8 @@ void WriteTable(std::ostream& out, const std::vector<Row>& rows) {
   out << rows.size() << (rows.size() == 1 ? " player\n" : " players\n");
 }
 
-const char* const kKeys[] = {"place", "number", "name", "bank", "hands_played", "hands_won",
-                             "winning_average", "games", "last_date", "minutes_left"};
+const char* const kKeys[] = {"place",     "number",          "name",  "bank",      "hands_played",
+                             "hands_won", "winning_average", "games", "last_date", "minutes_left"};
 
 void WriteCsv(std::ostream& out, const std::vector<Row>& rows) {
   for (std::size_t i = 0; i < std::size(kKeys); ++i) out << (i ? "," : "") << kKeys[i];

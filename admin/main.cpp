@@ -3,8 +3,8 @@
 
 #include <iostream>
 
-#include "common/system_clock.h"
 #include "admin/admin_program.h"
+#include "common/system_clock.h"
 
 int main(int argc, char** argv) {
   kestrine::SystemClock clock;

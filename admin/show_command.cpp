@@ -44,9 +44,10 @@ int RunShow(AdminRun& run) {
     if (c.challenger != r.number && c.challengee != r.number) continue;
     if (shown++ == 0) out << "Challenges:\n";
     const bool issued = c.challenger == r.number;
-    out << "  " << (issued ? "challenged " : "challenged by ") << NameOfNumber(players->table, issued ? c.challengee : c.challenger)
-        << " for " << Money(c.stake) << ", points " << int{c.challengerPoints} << " to " << int{c.challengeePoints}
-        << ": " << StageInWords(c.status) << "\n";
+    out << "  " << (issued ? "challenged " : "challenged by ")
+        << NameOfNumber(players->table, issued ? c.challengee : c.challenger) << " for " << Money(c.stake)
+        << ", points " << int{c.challengerPoints} << " to " << int{c.challengeePoints} << ": " << StageInWords(c.status)
+        << "\n";
   }
   if (shown == 0) out << "Challenges: none\n";
   return kDone;

@@ -16,7 +16,8 @@ std::optional<std::string> DoorDate(std::string_view typed) {
   if (dash == std::string_view::npos) return std::nullopt;
   const std::string_view monthText = typed.substr(0, dash), dayText = typed.substr(dash + 1);
   auto digits = [](std::string_view text) {
-    return !text.empty() && text.size() <= 2 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !text.empty() && text.size() <= 2 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
   };
   if (!digits(monthText) || !digits(dayText)) return std::nullopt;
   const int month = *ReadWholeNumber(monthText), day = *ReadWholeNumber(dayText);
