@@ -37,6 +37,7 @@ int RunShow(AdminRun& run) {
   line("largest win", Money(r.largestWin));
   line("largest loss", Money(r.largestLoss));
   line("challenge earnings", Money(r.challengeEarnings));
+  line("reserved byte", std::to_string(r.reserved));
   line("record", std::to_string(selected.index) + " of " + std::to_string(players->table.count()) + " in the file");
   int shown = 0;
   for (const ChallengeEntry& entry : challenges->entries) {

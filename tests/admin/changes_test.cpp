@@ -150,6 +150,19 @@ TEST(Backups, AnOlderBackupOfTheSameMinuteIsNeverOverwritten) {
   EXPECT_NE(second.out.find(stamp + "-3.bak"), std::string::npos) << second.out;
 }
 
+// The door finds its files in any letter case; so does the program, and a backup takes the
+// file's own spelling.
+TEST(Backups, AFileInOtherLetterCaseIsFoundAndItsBackupNamedAfterIt) {
+  BbsDirectory dir;
+  fs::remove(dir.path() / "KESTUSER.DAT");
+  const std::string before = PlayerBytes({kAnn});
+  dir.Write("KestUser.Dat", before);
+  ASSERT_EQ(RunAdminIn(dir, {"set", "Ann Lee", "bank=1"}).status, kDone);
+  EXPECT_EQ(dir.Read("KestUser.Dat"), PlayerBytes({With(kAnn, 1)}));
+  EXPECT_EQ(dir.Read(Backup("KestUser.Dat")), before);
+  EXPECT_FALSE(dir.Exists("KESTUSER.DAT"));
+}
+
 // Nodes that share one player file link it into their own directories: the change and its
 // backup go to the shared file's real directory, and the link stays a link.
 TEST(Backups, ASharedFileIsChangedThroughItsLinkAndBackedUpBesideIt) {

@@ -102,6 +102,7 @@ TEST_F(ReadingTest, ShowGivesTheWholeRecordAndTheChallengesInWords) {
             "  largest win         40.00\n"
             "  largest loss        12.50\n"
             "  challenge earnings  -7.00\n"
+            "  reserved byte       0\n"
             "  record              1 of 3 in the file\n"
             "Challenges:\n"
             "  challenged Bob \"B\\\" ←]0;X• ä for 50.00, points 0 to 0: waiting for the challengee's answer, not seen yet\n"
