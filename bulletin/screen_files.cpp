@@ -80,7 +80,7 @@ std::string Style() {
       "body { margin: 16px; background: #202020; }\n"
       "pre.screen { display: inline-block; margin: 0; padding: 0; background: #000000; color: #aaaaaa;\n"
       "  font-family: \"DejaVu Sans Mono\", \"Liberation Mono\", \"Courier New\", monospace;\n"
-      "  font-size: 16px; line-height: 16px; }\n";
+      "  font-size: 13.75px; line-height: 16px; }\n";
   for (int i = 0; i < 16; ++i) css += ".f" + std::to_string(i) + " { color: " + kPalette[i] + "; }\n";
   for (int i = 0; i < 8; ++i) css += ".b" + std::to_string(i) + " { background: " + kPalette[i] + "; }\n";
   // The PC blinks a character by showing its background in its place, about twice a second.
