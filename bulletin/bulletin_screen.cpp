@@ -160,7 +160,7 @@ terminal::ScreenModel DrawBulletinScreen(const PlayerTable& players, int top, st
   const std::string date = DateText(when);
   // One blank, the title bar and two blanks before the name; two blanks, the date and one
   // blank after it.
-  const int nameRoom = kInside - 1 - 22 - 2 - 2 - static_cast<int>(date.size()) - 1;
+  const int nameRoom = std::max(kInside - 1 - 22 - 2 - 2 - static_cast<int>(date.size()) - 1, 0);
   std::string bbs = SafeText(bbsName).substr(0, static_cast<std::size_t>(nameRoom));
   bbs.resize(static_cast<std::size_t>(nameRoom) + 2, ' ');
   drawing.Row(" \x1b[45;37m  \x1b[1;33mThe Kestrine Poker  \x1b[0m  \x1b[1;32m" + bbs + std::string(kFrameColour) +

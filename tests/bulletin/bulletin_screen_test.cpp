@@ -146,6 +146,13 @@ TEST(BulletinScreen, LongTextsStayInsideTheFrame) {
                             "█───┤ Best Winning Average ├──────────────────────────────────────────────────█\n"
                             "█  #1 Rich                          1.000   1 of 1 hands won                  █\n"
                             "▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄"));
+
+  // A clock gone wild gives a date too long for its room; the name gives way and the frame holds.
+  const DateTime wild{-2147483647, -2147483647, -2147483647, -2147483647, -2147483647, 0};
+  const terminal::ScreenModel wildScreen = DrawBulletinScreen(table, 10, kBbsName, wild);
+  EXPECT_EQ(wildScreen.At(79, 2).glyph, 0xDB);
+  EXPECT_EQ(wildScreen.At(80, 2), terminal::Cell{});
+  EXPECT_EQ(wildScreen.RowText(3), screen.RowText(3));
 }
 
 }  // namespace
