@@ -57,34 +57,38 @@ TEST(WriteBulletins, StopsAtTheFirstFileThatCannotBeReplaced) {
   EXPECT_EQ(dir.Read("kestrine.html"), "yesterday");
 }
 
-// A directory that cannot be written, even by root: the failure is told and yesterday's
-// bulletins stay whole.
-TEST(WriteBulletins, AReadOnlyDirectoryIsReportedAndKeepsTheOldFiles) {
+// A store that cannot take the new files: yesterday's bulletins stay whole and the failure is
+// told, the first file's.
+struct StoreCase {
+  const char* name;
+  bool (SmallFileSystem::*spoil)() const;
+  int error;
+};
+
+constexpr StoreCase kStoreCases[] = {
+    {"ReadOnly", &SmallFileSystem::MakeReadOnly, EROFS},  // even root cannot write there
+    {"Full", &SmallFileSystem::Fill, ENOSPC},
+};
+
+class SpoiltStore : public ::testing::TestWithParam<StoreCase> {};
+
+TEST_P(SpoiltStore, IsReportedAndKeepsYesterdaysFiles) {
   TempDir dir;
   SmallFileSystem store(dir / "store");
   if (!store.mounted()) GTEST_SKIP() << "no right to mount a tmpfs here";
   const Bulletins yesterday = DrawBulletins(players::PlayerTable(), 10, kBbsName, kWhen);
   ASSERT_FALSE(WriteBulletins(store.path(), yesterday));
-  ASSERT_TRUE(store.MakeReadOnly());
+  ASSERT_TRUE((store.*GetParam().spoil)());
   const FileError error = WriteBulletins(store.path(), Small());
-  EXPECT_EQ(error.number, EROFS);
+  EXPECT_EQ(error.number, GetParam().error);
   EXPECT_EQ(error.path, store.path() / "kestrine.ans");
   EXPECT_EQ(dir.Read("store/kestrine.ans"), yesterday.ansi);
+  EXPECT_EQ(dir.Read("store/kestrine.asc"), yesterday.ascii);
   EXPECT_EQ(dir.Read("store/kestrine.html"), yesterday.html);
 }
 
-TEST(WriteBulletins, AFullDiskIsReportedAndKeepsTheOldFiles) {
-  TempDir dir;
-  SmallFileSystem store(dir / "store");
-  if (!store.mounted()) GTEST_SKIP() << "no right to mount a tmpfs here";
-  const Bulletins yesterday = DrawBulletins(players::PlayerTable(), 10, kBbsName, kWhen);
-  ASSERT_FALSE(WriteBulletins(store.path(), yesterday));
-  ASSERT_TRUE(store.Fill());
-  const FileError error = WriteBulletins(store.path(), Small());
-  EXPECT_EQ(error.number, ENOSPC);
-  EXPECT_EQ(dir.Read("store/kestrine.ans"), yesterday.ansi);
-  EXPECT_EQ(dir.Read("store/kestrine.asc"), yesterday.ascii);
-}
+INSTANTIATE_TEST_SUITE_P(Stores, SpoiltStore, ::testing::ValuesIn(kStoreCases),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // The three files are the one screen: the same rows whichever a reader gets.
 TEST(DrawBulletins, TheThreeFilesAreMadeFromOneScreen) {
