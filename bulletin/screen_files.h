@@ -19,8 +19,9 @@ int UsedRows(const terminal::ScreenModel& screen);
 // at the end. No SAUCE record. Bytes a terminal would act on rather than draw are blanks.
 std::string AnsiFile(const terminal::ScreenModel& screen);
 
-// The nearest ASCII of a code page 437 glyph: lines and blocks as + - |, accented letters as
-// their letter, anything else above 126 or below 32 as '?' (0 is a blank).
+// The nearest ASCII of a code page 437 glyph: lines and blocks as + - | (a block is the
+// bulletin's frame), accented letters as their letter, other letters and signs as the nearest
+// ASCII or '?' where there is none; the pictures of the control codes as '?' and 0 as a blank.
 char AsciiGlyph(uint8_t glyph);
 // Each row's glyphs as AsciiGlyph gives them, trailing blanks left out, each ended by CR LF.
 std::string AsciiFile(const terminal::ScreenModel& screen);
@@ -29,7 +30,7 @@ std::string AsciiFile(const terminal::ScreenModel& screen);
 // 0-7) and " k" when it blinks.
 std::string CssClasses(uint8_t attribute);
 // A page of its own, in UTF-8, with no script and nothing fetched: the rows as a <pre> of
-// spans, each a run of one attribute, every row's 80 cells, rows ended by '\n'. Blinking
+// spans, each a run of one attribute, every row's 80 cells, rows parted by '\n'. Blinking
 // text blinks unless the reader asks for reduced motion. The title is code page 437.
 std::string HtmlPage(const terminal::ScreenModel& screen, std::string_view title);
 

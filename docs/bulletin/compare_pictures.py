@@ -6,10 +6,13 @@ Usage: compare_pictures.py ANS.png HTML.png
 The ANSI picture (ansilove) is 80 columns of 8 by 16 pixels. On the page's picture the screen is
 found as the box of pixels that are not the page's background, and cut into 80 columns and as
 many rows as the ANSI picture has, whatever the browser's font made the cells. Only pixels of
-exactly one of the 16 colours count (the browser's smoothed edges are left out). Each cell is
-compared in two halves, top and bottom: the colour most of each half shows (the background, or a
-block's colour) must be the same in both pictures; and the text's colour must be there in both,
-so a wrong colour anywhere fails the check. Exits 1 and lists the cells that differ.
+exactly one of the 16 colours count, and none within an eighth of a cell's edge (a neighbour's
+glyph may reach in). A cell shows the colours of at least MIN_PIXELS pixels: its background,
+and its text's or block's colour where the glyph has ink there. The two fonts draw letters
+differently, but not in other colours, so the sets must be equal in every cell: a wrong
+foreground or background anywhere, a row or a cell out of place, fails the check. The browser
+must draw without font smoothing (render.sh turns it off), or its text has no pixel of its
+exact colour. Exits 1 and lists the cells that differ.
 """
 import sys
 
