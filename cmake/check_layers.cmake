@@ -10,10 +10,11 @@ set(ALLOWED_door/challenge "common;door/terminal;door/players;door/poker;door/sc
 set(ALLOWED_door/core "common;door/terminal;door/players;door/poker;door/screens;door/challenge")
 set(ALLOWED_setup "common")
 set(ALLOWED_term "common;door/terminal")
+set(ALLOWED_bulletin "common;door/terminal;door/players;door/poker;door/screens")
 set(ALLOWED_admin "common;door/players;door/poker;door/challenge;door/core;bulletin")
 
 set(faults "")
-foreach(folder common door/terminal door/players door/poker door/screens door/challenge door/core setup term admin)
+foreach(folder common door/terminal door/players door/poker door/screens door/challenge door/core setup term bulletin admin)
   file(GLOB files "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")
   foreach(file ${files})
     file(STRINGS "${file}" includes REGEX "^#include \"")

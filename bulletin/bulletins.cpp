@@ -1,0 +1,25 @@
+#include "bulletin/bulletins.h"
+
+#include "bulletin/bulletin_screen.h"
+#include "bulletin/screen_files.h"
+#include "common/file_replace.h"
+
+namespace kestrine::bulletin {
+
+Bulletins DrawBulletins(const players::PlayerTable& players, int top, std::string_view bbsName, const DateTime& when) {
+  const terminal::ScreenModel screen = DrawBulletinScreen(players, top, bbsName, when);
+  std::string title = "The Kestrine Poker";
+  if (!bbsName.empty()) title += " at " + std::string(bbsName);
+  return Bulletins{AnsiFile(screen), AsciiFile(screen), HtmlPage(screen, players::ScreenSafeName(title))};
+}
+
+FileError WriteBulletins(const std::filesystem::path& dir, const Bulletins& bulletins) {
+  const std::pair<std::string_view, const std::string*> files[] = {
+      {kAnsiFileName, &bulletins.ansi}, {kAsciiFileName, &bulletins.ascii}, {kHtmlFileName, &bulletins.html}};
+  for (const auto& [name, contents] : files) {
+    if (FileError error = ReplaceFileContents(dir / name, *contents)) return error;
+  }
+  return {};
+}
+
+}  // namespace kestrine::bulletin
