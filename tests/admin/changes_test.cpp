@@ -150,6 +150,19 @@ TEST(Backups, AnOlderBackupOfTheSameMinuteIsNeverOverwritten) {
   EXPECT_NE(second.out.find(stamp + "-3.bak"), std::string::npos) << second.out;
 }
 
+// The starting money comes from the configuration; without it nobody's bank is guessed.
+TEST(Reset, KeepingNamesWithoutAConfigurationChangesNothing) {
+  BbsDirectory dir;
+  const std::string players = PlayerBytes({kAnn, kBob});
+  dir.Write("KESTUSER.DAT", players);
+  fs::remove(dir.path() / "KESTRINE.DAT");
+  const AdminResult run = RunAdminIn(dir, {"reset", "--keep-names", "--yes"});
+  EXPECT_EQ(run.status, kCannotRead);
+  EXPECT_NE(run.err.find("cannot read the starting money"), std::string::npos) << run.err;
+  EXPECT_EQ(dir.Read("KESTUSER.DAT"), players);
+  EXPECT_FALSE(dir.Exists(Backup("KESTUSER.DAT")));
+}
+
 // The door finds its files in any letter case; so does the program, and a backup takes the
 // file's own spelling.
 TEST(Backups, AFileInOtherLetterCaseIsFoundAndItsBackupNamedAfterIt) {
