@@ -11,9 +11,10 @@ set(ALLOWED_door/core "common;door/terminal;door/players;door/poker;door/screens
 set(ALLOWED_setup "common")
 set(ALLOWED_term "common;door/terminal")
 set(ALLOWED_bulletin "common;door/terminal;door/players;door/poker;door/screens")
+set(ALLOWED_admin "common;door/players;door/poker;door/challenge;door/core;bulletin")
 
 set(faults "")
-foreach(folder common door/terminal door/players door/poker door/screens door/challenge door/core setup term bulletin)
+foreach(folder common door/terminal door/players door/poker door/screens door/challenge door/core setup term bulletin admin)
   file(GLOB files "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")
   foreach(file ${files})
     file(STRINGS "${file}" includes REGEX "^#include \"")

@@ -1,6 +1,7 @@
 #include "door/players/player_table.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -21,6 +22,20 @@ bool FindCaller(const PlayerTable& table, std::string_view callerKey) {
                      [&](const PlayerRecord& record) { return HasName(record, callerKey); });
 }
 
+int16_t NextPlayerNumber(const PlayerTable& table) {
+  int highest = 0;
+  for (const PlayerRecord& record : table.players()) highest = std::max<int>(highest, record.number);
+  if (highest < INT16_MAX) return static_cast<int16_t>(highest + 1);
+  // A number edited up to the top leaves no room above it: the lowest free one serves.
+  for (int16_t candidate = 1; candidate < INT16_MAX; ++candidate) {
+    if (std::none_of(table.players().begin(), table.players().end(),
+                     [&](const PlayerRecord& record) { return record.number == candidate; })) {
+      return candidate;
+    }
+  }
+  return INT16_MAX;
+}
+
 bool AddNewPlayer(PlayerTable& table, std::string_view callerKey, int16_t dailyLimit, int16_t bbsMinutes,
                   std::string_view todayText, Real48 startingMoney) {
   if (table.Full()) return false;
@@ -29,7 +44,7 @@ bool AddNewPlayer(PlayerTable& table, std::string_view callerKey, int16_t dailyL
   record.lastDate.Assign(todayText);
   record.name.Assign(callerKey);
   record.bank = startingMoney;
-  record.number = static_cast<int16_t>(table.count() + 1);
+  record.number = NextPlayerNumber(table);
   record.gamesPlayed = 1;
   record.handsPlayed = 1;
   record.handsWon = 1;

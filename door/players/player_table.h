@@ -51,7 +51,12 @@ class PlayerTable {
 // True when some player's name equals the caller's 36-byte key exactly.
 bool FindCaller(const PlayerTable& table, std::string_view callerKey);
 
-// Adds the caller (his 36-byte key) as player number count + 1, every field set afresh, with
+// One more than the highest number in the table: count + 1 for a file the door alone has
+// written, and never a number in use once players have been removed (challenges refer to
+// numbers). When the highest is the largest 16-bit number, the lowest one free.
+int16_t NextPlayerNumber(const PlayerTable& table);
+
+// Adds the caller (his 36-byte key) as player NextPlayerNumber, every field set afresh, with
 // the smaller of the two allowances as today's minutes. False, and nothing changed, when the
 // table is full.
 bool AddNewPlayer(PlayerTable& table, std::string_view callerKey, int16_t dailyLimit, int16_t bbsMinutes,

@@ -8,17 +8,13 @@
 
 #include <termios.h>
 
+#include "common/system_clock.h"
 #include "door/terminal/key_decoder.h"
 #include "door/terminal/platform.h"
 
 namespace kestrine::terminal {
 
-class SystemClock : public Clock {
- public:
-  DateTime Now() override;  // local wall time
-  int64_t MonotonicMs() override;
-  void Sleep(int ms) override;
-};
+using SystemClock = kestrine::SystemClock;
 
 // Owns the settings of the sysop's terminal while the door runs. When the input is a
 // terminal it is put in raw mode (no echo, no line editing, no signal keys, no flow

@@ -63,10 +63,10 @@ class InstalledDoor : public ::testing::Test {
 };
 
 TEST_F(InstalledDoor, PutsTheProgramsTheManualPagesTheGuideAndTheTemplateInPlace) {
-  for (const char* program : {"bin/kestrine", "bin/kestrine-setup", "bin/kestrine-term"}) {
+  for (const char* program : {"bin/kestrine", "bin/kestrine-setup", "bin/kestrine-term", "bin/kestrine-admin"}) {
     EXPECT_EQ(::access((prefix() / program).c_str(), X_OK), 0) << program;
   }
-  for (const char* page : {"share/man/man6/kestrine.6", "share/man/man6/kestrine-setup.6",
+  for (const char* page : {"share/man/man6/kestrine.6", "share/man/man6/kestrine-setup.6", "share/man/man6/kestrine-admin.6",
                            "share/doc/kestrine/guide.md", "share/doc/kestrine/serial-line.md"}) {
     EXPECT_TRUE(fs::is_regular_file(prefix() / page)) << page;
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -93,8 +94,33 @@ TEST_F(AddNewPlayerTest, TheFirstPlayerOfAnEmptyTableIsNumberOne) {
   EXPECT_EQ(empty.At(2).name.Text(), kEndOfListName);
 }
 
+TEST_F(AddNewPlayerTest, TheNewNumberIsOneAboveTheHighestSoARemovedPlayersNumberIsNeverReused) {
+  // With 1 and 5 left after players were removed, count + 1 would be 3, which a challenge
+  // may still name.
+  struct Case {
+    const char* what;
+    std::vector<int16_t> numbers;
+    int16_t expected;
+  };
+  const Case cases[] = {
+      {"numbers 1 to count", {1, 2}, 3},
+      {"a gap below the highest", {1, 5}, 6},
+      {"the highest first", {7, 2, 3}, 8},
+      {"the largest number taken", {1, INT16_MAX, 2}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<PlayerRecord> players;
+    for (int16_t number : c.numbers) players.push_back(Player("P" + std::to_string(number), 10, number));
+    PlayerTable edited(players);
+    ASSERT_TRUE(AddNewPlayer(edited, Key36("Cy Young"), 60, 60, "15", Real48()));
+    EXPECT_EQ(edited.At(edited.count()).number, c.expected);
+  }
+}
+
 TEST(PlayerTableTest, AFullTableTakesNoNewPlayer) {
-  std::vector<PlayerRecord> players(kMaxPlayers - 1, Player("X", 1));
+  std::vector<PlayerRecord> players;
+  for (int number = 1; number < kMaxPlayers; ++number) players.push_back(Player("X", 1, static_cast<int16_t>(number)));
   PlayerTable table(players);
   EXPECT_FALSE(table.Full());
   ASSERT_TRUE(AddNewPlayer(table, Key36("Last One"), 60, 60, "15", Real48()));

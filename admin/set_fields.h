@@ -1,0 +1,20 @@
+#pragma once
+// The fields `set` changes, FIELD=VALUE as a sysop types them, each checked against what the
+// door can hold.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "door/players/player_record.h"
+
+namespace kestrine::admin {
+
+// Applies every assignment to record; nothing when any is wrong, and then why (one line per
+// wrong assignment) in problems.
+bool ApplyAssignments(players::PlayerRecord& record, const std::vector<std::string>& assignments,
+                      std::vector<std::string>& problems);
+
+// The field names, for the usage text and the manual page.
+std::string SettableFields();
+
+}  // namespace kestrine::admin

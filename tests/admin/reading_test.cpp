@@ -1,0 +1,139 @@
+// The read-only subcommands as the sysop and his scripts read them: list in its three forms,
+// show and challenges, on names that hold quotes, commas, code page 437 letters and control
+// bytes (which must never reach the terminal).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "admin/exit_status.h"
+#include "tests/admin/admin_rig.h"
+
+namespace kestrine::admin {
+namespace {
+
+using namespace kestrine::admin::testing;
+using kestrine::testing::BbsDirectory;
+
+class ReadingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Bob's name holds a terminal's title command (ESC ] ... BEL) and an a-umlaut (0x84).
+    dir.Write("KESTUSER.DAT", PlayerBytes({{1, "Ann Lee", 500, 10, 4, 3},
+                                           {2, "Bob \"B\\\" \x1b]0;X\x07 \x84", 1234567.5, 20, 15, 9},
+                                           {4, "Cy, Young", 120, 0, 0, 1}}));
+    dir.Write("KESTCHAL.POK", ChallengeBytes({{1, 2, 50, 9}, {4, 1, 30, 17, 3, 4}, {2, 7, 5, 25}}));
+  }
+  AdminResult Run(std::vector<std::string> args) {
+    AdminResult result = RunAdminIn(dir, std::move(args));
+    EXPECT_EQ(result.status, kDone) << result.err;
+    // Nothing the files hold may command the terminal.
+    for (char c : result.out) EXPECT_TRUE(c == '\n' || c == '\r' || static_cast<unsigned char>(c) >= 32) << int{c};
+    return result;
+  }
+  BbsDirectory dir;
+};
+
+TEST_F(ReadingTest, ListIsATableByBank) {
+  EXPECT_EQ(Run({"list"}).out,
+            "Place   No. Name                                             Bank Played    Won Average  Games Last     Min\n"
+            "    1     2 Bob \"B\\\" ←]0;X• ä                        1,234,567.50     20     15   0.750      9 1221      25\n"
+            "    2     1 Ann Lee                                        500.00     10      4   0.400      3 1221      25\n"
+            "    3     4 Cy, Young                                      120.00      0      0   0.000      1 1221      25\n"
+            "3 players\n");
+}
+
+TEST_F(ReadingTest, ListSortsByEachKeyKeepingThePlaceByBank) {
+  struct Case {
+    const char* sort;
+    std::vector<std::string> firstColumns;
+  };
+  for (const Case& c : {Case{"average", {"    1     2", "    2     1", "    3     4"}},
+                        Case{"name", {"    2     1", "    1     2", "    3     4"}},
+                        Case{"number", {"    2     1", "    1     2", "    3     4"}}}) {
+    SCOPED_TRACE(c.sort);
+    const std::string out = Run({"list", "--sort", c.sort}).out;
+    std::vector<std::string> got;
+    for (std::size_t at = out.find('\n') + 1; at < out.size() && out[at] == ' '; at = out.find('\n', at) + 1) {
+      got.push_back(out.substr(at, 11));
+    }
+    EXPECT_EQ(got, c.firstColumns);
+  }
+}
+
+TEST_F(ReadingTest, ListAsCsvQuotesWhatNeedsIt) {
+  EXPECT_EQ(Run({"list", "--csv"}).out,
+            "place,number,name,bank,hands_played,hands_won,winning_average,games,last_date,minutes_left\r\n"
+            "1,2,\"Bob \"\"B\\\"\" ←]0;X• ä\",1234567.50,20,15,0.750,9,1221,25\r\n"
+            "2,1,Ann Lee,500.00,10,4,0.400,3,1221,25\r\n"
+            "3,4,\"Cy, Young\",120.00,0,0,0.000,1,1221,25\r\n");
+}
+
+TEST_F(ReadingTest, ListAsJsonEscapesTheNames) {
+  EXPECT_EQ(Run({"list", "--json"}).out,
+            "[\n"
+            " {\"place\": 1, \"number\": 2, \"name\": \"Bob \\\"B\\\\\\\" ←]0;X• ä\", \"bank\": 1234567.50, "
+            "\"hands_played\": 20, \"hands_won\": 15, \"winning_average\": 0.750, \"games\": 9, \"last_date\": \"1221\", "
+            "\"minutes_left\": 25},\n"
+            " {\"place\": 2, \"number\": 1, \"name\": \"Ann Lee\", \"bank\": 500.00, \"hands_played\": 10, \"hands_won\": 4, "
+            "\"winning_average\": 0.400, \"games\": 3, \"last_date\": \"1221\", \"minutes_left\": 25},\n"
+            " {\"place\": 3, \"number\": 4, \"name\": \"Cy, Young\", \"bank\": 120.00, \"hands_played\": 0, \"hands_won\": 0, "
+            "\"winning_average\": 0.000, \"games\": 1, \"last_date\": \"1221\", \"minutes_left\": 25}\n"
+            "]\n");
+}
+
+TEST_F(ReadingTest, AnEmptyPlayerFileListsNobody) {
+  dir.Write("KESTUSER.DAT", "");
+  EXPECT_EQ(Run({"list", "--json"}).out, "[]\n");
+  EXPECT_EQ(Run({"list", "--csv"}).out,
+            "place,number,name,bank,hands_played,hands_won,winning_average,games,last_date,minutes_left\r\n");
+}
+
+TEST_F(ReadingTest, ShowGivesTheWholeRecordAndTheChallengesInWords) {
+  EXPECT_EQ(Run({"show", "ann lee"}).out,
+            "Player #1: Ann Lee\n"
+            "  bank                500.00\n"
+            "  minutes left        25\n"
+            "  last date           1221\n"
+            "  games               3\n"
+            "  hands played        10\n"
+            "  hands won           4\n"
+            "  winning average     0.400\n"
+            "  largest win         40.00\n"
+            "  largest loss        12.50\n"
+            "  challenge earnings  -7.00\n"
+            "  reserved byte       0\n"
+            "  record              1 of 3 in the file\n"
+            "Challenges:\n"
+            "  challenged Bob \"B\\\" ←]0;X• ä for 50.00, points 0 to 0: waiting for the challengee's answer, not seen yet\n"
+            "  challenged by Cy, Young for 30.00, points 3 to 4: challengee won, seen by the challengee\n");
+}
+
+TEST_F(ReadingTest, ChallengesInWords) {
+  EXPECT_EQ(Run({"challenges"}).out,
+            "1. Ann Lee (#1) challenged Bob \"B\\\" ←]0;X• ä (#2) for 50.00; points 0 to 0; waiting for the "
+            "challengee's answer, not seen yet\n"
+            "2. Cy, Young (#4) challenged Ann Lee (#1) for 30.00; points 3 to 4; challengee won, seen by the challengee\n"
+            "3. Bob \"B\\\" ←]0;X• ä (#2) challenged (no such player) (#7) for 5.00; points 0 to 0; tied, seen by both: "
+            "finished\n");
+}
+
+TEST_F(ReadingTest, ShowOfNobodyIsNotFound) {
+  for (const char* who : {"Ann", "#9", "#x", "Dee Dee"}) {
+    SCOPED_TRACE(who);
+    const AdminResult run = RunAdminIn(dir, {"show", who});
+    EXPECT_EQ(run.status, kNotFound);
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+TEST_F(ReadingTest, TwoPlayersOfOneNameInOtherCaseAreNamedByNumber) {
+  dir.Write("KESTUSER.DAT", PlayerBytes({{1, "Ann Lee", 500}, {2, "ANN LEE", 10}}));
+  EXPECT_EQ(Run({"show", "ANN LEE"}).out.substr(0, 19), "Player #2: ANN LEE\n");
+  const AdminResult ambiguous = RunAdminIn(dir, {"show", "ann lee"});
+  EXPECT_EQ(ambiguous.status, kNotFound);
+  EXPECT_EQ(ambiguous.err, "kestrine-admin: 2 players are named \"ann lee\": name one by its number (#N)\n");
+}
+
+}  // namespace
+}  // namespace kestrine::admin
