@@ -146,7 +146,7 @@ std::string HelpText() {
          "\n"
          "Exit status: 0 done (check: sound), 1 check found problems, 2 a file cannot be read\n"
          "or written, 3 the game is in use, 4 no such player, 5 not confirmed, 6 wrong command\n"
-         "line or value, 7 not built.\n";
+         "line or value.\n";
 }
 
 }  // namespace kestrine::admin

@@ -1,10 +1,27 @@
-// bulletin: the score bulletins, which come from a library of their own not yet part of
-// this program.
+// bulletin: today's top players as the three score bulletins, for the BBS's bulletin menu
+// and its web page; run from the BBS's nightly event or cron.
 #include "admin/commands.h"
 #include "admin/exit_status.h"
+#include "bulletin/bulletins.h"
+#include "common/door_config.h"
 
 namespace kestrine::admin {
 
-int RunBulletin(AdminRun& run) { return Complain(run, kNotBuilt, "bulletin: not built into this kestrine-admin"); }
+int RunBulletin(AdminRun& run) {
+  int status = kDone;
+  const std::optional<OpenFiles> files = Open(run, Use::Read, false, status);
+  if (!files) return status;
+  FileError error;
+  const std::optional<DoorConfig> config = ReadDoorConfig(run.args.dir, &error);
+  if (!config) return Complain(run, kCannotRead, "cannot read the BBS's name: " + error.Text());
+  const bulletin::Bulletins drawn =
+      bulletin::DrawBulletins(files->players.table, run.args.top, config->bbsName, run.io.clock.Now());
+  const std::filesystem::path out = run.args.outDir.value_or(run.args.dir);
+  if (FileError failed = bulletin::WriteBulletins(out, drawn)) return ChangeFailed(run, failed);
+  for (std::string_view name : {bulletin::kAnsiFileName, bulletin::kAsciiFileName, bulletin::kHtmlFileName}) {
+    run.io.out << "wrote " << (out / name).string() << "\n";
+  }
+  return kDone;
+}
 
 }  // namespace kestrine::admin

@@ -10,7 +10,6 @@ enum ExitStatus : int {
   kNotFound = 4,       // no player carries that name or number
   kNotConfirmed = 5,   // a destructive command was not confirmed
   kUsage = 6,          // the command line or a value on it is wrong
-  kNotBuilt = 7,       // the subcommand exists but is not part of this build
 };
 
 }  // namespace kestrine::admin

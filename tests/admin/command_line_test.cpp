@@ -39,8 +39,7 @@ std::vector<LineCase> LineCases() {
       {"SetWithoutAValue", {"set", "Ann Lee"}, kUsage, "kestrine-admin: set needs a player and FIELD=VALUE"},
       {"TooManyOperands", {"delete", "Ann", "Bob"}, kUsage, "kestrine-admin: too many operands for delete: \"Bob\""},
       {"DirWithoutAValue", {"list", "-d"}, kUsage, "kestrine-admin: -d needs a value"},
-      {"BulletinIsNotBuiltYet", {"bulletin", "--top", "5"}, kNotBuilt,
-       "kestrine-admin: bulletin: not built into this kestrine-admin"},
+      {"BulletinTopOutOfRange", {"bulletin", "--top", "0"}, kUsage, "kestrine-admin: --top takes a number from 1 to 1999"},
       {"AMissingDirectoryCannotBeRead", {"-d", "/nonexistent/door", "list"}, kCannotRead, ""},
   };
 }

@@ -9,6 +9,11 @@
 #include "admin/exit_status.h"
 #include "tests/admin/admin_rig.h"
 
+#include <filesystem>
+
+#include "bulletin/bulletins.h"
+#include "door/players/player_file.h"
+
 namespace kestrine::admin {
 namespace {
 
@@ -133,6 +138,43 @@ TEST_F(ReadingTest, TwoPlayersOfOneNameInOtherCaseAreNamedByNumber) {
   const AdminResult ambiguous = RunAdminIn(dir, {"show", "ann lee"});
   EXPECT_EQ(ambiguous.status, kNotFound);
   EXPECT_EQ(ambiguous.err, "kestrine-admin: 2 players are named \"ann lee\": name one by its number (#N)\n");
+}
+
+}  // namespace
+}  // namespace kestrine::admin
+
+namespace kestrine::admin {
+namespace {
+
+using namespace kestrine::admin::testing;
+using kestrine::testing::BbsDirectory;
+
+// bulletin writes the library's three files from the player file as it is, and changes nothing.
+TEST(BulletinCommand, WritesTheThreeBulletinsOfThePlayersIntoTheOutDirectory) {
+  BbsDirectory dir;
+  const std::string players = PlayerBytes({{1, "Ann Lee", 500, 10, 4, 3}, {2, "Bob Ray", 900, 20, 15, 9}});
+  dir.Write("KESTUSER.DAT", players);
+  std::filesystem::create_directory(dir.path() / "bulletins");
+  const AdminResult result = RunAdminIn(dir, {"bulletin", "--top", "5", "--out", (dir.path() / "bulletins").string()});
+  ASSERT_EQ(result.status, kDone) << result.err;
+  FixedClock clock;
+  const bulletin::Bulletins expected =
+      bulletin::DrawBulletins(players::DecodePlayerFile(players), 5, dir.BbsName(), clock.Now());
+  EXPECT_EQ(dir.Read("bulletins/kestrine.ans"), expected.ansi);
+  EXPECT_EQ(dir.Read("bulletins/kestrine.asc"), expected.ascii);
+  EXPECT_EQ(dir.Read("bulletins/kestrine.html"), expected.html);
+  EXPECT_NE(expected.ascii.find("Bob Ray"), std::string::npos);
+  EXPECT_EQ(result.out, "wrote " + (dir.path() / "bulletins" / "kestrine.ans").string() + "\nwrote " +
+                            (dir.path() / "bulletins" / "kestrine.asc").string() + "\nwrote " +
+                            (dir.path() / "bulletins" / "kestrine.html").string() + "\n");
+  EXPECT_EQ(dir.Read("KESTUSER.DAT"), players);
+}
+
+TEST(BulletinCommand, AnOutDirectoryThatCannotBeWrittenIsAFailure) {
+  BbsDirectory dir;
+  const AdminResult result = RunAdminIn(dir, {"bulletin", "--out", (dir.path() / "missing").string()});
+  EXPECT_EQ(result.status, kCannotRead);
+  EXPECT_NE(result.err.find("missing"), std::string::npos) << result.err;
 }
 
 }  // namespace
