@@ -11,9 +11,9 @@ int Complain(AdminRun& run, int status, const std::string& message) {
   return status;
 }
 
-std::optional<GameGuard> HoldOrComplain(AdminRun& run, int& status) {
+std::optional<GameGuard> HoldOrComplain(AdminRun& run, bool forChange, int& status) {
   GuardRefusal refusal;
-  std::optional<GameGuard> guard = HoldTheGame(run.args.dir, run.io.clock, refusal);
+  std::optional<GameGuard> guard = HoldTheGame(run.args.dir, run.io.clock, forChange, refusal);
   if (guard) return guard;
   if (refusal.inUse) {
     status = Complain(run, kGameInUse, "the game is in use (a call is playing); nothing was done, try again later");
@@ -40,7 +40,7 @@ bool FinishKilledStep(AdminRun& run) {
 
 std::optional<OpenFiles> Open(AdminRun& run, Use use, bool withChallenges, int& status) {
   OpenFiles files;
-  files.guard = HoldOrComplain(run, status);
+  files.guard = HoldOrComplain(run, use == Use::Change, status);
   if (!files.guard) return std::nullopt;
   status = kCannotRead;
   if (use == Use::Change && !FinishKilledStep(run)) return std::nullopt;

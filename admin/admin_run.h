@@ -19,8 +19,9 @@ struct AdminRun {
 // "kestrine-admin: message" on the error stream; returns status.
 int Complain(AdminRun& run, int status, const std::string& message);
 
-// HoldTheGame, or no value after saying why (status kGameInUse or kCannotRead).
-std::optional<GameGuard> HoldOrComplain(AdminRun& run, int& status);
+// HoldTheGame (forChange: the calls kept out too), or no value after saying why (status
+// kGameInUse or kCannotRead).
+std::optional<GameGuard> HoldOrComplain(AdminRun& run, bool forChange, int& status);
 
 // Before a change: the writes of a call killed in the middle of a challenge step are made
 // first, as the door makes them, or the next call would make them over this change. False

@@ -54,7 +54,7 @@ int Repair(AdminRun& run, const CheckReport& report) {
 
 int RunCheck(AdminRun& run) {
   int status = kDone;
-  const std::optional<GameGuard> guard = HoldOrComplain(run, status);
+  const std::optional<GameGuard> guard = HoldOrComplain(run, run.args.repair, status);
   if (!guard) return status;
   if (run.args.repair && !FinishKilledStep(run)) return kCannotRead;
   const CheckReport report = CheckFiles(run.args.dir);

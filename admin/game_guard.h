@@ -7,6 +7,7 @@
 
 #include "common/clock.h"
 #include "common/file_error.h"
+#include "door/players/call_marks.h"
 #include "door/players/player_file_lock.h"
 
 namespace kestrine::admin {
@@ -14,12 +15,16 @@ namespace kestrine::admin {
 // How long a call in progress is waited for before the game is said to be in use.
 inline constexpr int kGameWaitMs = players::kLockWaitMs;
 
-// Held while it lives: no call starts, and none is in progress.
+// Held while it lives: no call reads or replaces a file; for a change, also no call is in
+// progress and none starts (every node plays at once, each holding the lock only for a
+// moment, so the lock alone would let a change fall between two saves of one call).
 class GameGuard {
  public:
-  explicit GameGuard(players::PlayerFileLock lock) : lock_(std::move(lock)) {}
+  GameGuard(std::optional<players::GameQuiet> quiet, players::PlayerFileLock lock)
+      : quiet_(std::move(quiet)), lock_(std::move(lock)) {}
 
  private:
+  std::optional<players::GameQuiet> quiet_;
   players::PlayerFileLock lock_;
 };
 
@@ -28,8 +33,11 @@ struct GuardRefusal {
   FileError error;     // or the guard itself cannot be made (then the files cannot be guarded)
 };
 
-// Takes the door's own lock on the data directory's player file, waiting up to kGameWaitMs
-// on the clock for a call to end. No value, and why in refusal, when it cannot be had.
-std::optional<GameGuard> HoldTheGame(const std::filesystem::path& dir, Clock& clock, GuardRefusal& refusal);
+// Takes the door's own lock on the data directory's player file, and for a change first the
+// calls' marks (players::GameQuiet), waiting up to kGameWaitMs on the clock for each: for a
+// call's read or save to end, and for a change, for every call to end. No value, and why in
+// refusal, when it cannot be had.
+std::optional<GameGuard> HoldTheGame(const std::filesystem::path& dir, Clock& clock, bool forChange,
+                                     GuardRefusal& refusal);
 
 }  // namespace kestrine::admin

@@ -2,6 +2,7 @@
 // kestrine-admin run in the test's own process on a door directory laid out from the sample
 // files, with the players and challenges a test gives, at a fixed moment (so backups have
 // known names), its output captured.
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <sstream>
@@ -110,6 +111,16 @@ inline AdminResult RunAdminIn(const kestrine::testing::BbsDirectory& dir, std::v
   result.out = out.str();
   result.err = err.str();
   return result;
+}
+
+// The names of a directory after a run: the door's lock file is there too, and after a
+// change (which keeps every call out) the calls' marks.
+inline void AddLockFiles(std::vector<std::string>& names, bool change = true) {
+  for (const char* made : {"kestcall.lck", "kestuser.lck"}) {
+    if (!change && std::string_view(made) == "kestcall.lck") continue;
+    if (std::find(names.begin(), names.end(), made) == names.end()) names.push_back(made);
+  }
+  std::sort(names.begin(), names.end());
 }
 
 inline std::string Backup(const char* file) { return std::string(file) + "." + kBackupStamp + ".bak"; }

@@ -125,10 +125,7 @@ TEST_P(ChangeTest, LeavesTheFilesAndBackupsExpected) {
     EXPECT_EQ(dir.Read(backup), backup.starts_with("KESTUSER") ? c.players : c.challenges) << backup;
     EXPECT_NE(run.out.find(backup), std::string::npos) << run.out;
   }
-  if (std::find(expectedNames.begin(), expectedNames.end(), "kestuser.lck") == expectedNames.end()) {
-    expectedNames.push_back("kestuser.lck");  // the door's own lock file, made by the first lock
-  }
-  std::sort(expectedNames.begin(), expectedNames.end());
+  AddLockFiles(expectedNames);
   EXPECT_EQ(dir.Names(), expectedNames);
 }
 

@@ -38,6 +38,12 @@ TEST(GameInUse, AChangeDuringACallIsRefusedAndTheFilesStayAsTheyWere) {
   EXPECT_EQ(dir.Read("KESTCHAL.POK"), challenges);
   EXPECT_EQ(dir.Names(), names);
 
+  // A read waits only for a save in progress: the caller playing now is listed (a new
+  // caller's record is saved at his sign-on).
+  const PipedRun list = RunPiped(KESTRINE_ADMIN_BINARY, {dir.path(), {"list"}, std::chrono::seconds(30)});
+  EXPECT_EQ(list.exitCode, kDone) << list.output;
+  EXPECT_NE(list.output.find("Ann Lee"), std::string::npos) << list.output;
+
   // Once the call has ended, the same change goes through.
   ASSERT_TRUE(QuitFromMainMenu(door));
   const PipedRun after = RunPiped(KESTRINE_ADMIN_BINARY, {dir.path(), {"set", "Bob Ray", "bank=1"}});

@@ -80,8 +80,7 @@ TEST(OddFiles, AFifoInPlaceOfADataFileIsRefusedAndLeftAlone) {
     EXPECT_NE(run.err.find("not a regular file"), std::string::npos) << run.err;
     EXPECT_TRUE(fs::is_fifo(dir.path() / c.file));
     std::vector<std::string> expected = names;
-    if (std::find(expected.begin(), expected.end(), "kestuser.lck") == expected.end()) expected.push_back("kestuser.lck");
-    std::sort(expected.begin(), expected.end());
+    AddLockFiles(expected, c.args.front() == "set" || c.args.front() == "delete");
     EXPECT_EQ(dir.Names(), expected);
   }
 }
