@@ -57,7 +57,12 @@ bool StillWaiting(const ChallengeRecord& onFile, const ChallengeRecord& asRead) 
 
 void SettleOnDisk(ChallengeContext& context, ChallengeFile& file, const ChallengeRecord& record,
                   const ChallengeRecord& asRead, const players::PlayerTable& playersBefore) {
-  const players::FilesLock::Hold hold = context.holdFiles();
+  const std::optional<players::FilesLock::Hold> hold = context.holdFiles();
+  if (!hold) {
+    context.players = playersBefore;
+    context.log("the answer to a challenge could not be saved (the lock was not obtained); the challenge waits again");
+    return;
+  }
   if (!file.FindLastAgain([&asRead](const ChallengeRecord& onFile) { return StillWaiting(onFile, asRead); })) {
     // Only its challengee answers a challenge, so this is a file edited meanwhile; what the
     // file says stands, and nothing of the answer is kept.

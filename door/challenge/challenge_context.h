@@ -4,6 +4,7 @@
 // redraws that belong to the main screen.
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "common/file_error.h"
@@ -41,8 +42,9 @@ struct ChallengeContext {
   std::function<void(const std::string&)> log;
   // Holds the lock on the shared files (players::FilesLock) for one step: every read and
   // write of the challenge file, and the save of the players in the same step, are made
-  // under it. Never returns without it: a call that cannot have it ends.
-  std::function<players::FilesLock::Hold()> holdFiles;
+  // under it. No value when another node holds it longer than a call waits (logged): the
+  // step is then not made, as when a save fails, and the call goes on.
+  std::function<std::optional<players::FilesLock::Hold>()> holdFiles;
   // Reads the player file again, this call's unsaved changes kept, so that the lists show
   // the other nodes' play.
   std::function<void()> readPlayersAgain;

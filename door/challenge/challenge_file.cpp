@@ -132,7 +132,9 @@ ChallengeFile OpenChallengeFileOrStop(ChallengeContext& context) {
   FileError error;
   std::optional<ChallengeFile> file;
   {
-    const players::FilesLock::Hold hold = context.holdFiles();
+    // Read unlocked when the lock cannot be had: what is read may be a moment old, no more,
+    // and every write finds its record again under the lock.
+    const std::optional<players::FilesLock::Hold> hold = context.holdFiles();
     file = ChallengeFile::Open(context.dataDir, &error);
   }
   if (!file) {

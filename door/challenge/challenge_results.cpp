@@ -39,7 +39,9 @@ constexpr int kPointsRow = 8;
 // The record as it was shown, with its new status: written only when no other node changed
 // it meanwhile (the challengee's answer is never overwritten with an older view).
 void MarkSeen(ChallengeContext& context, ChallengeFile& file, ChallengeRecord& record, uint8_t status) {
-  const players::FilesLock::Hold hold = context.holdFiles();
+  const std::optional<players::FilesLock::Hold> hold = context.holdFiles();
+  // Unmarked, the result shows as new again next time: nothing else depends on the mark.
+  if (!hold) return;
   const ChallengeRecordBytes shown = EncodeChallengeRecord(record);
   if (!file.FindLastAgain([&shown](const ChallengeRecord& onFile) { return EncodeChallengeRecord(onFile) == shown; })) {
     return;

@@ -85,9 +85,9 @@ void IssueChallenge(ChallengeContext& context) {
   bool issued = false;
   {
     // Appended where the file ends now, whatever the other nodes appended meanwhile.
-    const players::FilesLock::Hold hold = context.holdFiles();
-    file.Reload();
-    if (file.RecordCount() < kMaxChallengeRecords) {
+    const std::optional<players::FilesLock::Hold> hold = context.holdFiles();
+    if (hold) file.Reload();
+    if (hold && file.RecordCount() < kMaxChallengeRecords) {
       const StepJournal journal(context, file, file.RecordCount(), record);
       issued = context.savePlayers() && file.Append(record);
     }

@@ -4,6 +4,7 @@
 // While the step runs, a journal (common/file_journal.h) beside the player file's real
 // location holds both writes; a call that finds it there finishes what a killed call began.
 #include <filesystem>
+#include <optional>
 
 #include "door/challenge/challenge_context.h"
 #include "door/challenge/challenge_file.h"
@@ -18,7 +19,8 @@ inline constexpr const char* kStepJournalName = "KESTSTEP.JNL";
 std::filesystem::path StepJournalPath(const std::filesystem::path& dataDir);
 
 // Held while the step makes its two writes, in whichever order, with the files' lock held
-// all that time, so that no other node sees the journal of a step that is still being made.
+// all that time (the step takes it first, around the journal), so that no other node sees
+// the journal of a step that is still being made.
 // Made, it writes the journal:
 // record at recordNumber of the challenge file, and the player file as the context's
 // playerFileBytes gives it. Gone, it flushes the record to disk and removes the journal;
@@ -32,7 +34,7 @@ class StepJournal {
   StepJournal& operator=(const StepJournal&) = delete;
 
  private:
-  players::FilesLock::Hold hold_;
+  std::optional<players::FilesLock::Hold> hold_;
   ChallengeContext& context_;
   ChallengeFile& file_;
   std::filesystem::path journal_;

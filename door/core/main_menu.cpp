@@ -41,8 +41,8 @@ challenge::ChallengeContext MakeChallengeContext(CallState& state) {
       [&state](const std::string& line) { state.log.Write(line); },
       [&state] {
         std::optional<players::FilesLock::Hold> hold = state.filesLock.Take();
-        if (!hold) ShowFilesBusy(state);
-        return std::move(*hold);
+        if (!hold) state.log.Write("lock not obtained: the game's files are held on another line; the step is not made");
+        return hold;
       },
       [&state] { ReadPlayersAgain(state); },
   };

@@ -24,8 +24,9 @@ std::string PlayerFileBytes(CallState& state);
 // the table changed, the status panel shows the caller's bank and place as they are now.
 void ReadPlayersAgain(CallState& state);
 
-// The lock could not be obtained for a step of the call: told and logged as a game in use
-// on another line, and the call ends without touching a file.
+// The lock could not be obtained at the player lookup: told and logged as a game in use on
+// another line, and the call ends without touching a file. (Later in a call, a step that
+// cannot have the lock is not made, as when a save fails, and the call goes on.)
 [[noreturn]] void ShowFilesBusy(CallState& state);
 
 

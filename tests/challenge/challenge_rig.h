@@ -200,7 +200,7 @@ class ChallengeRig {
       },
       [this] { return players::EncodePlayerFile(table); },
       [this](const std::string& entry) { logged.push_back(entry); },
-      [this] { return *filesLock.Take(); },
+      [this] { return filesLock.Take(); },
       {},
   };
 };

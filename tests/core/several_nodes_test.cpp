@@ -1,11 +1,13 @@
 // Whole calls while another node of the BBS saves the shared files: what that node saved is
 // kept, this call's own changes are added to it, and the lists show its players.
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "door/players/player_file_lock.h"
 #include "tests/players/player_fixtures.h"
 #include "tests/support/call_rig.h"
 
@@ -87,6 +89,32 @@ TEST_F(AnotherNode, TheTopWinnersListShowsWhatItSaved) {
   // The status panel shows the money the other node paid him, and his new place.
   EXPECT_NE(shown.RowText(6).find("Ranking :# 2    of  3"), std::string::npos);
   EXPECT_NE(shown.RowText(7).find("Bank    :$        700.00"), std::string::npos);
+}
+
+// A node stuck in the middle of a save holds the lock past every wait: the step that needs
+// it is not made, and the call goes on and saves once the lock is free again.
+TEST_F(AnotherNode, AStuckPeerCostsTheStepThatNeedsTheLockNotTheCall) {
+  rig.SignOnKnownCaller();
+  std::optional<players::PlayerFileLock> stuck;
+  rig.line.AddStep(0, [&] { stuck = players::PlayerFileLock::TryAcquire(rig.dir.path(), rig.clock, 0); });
+  rig.Caller("+");   // the challenge menu
+  rig.Caller("\r");  // its results list: the challenge file is read without the lock
+  rig.Caller("\r");
+  rig.line.AddStep(0, [&] {
+    ASSERT_TRUE(stuck.has_value());
+    stuck.reset();
+  });
+  rig.Caller("q");
+  rig.Caller("QY\r");
+  EXPECT_EQ(rig.Run(), 0);
+  EXPECT_EQ(rig.Sent().find("another line"), std::string::npos);
+  const std::vector<PlayerRecord> saved = rig.SavedPlayers();
+  ASSERT_EQ(saved.size(), 2u);
+  const PlayerRecord& john = saved[0].number == 1 ? saved[0] : saved[1];
+  EXPECT_EQ(john.gamesPlayed, 4) << "the call's own progress is saved at its end";
+  bool logged = false;
+  for (const std::string& line : rig.LogEvents()) logged = logged || line.find("lock not obtained") != std::string::npos;
+  EXPECT_TRUE(logged);
 }
 
 }  // namespace
