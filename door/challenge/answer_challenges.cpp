@@ -48,8 +48,23 @@ char Answer(terminal::Terminal& t, const ChallengeRecord& record, const players:
 // saved (a full disk), the record is written back as it was read and the players of the call
 // put back as they were before the answer: the files go on agreeing, the challenge waits
 // again, and no later save can pay out what the record no longer holds.
+// The same challenge, still waiting for its challengee: no other node has answered it.
+bool StillWaiting(const ChallengeRecord& onFile, const ChallengeRecord& asRead) {
+  return onFile.challengee == asRead.challengee && onFile.challenger == asRead.challenger &&
+         onFile.stake == asRead.stake && onFile.challengerPoints == asRead.challengerPoints &&
+         IsWaitingFor(onFile, asRead.challengee);
+}
+
 void SettleOnDisk(ChallengeContext& context, ChallengeFile& file, const ChallengeRecord& record,
                   const ChallengeRecord& asRead, const players::PlayerTable& playersBefore) {
+  const players::FilesLock::Hold hold = context.holdFiles();
+  if (!file.FindLastAgain([&asRead](const ChallengeRecord& onFile) { return StillWaiting(onFile, asRead); })) {
+    // Only its challengee answers a challenge, so this is a file edited meanwhile; what the
+    // file says stands, and nothing of the answer is kept.
+    context.players = playersBefore;
+    context.log("the challenge answered is no longer waiting in the challenge file; the answer is not kept");
+    return;
+  }
   const StepJournal journal(context, file, file.LastReadNumber(), record);
   file.RewriteLast(record);
   if (context.savePlayers()) return;

@@ -8,6 +8,7 @@
 
 #include "common/file_error.h"
 #include "common/real48.h"
+#include "door/players/files_lock.h"
 #include "door/players/player_table.h"
 #include "door/poker/table.h"
 #include "door/screens/watchdog.h"
@@ -38,6 +39,13 @@ struct ChallengeContext {
   std::function<std::string()> playerFileBytes;
   // Adds a line to the door's log.
   std::function<void(const std::string&)> log;
+  // Holds the lock on the shared files (players::FilesLock) for one step: every read and
+  // write of the challenge file, and the save of the players in the same step, are made
+  // under it. Never returns without it: a call that cannot have it ends.
+  std::function<players::FilesLock::Hold()> holdFiles;
+  // Reads the player file again, this call's unsaved changes kept, so that the lists show
+  // the other nodes' play.
+  std::function<void()> readPlayersAgain;
 };
 
 }  // namespace kestrine::challenge

@@ -35,10 +35,44 @@ off_t FileLength(int fd) {
 
 }  // namespace
 
-std::optional<ChallengeFile> ChallengeFile::Open(const std::filesystem::path& dataDir, FileError* error) {
-  UniqueFd fd = OpenReadWrite(FindDosFile(dataDir, kChallengeFileName), error);
+std::optional<ChallengeFile> ChallengeFile::Open(const std::filesystem::path& dataDir, FileError* error,
+                                                 players::FilesLock* lock) {
+  std::optional<players::FilesLock::Hold> hold;
+  // Read unlocked when the lock cannot be had: what is read may be a moment old, no more.
+  if (lock != nullptr) hold = lock->Take();
+  const std::filesystem::path path = FindDosFile(dataDir, kChallengeFileName);
+  UniqueFd fd = OpenReadWrite(path, error);
   if (!fd) return std::nullopt;
-  return ChallengeFile(std::move(fd));
+  ChallengeFile file(std::move(fd), path);
+  file.Load();
+  return file;
+}
+
+void ChallengeFile::Reload() {
+  // Another node's end of call may have put a new file in the old one's place.
+  UniqueFd fd = OpenReadWrite(path_, nullptr);
+  if (fd) fd_ = std::move(fd);
+  if (fd_) Load();
+}
+
+ChallengeRecord ChallengeFile::RecordAt(int recordNumber) const {
+  return DecodeChallengeRecord(
+      reinterpret_cast<const uint8_t*>(records_.data() + static_cast<std::size_t>(recordNumber) * kChallengeRecordSize));
+}
+
+bool ChallengeFile::FindLastAgain(const std::function<bool(const ChallengeRecord&)>& same) {
+  if (next_ == 0) return false;
+  Reload();
+  const int count = static_cast<int>(records_.size() / kChallengeRecordSize);
+  if (next_ - 1 < count && same(RecordAt(next_ - 1))) return true;
+  // Rewrites only drop finished records, so it can only have moved towards the start.
+  for (int at = 0; at < count; ++at) {
+    if (same(RecordAt(at))) {
+      next_ = at + 1;
+      return true;
+    }
+  }
+  return false;
 }
 
 void ChallengeFile::Close() { fd_.reset(); }
@@ -56,14 +90,12 @@ int ChallengeFile::RecordCount() const {
 
 // The whole records, in one read: a file of 32767 of them was otherwise 65536 system calls.
 void ChallengeFile::Load() {
-  loaded_ = true;
   records_.resize(static_cast<std::size_t>(RecordCount()) * kChallengeRecordSize);
   if (ReadAllAt(fd_.get(), records_.data(), records_.size(), 0) != 0) records_.clear();
 }
 
 bool ChallengeFile::ReadNext(ChallengeRecord& record) {
   if (!fd_ || next_ >= kMaxChallengeRecords) return false;
-  if (!loaded_) Load();
   const std::size_t at = static_cast<std::size_t>(next_) * kChallengeRecordSize;
   if (at + kChallengeRecordSize > records_.size()) return false;
   record = DecodeChallengeRecord(reinterpret_cast<const uint8_t*>(records_.data() + at));
@@ -75,7 +107,6 @@ void ChallengeFile::WriteAt(int recordNumber, const ChallengeRecord& record) {
   ChallengeRecordBytes bytes = EncodeChallengeRecord(record);
   // Errors on this file after opening are not reported.
   (void)WriteAllAt(fd_.get(), bytes.data(), bytes.size(), recordNumber * kRecordSize);
-  if (!loaded_) return;
   const std::size_t at = static_cast<std::size_t>(recordNumber) * kChallengeRecordSize;
   if (at + kChallengeRecordSize <= records_.size()) {
     records_.replace(at, kChallengeRecordSize, reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -99,7 +130,11 @@ bool ChallengeFile::Append(const ChallengeRecord& record) {
 
 ChallengeFile OpenChallengeFileOrStop(ChallengeContext& context) {
   FileError error;
-  std::optional<ChallengeFile> file = ChallengeFile::Open(context.dataDir, &error);
+  std::optional<ChallengeFile> file;
+  {
+    const players::FilesLock::Hold hold = context.holdFiles();
+    file = ChallengeFile::Open(context.dataDir, &error);
+  }
   if (!file) {
     context.stopForMissingFile(error);
     // A stop that returned would leave the screens without their file: end the program.

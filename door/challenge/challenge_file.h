@@ -1,9 +1,13 @@
 #pragma once
 // The challenge file: ChallengeRecords back to back, record 0 first, no header. Screens work
-// through one open handle: sequential reads (the whole file is read at the first, in one
-// read), the record just read rewritten in place, and appends. The door never creates the file; the end of each call rewrites it without the
-// finished challenges.
+// through one handle: the whole file read in one read when it is opened, then sequential
+// reads of those records, the record just read found again and rewritten in place, and
+// appends. Several nodes share the file: the end of each call replaces it without the
+// finished challenges, so every write goes through the file as it is at that moment, under
+// the files' lock (players::FilesLock), never through what an older handle had open. The
+// door never creates the file.
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +16,7 @@
 #include "common/file_error.h"
 #include "common/unique_fd.h"
 #include "door/challenge/challenge_record.h"
+#include "door/players/files_lock.h"
 
 namespace kestrine::challenge {
 
@@ -25,15 +30,25 @@ inline constexpr int kMaxChallengeRecords = 32767;
 class ChallengeFile {
  public:
   // The challenge file of the data directory (its name in any case), for reading and
-  // writing; nothing when it cannot be opened, and then why in error when one is given.
-  static std::optional<ChallengeFile> Open(const std::filesystem::path& dataDir, FileError* error = nullptr);
+  // writing, its records read (under lock, when one is given); nothing when it cannot be
+  // opened, and then why in error when one is given.
+  static std::optional<ChallengeFile> Open(const std::filesystem::path& dataDir, FileError* error = nullptr,
+                                           players::FilesLock* lock = nullptr);
 
   // The next record, from record 0 on; false at the end of the file.
   bool ReadNext(ChallengeRecord& record);
-  // Writes the whole record over the one ReadNext returned last, whose number this is
-  // (-1 before the first).
+  // Under the files' lock: reads the file again as the other nodes left it and finds the
+  // record ReadNext returned last, which is the one that same accepts: at its place, or
+  // where another call's rewrite moved it (the first that same accepts). ReadNext goes on
+  // after it. False, and the record is nobody's to write, when the file holds no such record.
+  bool FindLastAgain(const std::function<bool(const ChallengeRecord&)>& same);
+  // Writes the whole record over the one ReadNext returned (or FindLastAgain found) last,
+  // whose number this is (-1 before the first).
   void RewriteLast(const ChallengeRecord& record);
   int LastReadNumber() const { return next_ - 1; }
+  // Under the files' lock: reads the file again, so that RecordCount and Append go by the
+  // file as it is now.
+  void Reload();
   // Writes the record after the last one; false when the file already holds the most records.
   bool Append(const ChallengeRecord& record);
   int RecordCount() const;
@@ -42,15 +57,16 @@ class ChallengeFile {
   void Close();
 
  private:
-  explicit ChallengeFile(UniqueFd fd) : fd_(std::move(fd)) {}
+  ChallengeFile(UniqueFd fd, std::filesystem::path path) : fd_(std::move(fd)), path_(std::move(path)) {}
   void WriteAt(int recordNumber, const ChallengeRecord& record);
   void Load();
+  ChallengeRecord RecordAt(int recordNumber) const;
 
   UniqueFd fd_;
+  std::filesystem::path path_;
   int next_ = 0;  // the record number ReadNext reads
-  // The records as the first ReadNext found them, with this handle's own writes since.
+  // The records as the last reading found them, with this handle's own writes since.
   std::string records_;
-  bool loaded_ = false;
 };
 
 

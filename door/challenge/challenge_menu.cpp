@@ -9,6 +9,12 @@
 namespace kestrine::challenge {
 
 void RunChallengeItem(ChallengeContext& context, screens::ChallengeItem item) {
+  using screens::ChallengeItem;
+  // The lists show the players as the other nodes left them.
+  if (item == ChallengeItem::ListUsers || item == ChallengeItem::UserStats || item == ChallengeItem::SearchName ||
+      item == ChallengeItem::ChallengeUser) {
+    if (context.readPlayersAgain) context.readPlayersAgain();
+  }
   switch (item) {
     case screens::ChallengeItem::ListUsers: ListPlayers(context); break;
     case screens::ChallengeItem::Results: ShowChallengeResults(context); break;

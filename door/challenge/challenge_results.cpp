@@ -36,9 +36,22 @@ constexpr int kOwnPointsColumn = 40;
 constexpr int kOpponentPointsColumn = 61;
 constexpr int kPointsRow = 8;
 
+// The record as it was shown, with its new status: written only when no other node changed
+// it meanwhile (the challengee's answer is never overwritten with an older view).
+void MarkSeen(ChallengeContext& context, ChallengeFile& file, ChallengeRecord& record, uint8_t status) {
+  const players::FilesLock::Hold hold = context.holdFiles();
+  const ChallengeRecordBytes shown = EncodeChallengeRecord(record);
+  if (!file.FindLastAgain([&shown](const ChallengeRecord& onFile) { return EncodeChallengeRecord(onFile) == shown; })) {
+    return;
+  }
+  record.status = status;
+  file.RewriteLast(record);
+}
+
 // One record's view; false when the caller chose to stop the list.
-bool ShowRecord(terminal::Terminal& t, const players::PlayerTable& table, ChallengeFile& file,
-                ChallengeRecord record, int16_t caller) {
+bool ShowRecord(ChallengeContext& context, ChallengeFile& file, ChallengeRecord record, int16_t caller) {
+  terminal::Terminal& t = context.terminal;
+  const players::PlayerTable& table = context.players;
   t.WriteAt(52, 3, "\x1b[1;37;43m" + ZerosAsBlanks(ChallengeName(table, record.challenger)));
   t.WriteAt(52, 4, ZerosAsBlanks(ChallengeName(table, record.challengee)));
   t.WriteAt(53, 5, MoneyText(record.stake, 14));
@@ -51,8 +64,7 @@ bool ShowRecord(terminal::Terminal& t, const players::PlayerTable& table, Challe
 
   if (asChallengee) {
     if (std::optional<ChallengeStatus> seen = status.AfterChallengeeLooks()) {
-      record.status = seen->Encode();
-      file.RewriteLast(record);
+      MarkSeen(context, file, record, seen->Encode());
     }
     t.MoveCursor(kOwnPointsColumn, kPointsRow);
   } else {
@@ -63,8 +75,7 @@ bool ShowRecord(terminal::Terminal& t, const players::PlayerTable& table, Challe
   std::optional<ChallengeOutcome> shown = status.AsChallengeeSees();
   if (asChallenger) {
     if (std::optional<ChallengeStatus> seen = status.AfterChallengerLooks()) {
-      record.status = seen->Encode();
-      file.RewriteLast(record);
+      MarkSeen(context, file, record, seen->Encode());
     }
     shown = status.AsChallengerSees();
     // The challengee's points stay hidden while the challenge waits.
@@ -116,7 +127,7 @@ void ShowChallengeResults(ChallengeContext& context) {
   ChallengeRecord record;
   while (file.ReadNext(record)) {
     if (record.challenger != caller && record.challengee != caller) continue;
-    if (!ShowRecord(t, context.players, file, record, caller)) {
+    if (!ShowRecord(context, file, record, caller)) {
       file.Close();
       context.redrawMenuTitle();
       return;

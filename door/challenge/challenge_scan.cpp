@@ -10,10 +10,10 @@
 namespace kestrine::challenge {
 
 bool ScanWaitingChallenges(terminal::Terminal& terminal, const std::filesystem::path& dataDir,
-                           const players::PlayerTable& table, FileError* error) {
+                           const players::PlayerTable& table, FileError* error, players::FilesLock* lock) {
   terminal.WriteText("\x1b[2J");
   terminal.WriteText("\x1b[1;35m   Checking for any waiting challenges.....\x1b[2B \r");
-  std::optional<ChallengeFile> file = ChallengeFile::Open(dataDir, error);
+  std::optional<ChallengeFile> file = ChallengeFile::Open(dataDir, error, lock);
   if (!file) return false;
   terminal.WriteText("\x1b[3B");
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "common/file_error.h"
+#include "door/players/files_lock.h"
 #include "door/players/player_table.h"
 #include "door/terminal/terminal.h"
 
@@ -14,6 +15,7 @@ namespace kestrine::challenge {
 // follows it.
 [[nodiscard]] bool ScanWaitingChallenges(terminal::Terminal& terminal,
                                          const std::filesystem::path& dataDir,
-                                         const players::PlayerTable& table, FileError* error = nullptr);
+                                         const players::PlayerTable& table, FileError* error = nullptr,
+                                         players::FilesLock* lock = nullptr);
 
 }  // namespace kestrine::challenge

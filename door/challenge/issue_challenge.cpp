@@ -83,9 +83,14 @@ void IssueChallenge(ChallengeContext& context) {
   // step that a crash cannot split. A file that holds all the records it can takes no more,
   // and a bank that cannot be saved issues nothing; the stake then stays with the caller.
   bool issued = false;
-  if (file.RecordCount() < kMaxChallengeRecords) {
-    const StepJournal journal(context, file, file.RecordCount(), record);
-    issued = context.savePlayers() && file.Append(record);
+  {
+    // Appended where the file ends now, whatever the other nodes appended meanwhile.
+    const players::FilesLock::Hold hold = context.holdFiles();
+    file.Reload();
+    if (file.RecordCount() < kMaxChallengeRecords) {
+      const StepJournal journal(context, file, file.RecordCount(), record);
+      issued = context.savePlayers() && file.Append(record);
+    }
   }
   if (issued) {
     held.Commit();

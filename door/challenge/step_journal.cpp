@@ -14,7 +14,7 @@ std::filesystem::path StepJournalPath(const std::filesystem::path& dataDir) {
 }
 
 StepJournal::StepJournal(ChallengeContext& context, ChallengeFile& file, int recordNumber, const ChallengeRecord& record)
-    : context_(context), file_(file), journal_(StepJournalPath(context.dataDir)) {
+    : hold_(context.holdFiles()), context_(context), file_(file), journal_(StepJournalPath(context.dataDir)) {
   const ChallengeRecordBytes bytes = EncodeChallengeRecord(record);
   const std::vector<JournalWrite> writes = {
       {RealPath(FindDosFile(context.dataDir, kChallengeFileName)),

@@ -17,7 +17,9 @@ inline constexpr const char* kStepJournalName = "KESTSTEP.JNL";
 // location, where every node of a BBS that shares the files looks for it.
 std::filesystem::path StepJournalPath(const std::filesystem::path& dataDir);
 
-// Held while the step makes its two writes, in whichever order. Made, it writes the journal:
+// Held while the step makes its two writes, in whichever order, with the files' lock held
+// all that time, so that no other node sees the journal of a step that is still being made.
+// Made, it writes the journal:
 // record at recordNumber of the challenge file, and the player file as the context's
 // playerFileBytes gives it. Gone, it flushes the record to disk and removes the journal;
 // from then on a crash no longer matters to the step. A journal that cannot be written or
@@ -30,6 +32,7 @@ class StepJournal {
   StepJournal& operator=(const StepJournal&) = delete;
 
  private:
+  players::FilesLock::Hold hold_;
   ChallengeContext& context_;
   ChallengeFile& file_;
   std::filesystem::path journal_;

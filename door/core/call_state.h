@@ -9,7 +9,8 @@
 #include "door/core/call_log.h"
 #include "door/core/drop_file.h"
 #include "door/players/player_file.h"
-#include "door/players/player_file_lock.h"
+#include "door/players/call_marks.h"
+#include "door/players/files_lock.h"
 #include "door/players/player_table.h"
 #include "door/poker/table.h"
 #include "door/screens/menu.h"
@@ -20,7 +21,7 @@ namespace kestrine::core {
 
 struct CallState {
   explicit CallState(terminal::Terminal& t, std::filesystem::path directory)
-      : terminal(t), watchdog(t), dataDir(std::move(directory)), log(dataDir, t.clock()) {}
+      : terminal(t), watchdog(t), dataDir(std::move(directory)), log(dataDir, t.clock()), filesLock(dataDir, t.clock()) {}
 
   terminal::Terminal& terminal;
   screens::Watchdog watchdog;  // watches the terminal's key waits for the whole call
@@ -40,7 +41,12 @@ struct CallState {
   std::string todayText;      // today as a player's lastDate holds it
 
   players::PlayerTable players;
-  std::optional<players::PlayerFileLock> playerLock;
+  // The player file as this call last read or wrote it: what the call's own changes are
+  // measured from when a save merges them into the file as the other nodes left it.
+  std::vector<players::PlayerRecord> playersAsRead;
+  int16_t callerNumber = 0;  // the caller's record's number, fixed at sign-on
+  players::FilesLock filesLock;  // taken only around reads and replacements of the files
+  std::optional<players::CallMarks> marks;  // this call, and its player, are playing
   poker::PokerTable poker;
   screens::Menu menu;
 

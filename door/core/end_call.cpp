@@ -5,6 +5,7 @@
 #include "door/terminal/exits.h"
 #include "door/terminal/hangup_signals.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace kestrine::core {
@@ -44,7 +45,13 @@ void EndCall(CallState& state, terminal::EndReason reason) {
   t.WriteAt(20, 16, "\x1b[32m Please hold while I save your record....\r");
   t.Flush();
   FileError failure;
-  if (state.saveOnExit) {
+  // Both files in one hold of the lock, so that no other node's save comes between them.
+  std::optional<players::FilesLock::Hold> hold;
+  if (state.saveOnExit) hold = state.filesLock.Take(&failure);
+  if (state.saveOnExit && !hold) {
+    if (!failure) failure = FileError{EWOULDBLOCK, players::PlayerFileLock::LockPath(state.dataDir)};
+    state.log.Write("could not save: the lock was not obtained (" + failure.Text() + ")");
+  } else if (state.saveOnExit) {
     failure = SavePlayerFile(state);
     FileError rewriteError;
     std::filesystem::path backup;
@@ -63,6 +70,7 @@ void EndCall(CallState& state, terminal::EndReason reason) {
         break;
     }
   }
+  hold.reset();
   if (failure) {
     // A failure is told, not thanked for: the old files stand, and the sysop must know.
     t.WriteAt(10, 20, "\x1b[31m Sorry, your record could not be saved. Please tell the SysOp.");

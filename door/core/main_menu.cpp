@@ -39,6 +39,12 @@ challenge::ChallengeContext MakeChallengeContext(CallState& state) {
       [&state] { return !SavePlayerFile(state); },
       [&state] { return PlayerFileBytes(state); },
       [&state](const std::string& line) { state.log.Write(line); },
+      [&state] {
+        std::optional<players::FilesLock::Hold> hold = state.filesLock.Take();
+        if (!hold) ShowFilesBusy(state);
+        return std::move(*hold);
+      },
+      [&state] { ReadPlayersAgain(state); },
   };
 }
 
@@ -112,10 +118,12 @@ MenuOutcome MainMenuChoice(CallState& s) {
       DrawMenuPanel(t, s.menu, kMainMenuTitle);
       break;
     case MainItem::TopWinners:
+      ReadPlayersAgain(s);
       ShowTopWinners(t, s.players);
       DrawMenuPanel(t, s.menu, kMainMenuTitle);
       break;
     case MainItem::NearRanks:
+      ReadPlayersAgain(s);
       ShowNearRanks(t, s.players);
       DrawMenuPanel(t, s.menu, kMainMenuTitle);
       break;
@@ -123,6 +131,7 @@ MenuOutcome MainMenuChoice(CallState& s) {
       RunChallengeMenu(s);
       break;
     case MainItem::YourStats:
+      ReadPlayersAgain(s);
       ShowYourStats(t, players::StatsOf(s.players, s.players.currentIndex, s.config.startingMoney));
       screens::PressEnterAtPrompt(t);
       RestoreShading(t, "\x1b[0;32;40m");

@@ -7,21 +7,94 @@
 #include "door/challenge/challenge_file.h"
 #include "door/challenge/step_journal.h"
 #include "door/core/end_call.h"
+#include "door/core/hand_back.h"
 #include "door/players/player_file.h"
+#include "door/players/player_merge.h"
+#include "door/players/ranking.h"
+
+#include <cerrno>
 
 namespace kestrine::core {
 
+namespace {
+
+// The file as it is now with this call's changes merged in; no value when it cannot be read.
+std::optional<std::vector<players::PlayerRecord>> MergedPlayers(CallState& state, FileError* error) {
+  players::StoreCallerMinutes(state.players, MinutesToStore(state));
+  std::optional<players::PlayerTable> onDisk = players::LoadPlayers(state.dataDir, error);
+  if (!onDisk) return std::nullopt;
+  return players::MergePlayers(onDisk->players(), state.playersAsRead, state.players.players(), state.callerNumber);
+}
+
+// The call's table takes the merged records, each in its own entry, so that the entries the
+// screens hold (the caller's among them) stay where they are.
+void TakeMerged(CallState& state, const std::vector<players::PlayerRecord>& merged) {
+  std::vector<players::PlayerRecord> records = merged;
+  const std::size_t own = static_cast<std::size_t>(state.players.count());
+  // MergePlayers keeps the call's order first; records it dropped leave the table too.
+  bool sameEntries = records.size() >= own;
+  for (std::size_t i = 0; sameEntries && i < own; ++i) {
+    sameEntries = records[i].number == state.players.players()[i].number;
+  }
+  if (sameEntries && records.size() == own) {
+    for (int i = 1; i <= state.players.count(); ++i) state.players.At(i) = records[static_cast<std::size_t>(i - 1)];
+  } else {
+    state.players = players::PlayerTable(std::move(records));
+    players::RankPlayers(state.players, state.callerKey, players::RankKey::ByBank);
+    players::AppendEndOfList(state.players);
+  }
+  state.playersAsRead = merged;
+}
+
+}  // namespace
+
 FileError SavePlayerFile(CallState& state) {
-  std::filesystem::path backup;
-  const FileError failure = players::SavePlayers(state.dataDir, state.players, MinutesToStore(state), &backup);
-  if (!backup.empty()) state.log.Write("damaged player file (not whole records) kept as " + backup.string());
+  FileError failure;
+  std::optional<players::FilesLock::Hold> hold = state.filesLock.Take(&failure);
+  if (!hold) {
+    if (!failure) failure = FileError{EWOULDBLOCK, players::PlayerFileLock::LockPath(state.dataDir)};
+    state.log.Write("could not save: the lock was not obtained (" + failure.Text() + ")");
+    return failure;
+  }
+  std::optional<std::vector<players::PlayerRecord>> merged = MergedPlayers(state, &failure);
+  if (merged) {
+    players::PlayerTable table(*merged);
+    std::filesystem::path backup;
+    failure = players::SavePlayers(state.dataDir, table, std::nullopt, &backup);
+    if (!backup.empty()) state.log.Write("damaged player file (not whole records) kept as " + backup.string());
+    if (!failure) TakeMerged(state, *merged);
+  }
   if (failure) state.log.Write("could not save " + failure.Text());
   return failure;
 }
 
 std::string PlayerFileBytes(CallState& state) {
-  players::StoreCallerMinutes(state.players, MinutesToStore(state));
-  return players::EncodePlayerFile(state.players);
+  std::optional<players::FilesLock::Hold> hold = state.filesLock.Take();
+  std::optional<std::vector<players::PlayerRecord>> merged;
+  if (hold) merged = MergedPlayers(state, nullptr);
+  // Unreadable now, the save that follows fails too; the journal then holds the call's view.
+  if (!merged) return players::EncodePlayerFile(state.players);
+  return players::EncodePlayerFile(players::PlayerTable(std::move(*merged)));
+}
+
+void ReadPlayersAgain(CallState& state) {
+  std::optional<players::FilesLock::Hold> hold = state.filesLock.Take();
+  if (!hold) return;
+  std::optional<players::PlayerTable> onDisk = players::LoadPlayers(state.dataDir);
+  if (!onDisk) return;
+  if (players::EncodePlayerFile(*onDisk) == players::EncodePlayerFile(players::PlayerTable(state.playersAsRead))) return;
+  std::vector<players::PlayerRecord> fresh =
+      players::MergePlayers(onDisk->players(), state.playersAsRead, state.players.players(), state.callerNumber);
+  state.players = players::PlayerTable(std::move(fresh));
+  players::RankPlayers(state.players, state.callerKey, players::RankKey::ByBank);
+  players::AppendEndOfList(state.players);
+  // What the call has not saved stays measured from the file as it is now.
+  state.playersAsRead = onDisk->players();
+}
+
+void ShowFilesBusy(CallState& state) {
+  state.log.Write("lock not obtained: the game's files are held on another line; caller handed back");
+  ShowGameInUse(state);
 }
 
 FileError FinishInterruptedStep(CallState& state) {

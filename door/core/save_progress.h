@@ -7,13 +7,26 @@
 
 namespace kestrine::core {
 
-// Replaces the player file with the table, the caller's minutes as the watchdog last counted
-// them (or as stored, before the allowance runs; 0 once the time is used up). A damaged file
-// kept aside and a failure are logged. Returns the failure, or no error.
+// Under the files' lock: reads the player file as it is now, merges this call's changes into
+// it (players::MergePlayers; the caller's minutes as the watchdog last counted them, or as
+// stored before the allowance runs, 0 once the time is used up) and replaces it with the
+// result, which the call's table then holds too. A damaged file kept aside and a failure are
+// logged. Returns the failure (the lock not obtained among them), or no error.
 FileError SavePlayerFile(CallState& state);
 
 // The bytes SavePlayerFile would write now (and the caller's minutes stored in the table).
+// Taken under the lock that the save will be made under.
 std::string PlayerFileBytes(CallState& state);
+
+// Reads the player file again, so that the lists show what the other nodes saved: the
+// table becomes the file with this call's unsaved changes applied, ranked by bank. Nothing
+// changes when the file is as the call last saw it, or cannot be read or locked now.
+void ReadPlayersAgain(CallState& state);
+
+// The lock could not be obtained for a step of the call: told and logged as a game in use
+// on another line, and the call ends without touching a file.
+[[noreturn]] void ShowFilesBusy(CallState& state);
+
 
 // Finishes, and logs, the challenge step that a killed call left half made
 // (door/challenge/step_journal.h). Run under the player file's lock, after

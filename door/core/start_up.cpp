@@ -7,6 +7,7 @@
 #include "door/core/caller_name.h"
 #include "door/core/end_call.h"
 #include "door/core/fatal_error.h"
+#include "door/core/hand_back.h"
 #include "door/core/save_progress.h"
 #include "door/players/player_file_lock.h"
 #include "door/players/ranking.h"
@@ -26,17 +27,6 @@ namespace kestrine::core {
 namespace {
 
 using terminal::Colour;
-
-// Leaves the door without touching a data file, the way the ANSI notice's X does.
-[[noreturn]] void HandBack(CallState& s) {
-  terminal::Terminal& t = s.terminal;
-  t.WriteText("\r");
-  t.WriteText("\r\r");
-  t.WriteText("\x1b[2B Returning you to " + s.config.bbsName);
-  t.port().DrainOutput(20);
-  t.port().ClosePort();
-  terminal::ExitProgram(0);
-}
 
 void SignOnLocally(CallState& s) {
   terminal::LocalConsole& console = s.terminal.console();
@@ -93,16 +83,6 @@ void AskColourMonitor(CallState& s) {
   if (key == 'N' || key == 'n') t.SetColourMonitor(false);
 }
 
-// Another copy of the door is playing on another line: the player file is theirs until it ends.
-[[noreturn]] void ShowGameInUse(CallState& s) {
-  terminal::Terminal& t = s.terminal;
-  t.WriteText("\x1b[2J");
-  t.WriteAt(10, 10, "\x1b[1;33m The Kestrine Poker is being played on another line right now.");
-  t.WriteAt(10, 12, "\x1b[36m Please try again later.");
-  t.MoveCursor(1, 14);
-  HandBack(s);
-}
-
 [[noreturn]] void ShowNoRoom(CallState& s) {
   terminal::Terminal& t = s.terminal;
   t.WriteText("\x1b[2J");
@@ -123,47 +103,65 @@ void LookUpPlayer(CallState& s) {
   s.poker.currentBet = Real48();
 
   FileError error;
-  s.playerLock = players::PlayerFileLock::TryAcquire(s.dataDir, t.clock(), players::kLockWaitMs, &error);
-  // A lock file that cannot be made guards nothing: that is no game on another line.
-  if (!s.playerLock && error) ShowFatalError(s, kMissingPlayerFile, error);
-  if (!s.playerLock) {
-    s.log.Write("lock not obtained: the game is in use on another line; caller handed back");
+  // A call in progress, for the other nodes and the sysop's tools, before any file is read.
+  s.marks = players::CallMarks::Begin(s.dataDir, t.clock(), players::kLockWaitMs, &error);
+  if (!s.marks && error) ShowFatalError(s, kMissingPlayerFile, error);
+  if (!s.marks) {
+    s.log.Write("the sysop's tools hold the game's files; caller handed back");
     ShowGameInUse(s);
   }
+  s.filesLock.SetOnTaken([&s] { return FinishInterruptedStep(s); });
+  std::optional<players::FilesLock::Hold> hold = s.filesLock.Take(&error);
+  // A lock file that cannot be made guards nothing: that is no game on another line. A step
+  // a killed call left half made that cannot be finished stops the call before the files,
+  // which disagree on where a stake is, are read.
+  if (!hold && error) ShowFatalError(s, kMissingPlayerFile, error);
+  if (!hold) ShowFilesBusy(s);
   RemoveLeftoversOfKilledSaves(s);
-  // Read before the step is finished, the files would disagree on where a stake is.
-  if (FileError unfinished = FinishInterruptedStep(s)) ShowFatalError(s, kMissingPlayerFile, unfinished);
 
   auto loaded = players::LoadPlayers(s.dataDir, &error);
   if (!loaded) ShowFatalError(s, kMissingPlayerFile, error);
   s.players = std::move(*loaded);
-  s.saveOnExit = true;
+  s.playersAsRead = s.players.players();
 
   t.WriteText("\x1b[2J");
   DateTime today = t.console().Now();
   s.todayText = TodayText(today.month, today.day);
   s.isNewPlayer = !players::FindCaller(s.players, s.callerKey);
   if (s.isNewPlayer && s.players.Full()) {
-    s.saveOnExit = false;
     s.log.Write("no room for new players (" + std::to_string(s.players.count()) + " stored); caller handed back");
+    hold.reset();
     ShowNoRoom(s);
-  }
-
-  s.watchdog.callClock.timeUsedUp = false;
-  if (!screens::ShowWelcome(t, s.dataDir, s.config.startingMoneyText, s.isNewPlayer, &error)) {
-    ShowFatalError(s, kMissingWelcomeText, error);
   }
   if (s.isNewPlayer) {
     players::AddNewPlayer(s.players, s.callerKey, s.dailyLimit, s.bbsMinutes, s.todayText, s.config.startingMoney);
   }
   players::RankPlayers(s.players, s.callerKey, players::RankKey::ByBank);
   players::AppendEndOfList(s.players);
+  s.callerNumber = s.Caller().number;
+  if (!s.marks->MarkPlayer(s.callerNumber)) {
+    s.log.Write("already playing on another line; caller handed back");
+    hold.reset();
+    ShowAlreadyPlaying(s);
+  }
+  // A new player's record is on the disk at once: his number is his from now on, whatever
+  // the other nodes add.
+  if (s.isNewPlayer) {
+    if (FileError failed = SavePlayerFile(s)) ShowFatalError(s, kMissingPlayerFile, failed);
+  }
+  s.saveOnExit = true;
+  hold.reset();
+
+  s.watchdog.callClock.timeUsedUp = false;
+  if (!screens::ShowWelcome(t, s.dataDir, s.config.startingMoneyText, s.isNewPlayer, &error)) {
+    ShowFatalError(s, kMissingWelcomeText, error);
+  }
 }
 
 void ReportChallenges(CallState& s) {
   terminal::Terminal& t = s.terminal;
   FileError error;
-  if (!challenge::ScanWaitingChallenges(t, s.dataDir, s.players, &error)) ShowFatalError(s, kMissingChallengeFile, error);
+  if (!challenge::ScanWaitingChallenges(t, s.dataDir, s.players, &error, &s.filesLock)) ShowFatalError(s, kMissingChallengeFile, error);
   screens::PressEnter(t, 12, 23);
   screens::DrawMainScreenPicture(t);
   t.port().PurgeInput();

@@ -1,5 +1,7 @@
 #include "door/players/player_table.h"
 
+#include "door/players/player_merge.h"
+
 #include <algorithm>
 #include <stdexcept>
 #include <string>
@@ -29,7 +31,7 @@ bool AddNewPlayer(PlayerTable& table, std::string_view callerKey, int16_t dailyL
   record.lastDate.Assign(todayText);
   record.name.Assign(callerKey);
   record.bank = startingMoney;
-  record.number = static_cast<int16_t>(table.count() + 1);
+  record.number = static_cast<int16_t>(NextPlayerNumber(table.players()));
   record.gamesPlayed = 1;
   record.handsPlayed = 1;
   record.handsWon = 1;

@@ -51,7 +51,8 @@ class PlayerTable {
 // True when some player's name equals the caller's 36-byte key exactly.
 bool FindCaller(const PlayerTable& table, std::string_view callerKey);
 
-// Adds the caller (his 36-byte key) as player number count + 1, every field set afresh, with
+// Adds the caller (his 36-byte key) as player number one more than the highest (count + 1
+// for a file never edited), every field set afresh, with
 // the smaller of the two allowances as today's minutes. False, and nothing changed, when the
 // table is full.
 bool AddNewPlayer(PlayerTable& table, std::string_view callerKey, int16_t dailyLimit, int16_t bbsMinutes,

@@ -165,6 +165,7 @@ class ChallengeRig {
   bool playerSavesSucceed = true;
   std::vector<std::string> logged;  // the lines for the door's log
 
+  players::FilesLock filesLock{dir.path(), door.clock};
   ChallengeContext context{
       terminal,
       door.watchdog,
@@ -199,6 +200,8 @@ class ChallengeRig {
       },
       [this] { return players::EncodePlayerFile(table); },
       [this](const std::string& entry) { logged.push_back(entry); },
+      [this] { return *filesLock.Take(); },
+      {},
   };
 };
 

@@ -293,7 +293,7 @@ TEST(CallFlow, FilesAreFoundInAnyLetterCase) {
   rig.Caller("Y\r");
   rig.Run();
   EXPECT_EQ(rig.File("kestuser.dat").size(), 78u);
-  EXPECT_EQ(rig.dir.Names(), (std::vector<std::string>{"dorinfo1.def", "kestchal.pok", "kestrine.dat",
+  EXPECT_EQ(rig.dir.Names(), (std::vector<std::string>{"dorinfo1.def", "kestcall.lck", "kestchal.pok", "kestrine.dat",
                                                         "kestrine.log", "kestuser.dat", "kestuser.lck", "open.pok"}));
 }
 

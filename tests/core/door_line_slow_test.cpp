@@ -1,7 +1,8 @@
 // The real door where it waits its own seconds in real time: the lock between nodes that a
-// second door waits for before giving up, and the fatal screen that stands 5 seconds. They
+// door waits for before giving up, and the fatal screen that stands 5 seconds. They
 // have a program of their own, labelled slow, so that `ctest -LE slow` can leave them out.
 #include <chrono>
+#include <optional>
 #include <filesystem>
 #include <string>
 
@@ -17,27 +18,20 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr std::size_t kRecordSize = 78;
-
-TEST(DoorOnALine, ASecondNodeIsToldTheGameIsInUseAndTheFirstStillSaves) {
+TEST(DoorOnALine, ALockHeldByAStuckPeerIsWaitedForThenTheCallerIsToldTheGameIsInUse) {
   BbsDirectory bbs;
-  DoorLine first(bbs.path());
-  ASSERT_TRUE(SignOnToMainMenu(first, CallerKind::New));
-
-  // The second line's door starts in the same directory once the first has its line.
-  bbs.SetCaller("JOHN", "SMITH");
-  DoorLine second(bbs.path());
-  ASSERT_TRUE(PassAnsiNoticeAndTitle(second));
-  EXPECT_TRUE(second.ReadUntil("being played on another line"));
-  EXPECT_TRUE(second.ReadUntil(" Returning you to " + bbs.BbsName()));
-  EXPECT_EQ(second.WaitForExit(10s), 0);
-  EXPECT_EQ(bbs.Read("KESTUSER.DAT"), "") << "the second door touched the player file";
-  EXPECT_EQ(bbs.Names(), BbsDirectory::kNamesAfterACall);
-
-  ASSERT_TRUE(QuitFromMainMenu(first));
-  const std::string saved = bbs.Read("KESTUSER.DAT");
-  ASSERT_EQ(saved.size(), kRecordSize);
-  EXPECT_EQ(saved.substr(2, 13), std::string("\x24Local Player", 13));
+  const std::string players = bbs.Read("KESTUSER.DAT");
+  terminal::SystemClock clock;
+  // A node stopped in the middle of a save: its lock outlasts the wait.
+  std::optional<players::PlayerFileLock> stuck = players::PlayerFileLock::TryAcquire(bbs.path(), clock, 0);
+  ASSERT_TRUE(stuck.has_value());
+  DoorLine door(bbs.path());
+  ASSERT_TRUE(PassAnsiNoticeAndTitle(door));
+  EXPECT_TRUE(door.ReadUntil("being played on another line", 10s));
+  EXPECT_TRUE(door.ReadUntil(" Returning you to " + bbs.BbsName()));
+  EXPECT_EQ(door.WaitForExit(10s), 0);
+  EXPECT_EQ(bbs.Read("KESTUSER.DAT"), players) << "the door touched the player file";
+  EXPECT_NE(bbs.Read("kestrine.log").find("lock not obtained"), std::string::npos);
 }
 
 TEST(DoorOnALine, AFifoInThePlayerFilesPlaceEndsTheDoorAndFreesTheLock) {

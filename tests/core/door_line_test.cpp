@@ -153,6 +153,53 @@ TEST(DoorOnALine, ANewCallerSignsOnQuitsAndIsSavedByteForByte) {
   EXPECT_EQ(bbs.Names(), BbsDirectory::kNamesAfterACall);
 }
 
+// Every node of a BBS plays at once: the files are locked only while they are read or
+// replaced, and a new caller's record, and so his number, is on the disk from his sign-on.
+TEST(DoorOnALine, TwoNodesPlayAtOnceAndEachNewCallerKeepsANumberOfHisOwn) {
+  BbsDirectory bbs;
+  bbs.SetCaller("LOCAL", "PLAYER", 60);
+  DoorLine first(bbs.path());
+  ASSERT_TRUE(SignOnToMainMenu(first, CallerKind::New));
+  bbs.SetCaller("JOHN", "SMITH", 60);
+  DoorLine second(bbs.path());
+  ASSERT_TRUE(SignOnToMainMenu(second, CallerKind::New)) << second.screen().Dump();
+  EXPECT_EQ(second.screen().Text(24, 6, 1), "2") << "two players on the main screen";
+
+  ASSERT_TRUE(QuitFromMainMenu(second));
+  ASSERT_TRUE(QuitFromMainMenu(first));
+  const std::string saved = bbs.Read("KESTUSER.DAT");
+  ASSERT_EQ(saved.size(), 2 * kRecordSize) << "neither save threw the other's player away";
+  EXPECT_EQ(saved.substr(0, 15), std::string("\x01\x00\x24Local Player", 15));
+  EXPECT_EQ(saved.substr(kRecordSize, 13), std::string("\x02\x00\x24John Smith", 13));
+  EXPECT_EQ(bbs.Names(), BbsDirectory::kNamesAfterACall);
+}
+
+// One caller, one node: the second line is turned away without a file touched, and a call
+// that was killed frees its caller at once.
+TEST(DoorOnALine, TheSameCallerOnASecondLineIsTurnedAwayUntilTheFirstCallIsGone) {
+  BbsDirectory bbs;
+  bbs.SetCaller("LOCAL", "PLAYER", 60);
+  DoorLine first(bbs.path());
+  ASSERT_TRUE(SignOnToMainMenu(first, CallerKind::New));
+  const std::string players = bbs.Read("KESTUSER.DAT");
+
+  DoorLine second(bbs.path());
+  ASSERT_TRUE(PassAnsiNoticeAndTitle(second));
+  ASSERT_TRUE(second.ReadUntil(" Returning you to " + bbs.BbsName()));
+  EXPECT_EQ(second.WaitForExit(), 0);
+  EXPECT_EQ(second.screen().Text(1, 10, 80),
+            "          You are already playing on another line.                              ");
+  EXPECT_EQ(bbs.Read("KESTUSER.DAT"), players);
+  EXPECT_NE(bbs.Read("kestrine.log").find("Local Player: already playing on another line; caller handed back"),
+            std::string::npos);
+
+  first.Kill();
+  DoorLine third(bbs.path());
+  ASSERT_TRUE(SignOnToMainMenu(third, CallerKind::Known)) << third.screen().Dump();
+  ASSERT_TRUE(QuitFromMainMenu(third));
+  EXPECT_EQ(bbs.Read("KESTUSER.DAT").size(), kRecordSize);
+}
+
 TEST(DoorOnALine, AKnownCallerGetsANewDaysAllowanceAndOneMoreGame) {
   BbsDirectory bbs;
   bbs.SetCaller("JOHN", "SMITH", 20);  // fewer minutes from the BBS than the daily limit
@@ -232,7 +279,7 @@ TEST_P(DoorLeftInTheMainMenu, EndsWithinFiveSecondsAndSavesThePlayer) {
   BbsDirectory bbs;
   DoorLine door(bbs.path());
   ASSERT_TRUE(SignOnToMainMenu(door, CallerKind::New));
-  ASSERT_EQ(bbs.Read("KESTUSER.DAT"), "") << "nothing is saved before the end of the call";
+  ASSERT_EQ(bbs.Read("KESTUSER.DAT").size(), 78u) << "the new caller's record is saved at sign-on";
 
   if (GetParam().signal == 0) {
     door.HangUp();
@@ -289,7 +336,9 @@ TEST(DoorOnALine, XAtTheAnsiNoticeHandsTheCallerBackWithoutTouchingAFile) {
     EXPECT_EQ(door.WaitForExit(), 0);
     EXPECT_EQ(bbs.Read("KESTUSER.DAT"), players);
     EXPECT_EQ(bbs.Read("KESTCHAL.POK"), challenges);
-    EXPECT_EQ(bbs.Names(), BbsDirectory::kNamesAfterACall);
+    std::vector<std::string> names = BbsDirectory::kNamesAfterACall;
+    std::erase(names, "kestcall.lck");  // a call marks itself at the player lookup
+    EXPECT_EQ(bbs.Names(), names);
     EXPECT_EQ(door.received().find("Thanks for playing"), std::string::npos) << "not the end of a call";
     EXPECT_TRUE(players::PlayerFileLock::TryAcquire(bbs.path(), clock, 0).has_value());
   }

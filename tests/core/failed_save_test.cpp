@@ -35,9 +35,11 @@ TEST(FailedSave, TheCallerAndTheSysopAreToldAndTheOldFileStands) {
   fs::create_directory(rig.dir / "store");
   fs::rename(rig.dir / "KESTUSER.DAT", rig.dir / "store" / "KESTUSER.DAT");
   fs::create_symlink(fs::path("store") / "KESTUSER.DAT", rig.dir / "KESTUSER.DAT");
-  const std::string before = rig.File("KESTUSER.DAT");
+  std::string before;
   rig.SignOnNewCaller();
-  rig.line.AddStep(0, [&rig] {
+  rig.line.AddStep(0, [&rig, &before] {
+    // The new caller's record went to the disk at sign-on.
+    before = rig.File("KESTUSER.DAT");
     fs::rename(rig.dir / "store", rig.dir / "gone");
     rig.line.SendNow("QY\r");
   });
@@ -52,8 +54,9 @@ TEST(FailedSave, TheCallerAndTheSysopAreToldAndTheOldFileStands) {
   EXPECT_EQ(rig.local.RowText(22).substr(9, error.size()), error) << "and why";
   EXPECT_EQ(caller.Text(1, 22, 80), std::string(80, ' ')) << "the caller is spared the path";
   EXPECT_TRUE(Logged(rig.LogEvents(), "John Smith: could not save " + error));
+  EXPECT_EQ(before.size(), 78u) << "the new caller was saved at sign-on";
   EXPECT_EQ(rig.dir.Read("gone/KESTUSER.DAT"), before) << "the old file stands";
-  EXPECT_EQ(rig.dir.Names("gone"), (std::vector<std::string>{"KESTUSER.DAT", "kestuser.lck"}))
+  EXPECT_EQ(rig.dir.Names("gone"), (std::vector<std::string>{"KESTUSER.DAT", "kestcall.lck", "kestuser.lck"}))
       << "and no piece of a new one lies beside it";
 }
 

@@ -34,13 +34,14 @@ TEST_P(FullDiskTest, TheCallerIsToldTheLogSaysWhyAndTheOldFileStands) {
   const std::string file = GetParam().file;
   // One waiting challenge between two other players, so that the rewrite has bytes to write.
   bbs.Write("KESTCHAL.POK", std::string("\x07\x00\x08\x00\x87\x00\x00\x00\x00\x48\x0a\x00\x09", 13));
-  const std::string before = bbs.Read(file);
   fs::copy_file(bbs.path() / file, bbs.path() / "store" / file);
   fs::remove(bbs.path() / file);
   fs::create_symlink(fs::path("store") / file, bbs.path() / file);
 
   DoorLine door(bbs.path());
   ASSERT_TRUE(SignOnToMainMenu(door, CallerKind::New));
+  // As the sign-on left it: a new caller's record is saved at once.
+  const std::string before = bbs.Read(file);
   ASSERT_TRUE(store.Fill());
   door.Send("Q");
   ASSERT_TRUE(door.ReadUntil("Are you sure (Y,N)?"));

@@ -38,7 +38,6 @@ const Steps kToOutcome = Then(kToChallengeesHands, {FiveHands(), Key("", "Press 
 enum class Saved {
   No,                    // before the player lookup: no file is touched
   Yes,                   // the player file is written, the caller in it once
-  WithoutTheNewCaller,   // written, but a new caller's record is only made after the welcome
 };
 
 struct HangUpCase {
@@ -81,23 +80,23 @@ TEST_P(HangUpTest, TheDoorEndsSavesFromTheLookupOnAndKeepsEveryCent) {
   EXPECT_EQ(door.WaitForExit(5s), 0) << "BBS software kills a door 5 seconds after the hang-up";
 
   EXPECT_NE(bbs.Read("kestrine.log").find("call ended: lost carrier"), std::string::npos) << bbs.Read("kestrine.log");
-  EXPECT_EQ(MoneyOnDisk(bbs), money);
+  // A new caller, saved from his sign-on on, brings the sample configuration's 500.
+  const bool newCallerSaved = GetParam().newCaller && GetParam().saved == Saved::Yes;
+  EXPECT_EQ(MoneyOnDisk(bbs), money + (newCallerSaved ? 500 : 0));
   std::vector<std::string> names = BbsDirectory::kNamesAfterACall;
   switch (GetParam().saved) {
     case Saved::No:
       EXPECT_FALSE(WrittenSince(bbs.path() / "KESTUSER.DAT")) << "the player file was written";
       EXPECT_EQ(bbs.Read("KESTUSER.DAT"), players);
       EXPECT_EQ(bbs.Read("KESTCHAL.POK"), challenges);
-      std::erase(names, "kestuser.lck");  // the lock is first taken at the lookup
+      // The call marks itself, and takes the lock, first at the lookup.
+      std::erase(names, "kestcall.lck");
+      std::erase(names, "kestuser.lck");
       break;
     case Saved::Yes:
       EXPECT_TRUE(WrittenSince(bbs.path() / "KESTUSER.DAT")) << "the player file was not saved";
-      EXPECT_EQ(bbs.Read("KESTUSER.DAT").size(), players.size());
+      EXPECT_EQ(bbs.Read("KESTUSER.DAT").size(), players.size() + (newCallerSaved ? players::kPlayerRecordSize : 0));
       EXPECT_TRUE(SavedPlayer(bbs, std::string(kSampleCaller)));
-      break;
-    case Saved::WithoutTheNewCaller:
-      EXPECT_TRUE(WrittenSince(bbs.path() / "KESTUSER.DAT")) << "the player file was not saved";
-      EXPECT_EQ(bbs.Read("KESTUSER.DAT"), players);
       break;
   }
   EXPECT_EQ(bbs.Names(), names);
@@ -108,11 +107,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HangUpCase{"AnsiNotice", &kToNotice, {}, Saved::No}, HangUpCase{"ColourQuestion", &kToColour, {}, Saved::No},
         HangUpCase{"Title", &kToTitle, {}, Saved::No}, HangUpCase{"Welcome", &kToWelcome, {}, Saved::Yes},
-        HangUpCase{"NewCallersWelcome", &kToWelcome, {}, Saved::WithoutTheNewCaller, true},
+        // A new caller's record is saved before his welcome: his number is his at once.
+        HangUpCase{"NewCallersWelcome", &kToWelcome, {}, Saved::Yes, true},
         HangUpCase{"NewCallersIntroduction",
                    &kToWelcome,
                    {Key("\r", "WELCOME to The Kestrine Poker"), Key("", "Press Enter to Continue")},
-                   Saved::WithoutTheNewCaller,
+                   Saved::Yes,
                    true},
         HangUpCase{"ChallengeReport", &kToReport, {}, Saved::Yes},
         HangUpCase{"FirstBet", &kToFirstBet, {}, Saved::Yes}, HangUpCase{"MainMenu", &kToMainMenu, {}, Saved::Yes},

@@ -288,7 +288,7 @@ TEST_F(InstalledDoor, ACallOnTheBbsPseudoTerminalPlaysAHandAndSavesThePlayer) {
   ASSERT_EQ(saved.size(), players::kPlayerRecordSize) << "one player";
   EXPECT_EQ(saved.substr(2, 8), std::string("\x24" "Ann Lee", 8)) << "the caller's name";
   EXPECT_EQ(scratch.Names("door"), (std::vector<std::string>{"DORINFO1.DEF", "KESTCHAL.POK", "KESTUSER.DAT",
-                                                             "OPEN.POK", "com1", "kestrine.dat", "kestrine.log",
+                                                             "OPEN.POK", "com1", "kestcall.lck", "kestrine.dat", "kestrine.log",
                                                              "kestuser.lck", "setup.pok"}))
       << "nothing left of the save";
   const std::string log = scratch.Read("door/kestrine.log");

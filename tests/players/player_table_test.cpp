@@ -94,7 +94,8 @@ TEST_F(AddNewPlayerTest, TheFirstPlayerOfAnEmptyTableIsNumberOne) {
 }
 
 TEST(PlayerTableTest, AFullTableTakesNoNewPlayer) {
-  std::vector<PlayerRecord> players(kMaxPlayers - 1, Player("X", 1));
+  std::vector<PlayerRecord> players;
+  for (int number = 1; number < kMaxPlayers; ++number) players.push_back(Player("X", 1, static_cast<int16_t>(number)));
   PlayerTable table(players);
   EXPECT_FALSE(table.Full());
   ASSERT_TRUE(AddNewPlayer(table, Key36("Last One"), 60, 60, "15", Real48()));

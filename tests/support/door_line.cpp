@@ -109,7 +109,7 @@ std::string BbsDirectory::BbsName() const {
 
 const std::vector<std::string> BbsDirectory::kNamesAfterACall = {
     "DORINFO1.DEF", "KESTCHAL.POK", "KESTRINE.DAT", "KESTUSER.DAT", "OPEN.POK",
-    "com1",         "kestrine.log", "kestuser.lck", "setup.pok"};
+    "com1",         "kestcall.lck", "kestrine.log", "kestuser.lck", "setup.pok"};
 
 std::string DateText(std::time_t when) {
   std::tm local{};

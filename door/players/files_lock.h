@@ -1,0 +1,66 @@
+#pragma once
+// The lock on the shared data files as a call holds it: only while a file is read or
+// replaced, never while the door waits for a key, so that every node of a BBS plays at once.
+// A step that reads and writes several files takes it once around them all; the pieces of
+// the step take it again inside and share that one hold.
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <utility>
+
+#include "common/clock.h"
+#include "common/file_error.h"
+#include "door/players/player_file_lock.h"
+
+namespace kestrine::players {
+
+class FilesLock {
+ public:
+  FilesLock(std::filesystem::path dataDir, Clock& clock) : dataDir_(std::move(dataDir)), clock_(clock) {}
+  FilesLock(const FilesLock&) = delete;
+  FilesLock& operator=(const FilesLock&) = delete;
+
+  // Run each time the lock is newly taken, before anything is read under it: a step that a
+  // killed node left half made must be finished before its files are looked at. When it
+  // fails the lock is given up again and the take fails with its error.
+  void SetOnTaken(std::function<FileError()> hook) { onTaken_ = std::move(hook); }
+
+  // Gives its share of the lock up when it goes; the last one out releases the lock.
+  class Hold {
+   public:
+    Hold(Hold&& other) noexcept : lock_(std::exchange(other.lock_, nullptr)) {}
+    Hold& operator=(Hold&& other) noexcept {
+      if (this != &other) {
+        if (lock_ != nullptr) lock_->Release();
+        lock_ = std::exchange(other.lock_, nullptr);
+      }
+      return *this;
+    }
+    Hold(const Hold&) = delete;
+    ~Hold() {
+      if (lock_ != nullptr) lock_->Release();
+    }
+
+   private:
+    friend class FilesLock;
+    explicit Hold(FilesLock* lock) : lock_(lock) {}
+    FilesLock* lock_;
+  };
+
+  // Takes the lock, waiting up to waitMs for another node to give it up (PlayerFileLock); no
+  // value when that wait runs out (error stays clear), or when the lock file cannot be made
+  // or the hook fails (error says why, when given).
+  std::optional<Hold> Take(FileError* error = nullptr, int waitMs = kLockWaitMs);
+  bool Held() const { return depth_ > 0; }
+
+ private:
+  void Release();
+
+  std::filesystem::path dataDir_;
+  Clock& clock_;
+  std::function<FileError()> onTaken_;
+  std::optional<PlayerFileLock> lock_;
+  int depth_ = 0;
+};
+
+}  // namespace kestrine::players
