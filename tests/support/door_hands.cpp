@@ -93,6 +93,7 @@ void ReadStatusPanel(const CallerScreen& screen, HandsSeen& seen) {
     seen.largestWin = std::max(seen.largestWin, amount);
     if (amount > 0) ++seen.won;
   }
+  seen.net += amount;
   seen.unshownResult = amount;
   if (end == HandEnd::AtResult) return ::testing::AssertionSuccess();
   door.Send("\r");

@@ -52,6 +52,7 @@ struct HandsSeen {
   int won = 0;    // results that paid more than the bet back
   double largestWin = 0;
   double largestLoss = 0;
+  double net = 0;  // the results added up
   // The status panel's bank and minutes at the last main menu, and a result settled since.
   double bank = 0;
   int minutes = 0;
