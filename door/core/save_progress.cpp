@@ -8,6 +8,7 @@
 #include "door/challenge/step_journal.h"
 #include "door/core/end_call.h"
 #include "door/core/hand_back.h"
+#include "door/core/main_menu.h"
 #include "door/players/player_file.h"
 #include "door/players/player_merge.h"
 #include "door/players/ranking.h"
@@ -90,6 +91,8 @@ void ReadPlayersAgain(CallState& state) {
   players::AppendEndOfList(state.players);
   // What the call has not saved stays measured from the file as it is now.
   state.playersAsRead = onDisk->players();
+  RefreshStatusPanel(state);
+  state.terminal.WriteAt(24, 6, "\x1b[1;32m" + std::to_string(state.players.count()));
 }
 
 void ShowFilesBusy(CallState& state) {

@@ -20,7 +20,8 @@ std::string PlayerFileBytes(CallState& state);
 
 // Reads the player file again, so that the lists show what the other nodes saved: the
 // table becomes the file with this call's unsaved changes applied, ranked by bank. Nothing
-// changes when the file is as the call last saw it, or cannot be read or locked now.
+// changes when the file is as the call last saw it, or cannot be read or locked now. When
+// the table changed, the status panel shows the caller's bank and place as they are now.
 void ReadPlayersAgain(CallState& state);
 
 // The lock could not be obtained for a step of the call: told and logged as a game in use

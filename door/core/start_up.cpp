@@ -120,7 +120,11 @@ void LookUpPlayer(CallState& s) {
   RemoveLeftoversOfKilledSaves(s);
 
   auto loaded = players::LoadPlayers(s.dataDir, &error);
-  if (!loaded) ShowFatalError(s, kMissingPlayerFile, error);
+  // The fatal screen stands for seconds: the other nodes need not wait for it.
+  if (!loaded) {
+    hold.reset();
+    ShowFatalError(s, kMissingPlayerFile, error);
+  }
   s.players = std::move(*loaded);
   s.playersAsRead = s.players.players();
 
@@ -147,7 +151,10 @@ void LookUpPlayer(CallState& s) {
   // A new player's record is on the disk at once: his number is his from now on, whatever
   // the other nodes add.
   if (s.isNewPlayer) {
-    if (FileError failed = SavePlayerFile(s)) ShowFatalError(s, kMissingPlayerFile, failed);
+    if (FileError failed = SavePlayerFile(s)) {
+      hold.reset();
+      ShowFatalError(s, kMissingPlayerFile, failed);
+    }
   }
   s.saveOnExit = true;
   hold.reset();

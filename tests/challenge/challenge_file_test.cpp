@@ -272,3 +272,77 @@ TEST(RewriteFileTest, FailingWriteLeavesTheOldFileWhole) {
 
 }  // namespace
 }  // namespace kestrine::challenge
+
+namespace kestrine::challenge {
+namespace {
+
+// Several nodes share the file: another node's end of call replaces it without the finished
+// challenges (moving the records after them) while this node's handle still has it open.
+class SharedChallengeFile : public ::testing::Test {
+ protected:
+  static constexpr uint8_t kWaiting = 9, kFinished = 22, kSettled = 24;
+  void Lay(const std::vector<ChallengeRecord>& records) {
+    std::string bytes;
+    for (const ChallengeRecord& record : records) bytes += testing::EncodedBytes(record);
+    dir.Write("KESTCHAL.POK", bytes);
+  }
+  std::string OnDisk() const { return dir.Read("KESTCHAL.POK"); }
+  // Another node ends its call, and appends a challenge after.
+  void AnotherNodeTidiesAndAppends(const ChallengeRecord& record) {
+    ASSERT_EQ(RewriteChallengeFile(dir.path()), RewriteResult::Rewritten);
+    std::optional<ChallengeFile> other = ChallengeFile::Open(dir.path());
+    ASSERT_TRUE(other.has_value());
+    ASSERT_TRUE(other->Append(record));
+  }
+  bool Same(const ChallengeRecord& a, const ChallengeRecord& b) { return testing::EncodedBytes(a) == testing::EncodedBytes(b); }
+
+  ChallengeDir dir;
+  const ChallengeRecord finished = testing::MakeRecord(1, 2, 50, kFinished);
+  const ChallengeRecord waiting = testing::MakeRecord(3, 4, 100, kWaiting, 12);
+  const ChallengeRecord appended = testing::MakeRecord(5, 6, 10, kWaiting, 7);
+};
+
+TEST_F(SharedChallengeFile, AnUpdateFindsItsRecordWhereAnotherNodesRewriteMovedIt) {
+  Lay({finished, waiting});
+  std::optional<ChallengeFile> file = ChallengeFile::Open(dir.path());
+  ASSERT_TRUE(file.has_value());
+  ChallengeRecord record;
+  ASSERT_TRUE(file->ReadNext(record));
+  ASSERT_TRUE(file->ReadNext(record));
+  ASSERT_EQ(file->LastReadNumber(), 1);
+  AnotherNodeTidiesAndAppends(appended);
+
+  ASSERT_TRUE(file->FindLastAgain([&](const ChallengeRecord& onFile) { return Same(onFile, waiting); }));
+  EXPECT_EQ(file->LastReadNumber(), 0);
+  record.status = kSettled;
+  file->RewriteLast(record);
+  EXPECT_EQ(OnDisk(), testing::EncodedBytes(record) + testing::EncodedBytes(appended))
+      << "written over the challenge it settles, in the file as it is now, not over the one appended";
+  EXPECT_FALSE(file->ReadNext(record) && Same(record, waiting)) << "the list goes on after it";
+}
+
+TEST_F(SharedChallengeFile, ARecordNoLongerThereIsNobodysToWrite) {
+  Lay({waiting});
+  std::optional<ChallengeFile> file = ChallengeFile::Open(dir.path());
+  ChallengeRecord record;
+  ASSERT_TRUE(file->ReadNext(record));
+  ChallengeRecord answered = waiting;
+  answered.status = kSettled;
+  Lay({answered});
+  EXPECT_FALSE(file->FindLastAgain([&](const ChallengeRecord& onFile) { return Same(onFile, waiting); }));
+  EXPECT_EQ(OnDisk(), testing::EncodedBytes(answered));
+}
+
+TEST_F(SharedChallengeFile, AnAppendAfterReloadingGoesToTheFileAsItIsNow) {
+  Lay({finished});
+  std::optional<ChallengeFile> file = ChallengeFile::Open(dir.path());
+  AnotherNodeTidiesAndAppends(appended);
+  file->Reload();
+  EXPECT_EQ(file->RecordCount(), 1);
+  ASSERT_TRUE(file->Append(waiting));
+  EXPECT_EQ(OnDisk(), testing::EncodedBytes(appended) + testing::EncodedBytes(waiting))
+      << "not into the replaced file, where no one would ever read it";
+}
+
+}  // namespace
+}  // namespace kestrine::challenge

@@ -49,9 +49,9 @@ enum class Noise { RandomBytes, EscapeFragments, Burst, XoffThenXon, XoffThenHan
 constexpr const char* kNoiseNames[] = {"random bytes", "escape fragments", "100 KB burst", "XOFF then XON",
                                        "XOFF then the line drops"};
 
-// Where in the call the noise comes. A new caller's record is made once he has read the
-// welcome: from the challenge report on.
-constexpr int kFirstPointWithARecord = 4;
+// Where in the call the noise comes. A new caller's record is made at the player lookup,
+// before his welcome: from the welcome on.
+constexpr int kFirstPointWithARecord = 3;
 std::vector<Steps> Points() {
   const CallerKind kind = CallerKind::New;
   return {ToNotice(),

@@ -1,0 +1,93 @@
+// Whole calls while another node of the BBS saves the shared files: what that node saved is
+// kept, this call's own changes are added to it, and the lists show its players.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/players/player_fixtures.h"
+#include "tests/support/call_rig.h"
+
+namespace kestrine::testing {
+namespace {
+
+using players::PlayerRecord;
+
+PlayerRecord Stored(std::string_view name, double bank, int16_t number) {
+  PlayerRecord record = players::testing::Player(name, bank, number);
+  record.lastDate.Assign("1221");
+  record.minutesLeft = 9;
+  record.gamesPlayed = 3;
+  record.handsPlayed = 20;
+  record.handsWon = 8;
+  return record;
+}
+
+// John Smith, the caller, and Anna, who plays on another node.
+std::vector<PlayerRecord> TwoPlayers() { return {Stored("John Smith", 500, 1), Stored("Anna Short", 700, 2)}; }
+
+class AnotherNode : public ::testing::Test {
+ protected:
+  AnotherNode() {
+    BbsFiles files;
+    files.players = players::testing::FileBytes(TwoPlayers());
+    rig.Lay(files);
+  }
+  // What the other node's save leaves: Anna has played, a challenge she lost paid John 200,
+  // and a new player has come.
+  void OtherNodeSaves() {
+    std::vector<PlayerRecord> onDisk = TwoPlayers();
+    onDisk[0].bank = Real48::FromDouble(700);
+    onDisk[0].challengeEarnings = Real48::FromDouble(200);
+    onDisk[1].bank = Real48::FromDouble(450);
+    onDisk[1].handsPlayed = 31;
+    onDisk[1].challengeEarnings = Real48::FromDouble(-200);
+    onDisk.push_back(Stored("Zed Rich", 5000, 3));
+    theirs = onDisk;
+    rig.dir.Write("KESTUSER.DAT", players::testing::FileBytes(onDisk));
+  }
+  CallRig rig;
+  std::vector<PlayerRecord> theirs;
+};
+
+TEST_F(AnotherNode, ItsSaveDuringTheCallIsKeptAndTheCallsChangesAreAddedToIt) {
+  rig.SignOnKnownCaller();
+  rig.line.AddStep(0, [this] {
+    OtherNodeSaves();
+    rig.line.SendNow("QY\r");
+  });
+  EXPECT_EQ(rig.Run(), 0);
+
+  std::vector<PlayerRecord> saved = rig.SavedPlayers();
+  std::sort(saved.begin(), saved.end(), [](const PlayerRecord& a, const PlayerRecord& b) { return a.number < b.number; });
+  ASSERT_EQ(saved.size(), 3u) << "the other node's new player is kept";
+  // John: the other node's payment, plus his own call's one more game and today's minutes.
+  PlayerRecord john = theirs[0];
+  john.gamesPlayed = 4;
+  john.lastDate = saved[0].lastDate;
+  john.minutesLeft = saved[0].minutesLeft;
+  EXPECT_EQ(saved[0].lastDate.Text(), "1222");
+  EXPECT_EQ(players::testing::FileBytes({saved[0], saved[1], saved[2]}),
+            players::testing::FileBytes({john, theirs[1], theirs[2]}));
+}
+
+TEST_F(AnotherNode, TheTopWinnersListShowsWhatItSaved) {
+  rig.SignOnKnownCaller();
+  terminal::ScreenModel shown;
+  rig.line.AddStep(0, [this] { OtherNodeSaves(); });
+  rig.Caller("\x1b[C");  // Top Winners
+  rig.Caller("\r");
+  rig.line.AddStep(500, [&] { shown = rig.CallerView().model(); });
+  rig.Caller("\x1b", 1000);  // then nothing more: the call ends for inactivity
+  rig.Run();
+  EXPECT_NE(shown.RowText(2).find("#1 Zed Rich                    $ 5000"), std::string::npos) << shown.Dump();
+  EXPECT_NE(shown.RowText(3).find("#2 John Smith                  $ 700 "), std::string::npos);
+  EXPECT_NE(shown.RowText(4).find("#3 Anna Short                  $ 450 "), std::string::npos);
+  // The status panel shows the money the other node paid him, and his new place.
+  EXPECT_NE(shown.RowText(6).find("Ranking :# 2    of  3"), std::string::npos);
+  EXPECT_NE(shown.RowText(7).find("Bank    :$        700.00"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kestrine::testing
