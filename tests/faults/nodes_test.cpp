@@ -99,14 +99,7 @@ struct Moments {
 
 ::testing::AssertionResult BobAnswers(DoorLine& door, const CrossNodeCase& c, Moments& at, BobRun& run) {
   if (auto seen = OnToTheChallengeQuestion(door); !seen) return seen;
-  door.Send(std::string(1, c.answer));
-  if (c.answer == 'y') {
-    if (auto played = PlayFiveHands(door, run.points); !played) return played;
-    if (auto seen = door.ReadUntil(" POINTS"); !seen) return seen;
-    if (auto seen = door.ReadUntil("Press Enter to Continue"); !seen) return seen;
-    door.Send("\r");
-  }
-  if (auto passed = PassClosingLine(door); !passed) return passed;
+  if (auto answered = AnswerTheChallenge(door, c.answer, run.points); !answered) return answered;
   if (auto seen = door.ReadUntil(kChallengeMenuReady); !seen) return seen;
   door.Send("Q");
   if (auto seen = door.ReadUntil(kMainMenuReady); !seen) return seen;
