@@ -1,9 +1,10 @@
 // Several nodes of one BBS at once (tests/faults/node_calls.h), every node playing: in each
 // round three callers (three to five at length) sign on at random moments on three nodes,
-// play hands for money at the same time (bets, holds and draws) and quit or hang up at random
-// screens, in random order. After every round each caller's record holds every change his
-// call showed him, every other record is byte for byte as before, no waiting challenge is lost
-// and nobody was told the game is in use on another line.
+// play hands for money at the same time (bets, holds and draws), look at the rankings and
+// their statistics between hands, and quit or hang up at random screens, in random order.
+// After every round each caller's record holds every change his call showed him, every other
+// record is byte for byte as before, no waiting challenge is lost and nobody was told the
+// game is in use on another line.
 #include <algorithm>
 #include <chrono>
 #include <latch>
@@ -20,6 +21,7 @@
 #include "tests/faults/fault_files.h"
 #include "tests/faults/fault_trials.h"
 #include "tests/faults/node_calls.h"
+#include "tests/support/door_challenges.h"
 #include "tests/support/door_hands.h"
 
 namespace kestrine::testing {
@@ -47,6 +49,7 @@ struct PlannedCall {
   bool known = true;
   std::chrono::milliseconds startAfter{0};
   std::vector<std::string> holdKeys;  // one a hand
+  std::vector<char> looks;            // before each hand: a list's hot key, or 0 for none
   Ending ending = Ending::Quit;
 };
 
@@ -74,12 +77,26 @@ std::vector<PlannedCall> DrawRound(std::mt19937& random, std::set<std::size_t>& 
     call.caller = caller;
     call.known = inTheFile.count(caller) != 0;
     call.startAfter = std::chrono::milliseconds(Draw(random, 0, 150));
-    for (int hand = Draw(random, 1, 4); hand > 0; --hand) call.holdKeys.push_back(DrawHoldKeys(random));
+    for (int hand = Draw(random, 1, 4); hand > 0; --hand) {
+      call.holdKeys.push_back(DrawHoldKeys(random));
+      call.looks.push_back("\0\0TNY"[Draw(random, 0, 4)]);
+    }
     call.ending = static_cast<Ending>(Draw(random, 0, 3));
     calls.push_back(call);
     inTheFile.insert(caller);
   }
   return calls;
+}
+
+// From the main menu: the top winners, the near ranks or his statistics, which read the
+// player file again as the other nodes have left it, and back.
+::testing::AssertionResult LookAtAList(DoorLine& door, char hotKey, HandsSeen& seen) {
+  door.Send(std::string(1, hotKey));
+  if (auto shown = door.ReadUntil("Press Enter to Continue"); !shown) return shown;
+  door.Send("\r");
+  if (auto back = door.ReadUntil(kMainMenuReady); !back) return back;
+  ReadStatusPanel(door.screen(), seen);
+  return ::testing::AssertionSuccess();
 }
 
 // Every caller signs on first, so that all the round's calls are in play at once; then their
@@ -95,7 +112,8 @@ void PlayCall(const BbsDirectory& node, const PlannedCall& call, std::latch& all
     HandEnd end = HandEnd::Whole;
     if (hand + 1 == call.holdKeys.size() && call.ending == Ending::HangUpAtHold) end = HandEnd::AtHold;
     if (hand + 1 == call.holdKeys.size() && call.ending == Ending::HangUpAtResult) end = HandEnd::AtResult;
-    run.walked = PlayMoneyHand(door, call.holdKeys[hand], run.seen, end);
+    if (call.looks[hand] != '\0') run.walked = LookAtAList(door, call.looks[hand], run.seen);
+    if (run.walked) run.walked = PlayMoneyHand(door, call.holdKeys[hand], run.seen, end);
   }
   if (run.walked && call.ending == Ending::Quit) {
     run.walked = QuitFromMainMenu(door);
