@@ -170,6 +170,29 @@ players::PlayerRecord AfterTheCall(players::PlayerRecord asRead, const HandsSeen
   return ::testing::AssertionFailure() << "the player file is wrong:" << faults.str();
 }
 
+void CallEvent::Set() {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    set_ = true;
+  }
+  changed_.notify_all();
+}
+
+void CallEvent::Wait() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait(lock, [this] { return set_; });
+}
+
+bool CallEvent::WaitFor(std::chrono::milliseconds timeout) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return changed_.wait_for(lock, timeout, [this] { return set_; });
+}
+
+bool CallEvent::IsSet() {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return set_;
+}
+
 long long Cents(double money) { return std::llround(money * 100); }
 
 std::multiset<WaitingChallenge> WaitingChallenges(std::string_view file) {

@@ -4,13 +4,14 @@
 // and line, and links to the one player file and challenge file in a shared directory, as a
 // multi-node BBS lays them out. A caller's expected record is worked out from what his own
 // screen showed him; every other record must stay byte for byte as it was.
-#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <latch>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -95,15 +96,16 @@ std::multiset<WaitingChallenge> WaitingChallenges(std::string_view file);
 // waiting for ever.
 class CallEvent {
  public:
-  void Set() {
-    if (!set_.exchange(true)) latch_.count_down();
-  }
-  void Wait() { latch_.wait(); }
-  bool IsSet() const { return latch_.try_wait(); }
+  void Set();
+  void Wait();
+  // Waits up to the timeout; whether it is set.
+  bool WaitFor(std::chrono::milliseconds timeout);
+  bool IsSet();
 
  private:
-  std::latch latch_{1};
-  std::atomic<bool> set_{false};
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool set_ = false;
 };
 
 // Sets the events when the thread that holds it ends.

@@ -1,6 +1,7 @@
 // Several nodes of one BBS at once (tests/faults/node_calls.h), case by case: a challenge
 // issued on one node and answered on another while the challenger goes on playing, two new
 // callers signing on together, and one caller on two nodes.
+#include <chrono>
 #include <csignal>
 #include <latch>
 #include <ostream>
@@ -27,8 +28,9 @@ namespace {
 using challenge::ChallengeOutcome;
 
 constexpr int kBystanders = 40;
-// Anna could lose every hand she plays while she waits and still cover it.
-constexpr int kMostWaitingHands = 200;
+// Anna plays on while Bob answers, waiting this long between hands; her bank covers every
+// hand she can play meanwhile, lost.
+constexpr std::chrono::milliseconds kBetweenHands{40};
 constexpr int kStake = 250;
 
 // Lays out the shared files: bystanders and their challenges, then the known callers.
@@ -45,6 +47,7 @@ struct CrossNodeCase {
   const char* name;
   char answer;            // Bob's key at the question: y or n
   bool challengerFirst;   // Anna's call ends before Bob's
+  bool challengerLooks;   // Anna sees the result in her own call before it ends
 };
 
 void PrintTo(const CrossNodeCase& c, std::ostream* out) { *out << c.name; }
@@ -56,7 +59,7 @@ struct AnnaRun {
   std::vector<int> points;
   double bankAfterIssue = 0;  // on her panel, back in the main menu
   double netAtIssue = 0;      // her hands' results by then
-  int handsAfterIssue = 0;
+  std::string resultShown;  // the outcome line of her results list
   ::testing::AssertionResult walked = ::testing::AssertionSuccess();
   std::optional<int> exitCode;
 };
@@ -85,14 +88,27 @@ struct Moments {
   run.bankAfterIssue = run.seen.bank;
   run.netAtIssue = run.seen.net;
   at.issued.Set();
-  // She goes on playing all the while Bob answers.
+  // She goes on playing all the while Bob answers, a hand at least every so often.
+  const auto giveUp = std::chrono::steady_clock::now() + DoorLine::kTimeout;
   do {
     if (auto played = PlayMoneyHand(door, "R ", run.seen); !played) return played;
-    ++run.handsAfterIssue;
-  } while (!at.answered.IsSet() && run.handsAfterIssue < kMostWaitingHands);
+  } while (!at.answered.WaitFor(kBetweenHands) && std::chrono::steady_clock::now() < giveUp);
   if (!c.challengerFirst) {
     at.bobEnded.Wait();
     if (auto played = PlayMoneyHand(door, "", run.seen); !played) return played;
+  }
+  if (c.challengerLooks) {
+    if (auto chosen = ChooseChallengeItem(door, "R"); !chosen) return chosen;
+    if (auto seen = door.ReadUntil("Press <ENTER> to Continue <Q> Quit"); !seen) return seen;
+    std::string shown = door.screen().Text(44, 10, 33);
+    run.resultShown = shown.substr(0, shown.find_last_not_of(' ') + 1);
+    door.Send("\r");
+    if (auto passed = door.ReadUntil("NO MORE CHALLENGES FOUND"); !passed) return passed;
+    if (auto seen = door.ReadUntil("Press Enter to Continue"); !seen) return seen;
+    door.Send("\r");
+    if (auto seen = door.ReadUntil(kChallengeMenuReady); !seen) return seen;
+    door.Send("Q");
+    if (auto seen = door.ReadUntil(kMainMenuReady); !seen) return seen;
   }
   return QuitFromMainMenu(door);
 }
@@ -162,6 +178,14 @@ TEST_P(ChallengeAcrossNodes, BothBanksBothEarningsAndTheRecordAreRight) {
   } else if (c.answer == 'y') {
     outcome = ChallengeOutcome::Tie;
   }
+  if (c.challengerLooks) {
+    // As the challenger reads the challengee's outcome.
+    const char* seen = outcome == ChallengeOutcome::ChallengeeWon    ? "OPPONENT WON --YOU LOST!!!"
+                       : outcome == ChallengeOutcome::ChallengeeLost ? "$$$  YOU WON THE BATTLE  $$$"
+                       : outcome == ChallengeOutcome::Tie            ? "oooohh IT WAS A TIE, NOBODY WINS"
+                                                                     : "Too Bad...Challengee HAS REFUSED";
+    EXPECT_EQ(annaRun.resultShown.substr(annaRun.resultShown.find_first_not_of(' ')), seen);
+  }
   SCOPED_TRACE("Anna " + std::to_string(annaPoints) + " points, Bob " + std::to_string(bobPoints));
   EXPECT_EQ(Cents(annaRun.bankAfterIssue), Cents(anna.bank.Value() + annaRun.netAtIssue - kStake))
       << "the stake leaves Anna's bank as she issues";
@@ -189,16 +213,21 @@ TEST_P(ChallengeAcrossNodes, BothBanksBothEarningsAndTheRecordAreRight) {
     EXPECT_EQ(record.challengerPoints, annaPoints);
     EXPECT_EQ(record.challengeePoints, bobPoints);
   }
-  EXPECT_EQ(found, 1) << "the challenge is there once";
+  // Settled and seen by both, it is finished: the end of a call drops it.
+  EXPECT_EQ(found, c.challengerLooks && c.answer == 'y' ? 0 : 1) << "the challenge is there once, until finished";
   EXPECT_EQ(WaitingChallenges(challenges), waiting) << "the other challenges are as they were";
   EXPECT_TRUE(bbs.LeftClean());
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ChallengeAcrossNodes,
-                         ::testing::Values(CrossNodeCase{"AcceptedAndTheChallengerEndsFirst", 'y', true},
-                                           CrossNodeCase{"AcceptedAndTheChallengeeEndsFirst", 'y', false},
-                                           CrossNodeCase{"RefusedAndTheChallengerEndsFirst", 'n', true},
-                                           CrossNodeCase{"RefusedAndTheChallengeeEndsFirst", 'n', false}),
+                         ::testing::Values(
+                             CrossNodeCase{"AcceptedAndTheChallengerEndsFirst", 'y', true, false},
+                             CrossNodeCase{"AcceptedAndTheChallengeeEndsFirst", 'y', false, false},
+                             CrossNodeCase{"RefusedAndTheChallengerEndsFirst", 'n', true, false},
+                             CrossNodeCase{"RefusedAndTheChallengeeEndsFirst", 'n', false, false},
+                             CrossNodeCase{"AcceptedAndSeenByTheChallengerWhileTheChallengeePlays", 'y', true, true},
+                             CrossNodeCase{"AcceptedAndSeenByTheChallengerAfterTheChallengeeLeft", 'y', false, true},
+                             CrossNodeCase{"RefusedAndSeenByTheChallenger", 'n', true, true}),
                          [](const ::testing::TestParamInfo<CrossNodeCase>& param) { return std::string(param.param.name); });
 
 // --- New callers at once --------------------------------------------------------------------
