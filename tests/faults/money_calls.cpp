@@ -29,17 +29,9 @@ constexpr int kBystanders = 1997;
 
 ::testing::AssertionResult BobAnswers(DoorLine& door, char key, const KillPlan& plan) {
   if (auto seen = OnToTheChallengeQuestion(door); !seen) return seen;
-  if (key == 'y') {
-    door.Send("y");
-    std::vector<int> points;
-    if (auto played = PlayFiveHands(door, points); !played) return played;
-    if (auto seen = door.ReadUntil(" POINTS"); !seen) return seen;
-    if (auto seen = door.ReadUntil("Press Enter to Continue"); !seen) return seen;
-    plan.SendStakeKey(door, "\r");
-  } else {
-    plan.SendStakeKey(door, std::string(1, key));
-  }
-  if (auto passed = PassClosingLine(door); !passed) return passed;
+  std::vector<int> points;
+  const auto sendStakeKey = [&plan](DoorLine& line, std::string_view stakeKey) { plan.SendStakeKey(line, stakeKey); };
+  if (auto answered = AnswerTheChallenge(door, key, points, sendStakeKey); !answered) return answered;
   return QuitFromTheChallengeMenu(door, plan);
 }
 

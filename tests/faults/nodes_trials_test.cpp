@@ -1,12 +1,13 @@
-// Several nodes of one BBS at once: each node has a directory of its own with its drop file,
-// configuration and welcome text, and links to the one player file and challenge file in a
-// shared directory, as a multi-node BBS lays them out. The callers sign on at random moments;
-// some quit, some issue a challenge, some hang up at a random screen, some sit in the main
-// menu past the five seconds another node waits for the game. Every caller either plays or is
-// told that the game is in use on another line; afterwards no player is lost or doubled, no
-// challenge is lost, and the money on disk is what the new players brought.
+// Several nodes of one BBS at once (tests/faults/node_calls.h), every node playing: in each
+// round three callers (three to five at length) sign on at random moments on three nodes,
+// play hands for money at the same time (bets, holds and draws), look at the rankings and
+// their statistics between hands, and quit or hang up at random screens, in random order.
+// After every round each caller's record holds every change his call showed him, every other
+// record is byte for byte as before, no waiting challenge is lost and nobody was told the
+// game is in use on another line.
+#include <algorithm>
 #include <chrono>
-#include <filesystem>
+#include <latch>
 #include <map>
 #include <optional>
 #include <random>
@@ -17,223 +18,166 @@
 
 #include <gtest/gtest.h>
 
-#include "door/challenge/challenge_record.h"
-#include "door/challenge/challenge_status.h"
-#include "door/challenge/step_journal.h"
-#include "door/players/player_record.h"
-#include "tests/faults/call_steps.h"
 #include "tests/faults/fault_files.h"
 #include "tests/faults/fault_trials.h"
+#include "tests/faults/node_calls.h"
 #include "tests/support/door_challenges.h"
+#include "tests/support/door_hands.h"
 
 namespace kestrine::testing {
 namespace {
 
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 constexpr int kBystanders = 40;
-constexpr double kStartingMoney = 500;  // the sample configuration's
 
-// What a node's caller sets out to do once he is in.
-enum class Plan { Quit, Challenge, HangUp, SitLong };
+struct PoolCaller {
+  const char* first;
+  const char* last;  // as the drop file gives them
+  const char* name;  // as the player file keeps them
+};
+constexpr PoolCaller kPool[] = {{"ANNA", "NODE", "Anna Node"}, {"BOB", "NODE", "Bob Node"},
+                                {"CLEO", "NODE", "Cleo Node"}, {"DAN", "NODE", "Dan Node"},
+                                {"EVE", "NODE", "Eve Node"},   {"FRED", "NODE", "Fred Node"}};
 
-struct NodeCaller {
-  std::string first, last;  // as the drop file gives them
-  std::string name;         // as the player file keeps it
-  bool known = false;
-  Plan plan = Plan::Quit;
+// How a call ends, once its hands are played: the last hand may be cut off at its hold step
+// (dealt, not settled) or at its result (settled, not yet shown on the panel).
+enum class Ending { Quit, HangUpAtMenu, HangUpAtHold, HangUpAtResult };
+
+struct PlannedCall {
+  std::size_t caller = 0;  // in kPool
+  bool known = true;
   std::chrono::milliseconds startAfter{0};
-  int hangUpStep = 0;  // with HangUp: how many steps after the welcome
+  std::vector<std::string> holdKeys;  // one a hand
+  std::vector<char> looks;            // before each hand: a list's hot key, or 0 for none
+  Ending ending = Ending::Quit;
 };
 
-// What happened on a node.
-struct NodeRun {
-  bool played = false;      // he got past the player lookup
-  bool toldInUse = false;   // he was told the game is in use on another line
-  bool issued = false;      // his Enter that issues a challenge went
-  bool hadARecord = false;  // he saw the challenge report, which follows a new player's record
+struct CallRun {
+  HandsSeen seen;
+  ::testing::AssertionResult walked = ::testing::AssertionSuccess();
   std::optional<int> exitCode;
-  std::string trouble;      // what went wrong, for the failure message
+  bool toldAnotherLine = false;
 };
 
-std::vector<NodeCaller> DrawCallers(std::mt19937& random) {
-  const char* names[][3] = {{"ANNA", "NODE", "Anna Node"}, {"BOB", "NODE", "Bob Node"},
-                            {"CLEO", "NODE", "Cleo Node"}, {"DAN", "NODE", "Dan Node"}};
-  std::vector<NodeCaller> callers;
-  const int count = Draw(random, 2, 4);
-  for (int i = 0; i < count; ++i) {
-    NodeCaller caller;
-    caller.first = names[i][0];
-    caller.last = names[i][1];
-    caller.name = names[i][2];
-    caller.known = Draw(random, 0, 1) == 1;
-    caller.plan = static_cast<Plan>(Draw(random, 0, 3));
-    caller.startAfter = std::chrono::milliseconds(Draw(random, 0, 400));
-    caller.hangUpStep = Draw(random, 0, 8);
-    callers.push_back(caller);
-  }
-  return callers;
+std::string DrawHoldKeys(std::mt19937& random) {
+  std::string keys;
+  for (int i = Draw(random, 0, 6); i > 0; --i) keys += " RL"[Draw(random, 0, 2)];
+  return keys;
 }
 
-// The way from the welcome to the quit of a call with the plan.
-Steps RestOfTheCall(const NodeCaller& caller, NodeRun& run) {
-  const CallerKind kind = caller.known ? CallerKind::Known : CallerKind::New;
-  Steps steps = After(ToMainMenu(kind), ToWelcome());
-  if (caller.plan == Plan::Challenge || caller.plan == Plan::HangUp) {
-    steps = Then(steps, {Key("+", kChallengeMenuReady), Key("c", "Enter Person's Name to Challenge (0->Quit)"),
-                         Key("player 0001\r", "Enter the Amount of Money to Bet."), KeyToHoldStep("25\r"),
-                         FiveHands(), Key("", "Press Enter to Continue"),
-                         [&run](DoorLine& door) {
-                           door.Send("\r");
-                           run.issued = true;
-                           return door.ReadUntil(kChallengeMenuReady);
-                         },
-                         Key("Q", kMainMenuReady)});
+std::vector<PlannedCall> DrawRound(std::mt19937& random, std::set<std::size_t>& inTheFile) {
+  std::vector<std::size_t> order(std::size(kPool));
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::shuffle(order.begin(), order.end(), random);
+  order.resize(static_cast<std::size_t>(TrialCount(3, Draw(random, 3, 5))));
+  std::vector<PlannedCall> calls;
+  for (std::size_t caller : order) {
+    PlannedCall call;
+    call.caller = caller;
+    call.known = inTheFile.count(caller) != 0;
+    call.startAfter = std::chrono::milliseconds(Draw(random, 0, 150));
+    for (int hand = Draw(random, 1, 4); hand > 0; --hand) {
+      call.holdKeys.push_back(DrawHoldKeys(random));
+      call.looks.push_back("\0\0TNY"[Draw(random, 0, 4)]);
+    }
+    call.ending = static_cast<Ending>(Draw(random, 0, 3));
+    calls.push_back(call);
+    inTheFile.insert(caller);
   }
-  if (caller.plan == Plan::SitLong) {
-    steps.push_back([](DoorLine& door) {
-      // Past the five seconds a node waits for the game.
-      return door.ReadUntil("never sent", 6500ms) ? ::testing::AssertionFailure() : ::testing::AssertionSuccess();
-    });
-  }
-  return Then(steps, {Key("Q", "Are you sure (Y,N)?"), Key("Y\r", "Now Returning you to ")});
+  return calls;
 }
 
-void RunNode(const BbsDirectory& node, const NodeCaller& caller, NodeRun& run) {
-  std::this_thread::sleep_for(caller.startAfter);
+// From the main menu: the top winners, the near ranks or his statistics, which read the
+// player file again as the other nodes have left it, and back.
+::testing::AssertionResult LookAtAList(DoorLine& door, char hotKey, HandsSeen& seen) {
+  door.Send(std::string(1, hotKey));
+  if (auto shown = door.ReadUntil("Press Enter to Continue"); !shown) return shown;
+  door.Send("\r");
+  if (auto back = door.ReadUntil(kMainMenuReady); !back) return back;
+  ReadStatusPanel(door.screen(), seen);
+  return ::testing::AssertionSuccess();
+}
+
+// Every caller signs on first, so that all the round's calls are in play at once; then their
+// hands and their ends come in whatever order their lengths and the scheduler give.
+void PlayCall(const BbsDirectory& node, const PlannedCall& call, std::latch& allIn, CallRun& run) {
+  std::this_thread::sleep_for(call.startAfter);
   DoorLine door(node.path());
-  if (auto walked = Walk(door, Then(ToTitle(), {Key(" ", "Checking user file")})); !walked) {
-    run.trouble = walked.message();
-    return;
+  run.walked = SignOnToMainMenu(door, call.known ? CallerKind::Known : CallerKind::New);
+  if (run.walked) ReadStatusPanel(door.screen(), run.seen);
+  allIn.count_down();
+  allIn.wait();
+  for (std::size_t hand = 0; run.walked && hand < call.holdKeys.size(); ++hand) {
+    HandEnd end = HandEnd::Whole;
+    if (hand + 1 == call.holdKeys.size() && call.ending == Ending::HangUpAtHold) end = HandEnd::AtHold;
+    if (hand + 1 == call.holdKeys.size() && call.ending == Ending::HangUpAtResult) end = HandEnd::AtResult;
+    if (call.looks[hand] != '\0') run.walked = LookAtAList(door, call.looks[hand], run.seen);
+    if (run.walked) run.walked = PlayMoneyHand(door, call.holdKeys[hand], run.seen, end);
   }
-  const auto inOrInUse = [&door](const CallerScreen&) {
-    return door.received().find("Press any key to take your seat") != std::string::npos ||
-           door.received().find("being played on another line") != std::string::npos;
-  };
-  // The lock is waited for five seconds.
-  if (auto seen = door.ReadUntil(inOrInUse, "the welcome or the game in use", 8s); !seen) {
-    run.trouble = seen.message();
-    return;
+  if (run.walked && call.ending == Ending::Quit) {
+    run.walked = QuitFromMainMenu(door);
+  } else {
+    door.HangUp();
   }
-  if (door.received().find("being played on another line") != std::string::npos) {
-    run.toldInUse = true;
-    run.exitCode = door.WaitForExit();
-    return;
-  }
-  run.played = true;
-  Steps rest = RestOfTheCall(caller, run);
-  if (caller.plan == Plan::HangUp) {
-    rest.resize(std::min<std::size_t>(rest.size() - 2, static_cast<std::size_t>(caller.hangUpStep)));
-  }
-  if (auto walked = Walk(door, rest); !walked) run.trouble = walked.message();
-  run.hadARecord = door.received().find("Checking for any waiting challenges") != std::string::npos;
-  if (caller.plan == Plan::HangUp) door.HangUp();
-  run.exitCode = door.WaitForExit(5s);
+  run.exitCode = door.WaitForExit();
+  run.toldAnotherLine = door.received().find("on another line") != std::string::npos;
 }
 
-struct Challenge {
-  int16_t challengee, challenger;
-  double stake;
-  auto operator<=>(const Challenge&) const = default;
-};
-
-std::vector<Challenge> WaitingChallenges(const std::string& file) {
-  std::vector<Challenge> waiting;
-  for (std::size_t at = 0; at + challenge::kChallengeRecordSize <= file.size(); at += challenge::kChallengeRecordSize) {
-    const auto record = challenge::DecodeChallengeRecord(reinterpret_cast<const uint8_t*>(file.data() + at));
-    if (challenge::ChallengeStatus::Decode(record.status).WaitsForChallengee()) {
-      waiting.push_back({record.challengee, record.challenger, record.stake.Value()});
-    }
-  }
-  return waiting;
-}
-
-std::map<std::string, int> NameCounts(const std::string& file) {
-  std::map<std::string, int> counts;
-  for (std::size_t at = 0; at + players::kPlayerRecordSize <= file.size(); at += players::kPlayerRecordSize) {
-    std::string name = players::DecodePlayerRecord(reinterpret_cast<const uint8_t*>(file.data() + at)).name.Text();
-    ++counts[name.substr(0, name.find('\0'))];
-  }
-  return counts;
-}
-
-TEST(Nodes, EveryCallerPlaysOrIsToldAndNoPlayerOrChallengeIsLost) {
-  RunTrials("nodes", 5001, 1, 30, [](std::mt19937& random, std::string& outcome) {
-    const std::vector<NodeCaller> callers = DrawCallers(random);
+TEST(Nodes, EveryCallersChangesAreKeptAndNoOtherRecordChanges) {
+  RunTrials("nodes", 5101, 1, 12, [](std::mt19937& random, std::string& outcome) {
+    const std::size_t nodes = static_cast<std::size_t>(TrialCount(3, 5));
+    SharedBbs bbs(nodes);
     std::vector<KnownCaller> known;
-    for (const NodeCaller& caller : callers) {
-      if (caller.known) known.push_back({caller.name, 5001.0 + 7 * static_cast<double>(known.size())});
+    std::set<std::size_t> inTheFile;
+    for (std::size_t i = 0; i < std::size(kPool); ++i) {
+      if (Draw(random, 0, 1) == 0) continue;
+      known.push_back({kPool[i].name, 5001.0 + 7 * static_cast<double>(known.size())});
+      inTheFile.insert(i);
     }
-    TempDir shared;
-    shared.Write("KESTUSER.DAT", ManyPlayers(kBystanders, known, random));
-    shared.Write("KESTCHAL.POK", ManyChallenges(200, kBystanders, random));
-    const std::string playersBefore = shared.Read("KESTUSER.DAT");
-    const std::vector<Challenge> waitingBefore = WaitingChallenges(shared.Read("KESTCHAL.POK"));
+    bbs.Write("KESTUSER.DAT", ManyPlayers(kBystanders, known, random));
+    bbs.Write("KESTCHAL.POK", ManyChallenges(200, kBystanders, random));
+    const std::multiset<WaitingChallenge> waiting = WaitingChallenges(bbs.Read("KESTCHAL.POK"));
 
-    std::vector<std::unique_ptr<BbsDirectory>> nodes;
-    double money = 0;
-    for (const NodeCaller& caller : callers) {
-      auto node = std::make_unique<BbsDirectory>();
-      node->SetCaller(caller.first, caller.last);
-      for (const char* name : {"KESTUSER.DAT", "KESTCHAL.POK"}) {
-        fs::remove(node->path() / name);
-        fs::create_symlink(shared.path() / name, node->path() / name);
+    const int rounds = TrialCount(3, 8);
+    for (int round = 1; round <= rounds; ++round) {
+      SCOPED_TRACE("round " + std::to_string(round));
+      const std::vector<PlannedCall> calls = DrawRound(random, inTheFile);
+      const std::string before = bbs.Read("KESTUSER.DAT");
+      std::vector<CallRun> runs(calls.size());
+      {
+        std::latch allIn(static_cast<std::ptrdiff_t>(calls.size()));
+        std::vector<std::thread> threads;
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+          bbs.node(i).SetCaller(kPool[calls[i].caller].first, kPool[calls[i].caller].last);
+          threads.emplace_back([&, i] { PlayCall(bbs.node(i), calls[i], allIn, runs[i]); });
+        }
+        for (std::thread& thread : threads) thread.join();
       }
-      nodes.push_back(std::move(node));
-    }
-    money = MoneyOnDisk(*nodes[0]);
 
-    std::vector<NodeRun> runs(callers.size());
-    {
-      std::vector<std::thread> threads;
-      for (std::size_t i = 0; i < callers.size(); ++i) {
-        threads.emplace_back([&, i] { RunNode(*nodes[i], callers[i], runs[i]); });
+      const std::string after = bbs.Read("KESTUSER.DAT");
+      std::map<std::string, ExpectedPlayer> expected;
+      for (std::size_t i = 0; i < calls.size(); ++i) {
+        const std::string name = kPool[calls[i].caller].name;
+        SCOPED_TRACE(name + " on node " + std::to_string(i + 1));
+        EXPECT_TRUE(runs[i].walked);
+        EXPECT_EQ(runs[i].exitCode, 0);
+        EXPECT_FALSE(runs[i].toldAnotherLine) << "every node plays at once";
+        const std::optional<players::PlayerRecord> asRead = FindPlayer(before, name);
+        EXPECT_EQ(asRead.has_value(), calls[i].known);
+        expected[name] = {AfterTheCall(asRead.value_or(NewPlayerRecord(name)), runs[i].seen, calls[i].known),
+                          calls[i].known};
+        if (!calls[i].known) {
+          const std::optional<players::PlayerRecord> added = FindPlayer(after, name);
+          EXPECT_TRUE(added && added->number > HighestNumber(before)) << "a new player's number is a new one";
+        }
       }
-      for (std::thread& thread : threads) thread.join();
+      // A round that went wrong would throw the next ones' records off.
+      ASSERT_TRUE(PlayerFileHolds(before, after, expected));
+      ASSERT_EQ(WaitingChallenges(bbs.Read("KESTCHAL.POK")), waiting) << "the waiting challenges are kept";
+      ASSERT_TRUE(bbs.LeftClean());
     }
-
-    const std::map<std::string, int> counts = NameCounts(shared.Read("KESTUSER.DAT"));
-    int newPlayers = 0, played = 0, toldInUse = 0;
-    for (std::size_t i = 0; i < callers.size(); ++i) {
-      const NodeCaller& caller = callers[i];
-      const NodeRun& run = runs[i];
-      SCOPED_TRACE(caller.name);
-      EXPECT_EQ(run.trouble, "");
-      EXPECT_EQ(run.exitCode, 0);
-      EXPECT_TRUE(run.played != run.toldInUse) << "every caller plays or is told the game is in use";
-      played += run.played;
-      toldInUse += run.toldInUse;
-      const auto found = counts.find(caller.name);
-      const int times = found == counts.end() ? 0 : found->second;
-      if (caller.known) {
-        EXPECT_EQ(times, 1) << "a known player is kept once";
-      } else {
-        // A new caller's record is made once he has read the welcome.
-        EXPECT_EQ(times, run.hadARecord ? 1 : 0) << "a new player who played is added once";
-        newPlayers += times;
-      }
-      EXPECT_TRUE(fs::is_symlink(nodes[i]->path() / "KESTUSER.DAT")) << "the link stays a link";
-      EXPECT_TRUE(fs::is_symlink(nodes[i]->path() / "KESTCHAL.POK"));
-    }
-    for (const auto& [name, count] : NameCounts(playersBefore)) {
-      EXPECT_EQ(counts.count(name) ? counts.at(name) : 0, count) << name << " was lost or doubled";
-    }
-
-    const std::vector<Challenge> waitingAfter = WaitingChallenges(shared.Read("KESTCHAL.POK"));
-    const std::multiset<Challenge> after(waitingAfter.begin(), waitingAfter.end());
-    for (const Challenge& challenge : waitingBefore) {
-      EXPECT_EQ(after.count(challenge), std::count(waitingBefore.begin(), waitingBefore.end(), challenge))
-          << "a waiting challenge was lost";
-    }
-    int issued = 0;
-    for (const NodeRun& run : runs) issued += run.issued;
-    EXPECT_EQ(waitingAfter.size(), waitingBefore.size() + static_cast<std::size_t>(issued))
-        << "each challenge issued is there, and nothing else";
-    EXPECT_EQ(MoneyOnDisk(*nodes[0]), money + kStartingMoney * newPlayers);
-    EXPECT_EQ(Temporaries(shared.path()), std::vector<std::string>{});
-    EXPECT_FALSE(fs::exists(shared.path() / challenge::kStepJournalName));
-    outcome = std::to_string(callers.size()) + " nodes, " + std::to_string(toldInUse) + " told in use";
+    outcome = std::to_string(nodes) + " nodes, " + std::to_string(rounds) + " rounds";
   });
 }
 

@@ -17,6 +17,7 @@
 #include "door/screens/hold_step.h"
 #include "door/poker/pay_table.h"
 #include "tests/screens/poker_rig.h"
+#include "tests/support/door_hands.h"
 #include "tests/support/door_line.h"
 #include "door/screens/hand_messages.h"
 
@@ -26,16 +27,17 @@ namespace {
 // The screens that draw the game.
 using namespace kestrine::screens;
 
+using kestrine::testing::AtResultPrompt;
+using kestrine::testing::BankShown;
 using kestrine::testing::CallerKind;
 using kestrine::testing::CallerScreen;
 using kestrine::testing::DoorLine;
-using testing::CursorTo;
+using kestrine::testing::HoldPlayer;
+using kestrine::testing::ResultShown;
 
 constexpr double kStartingMoney = 500;  // the sample configuration's
 constexpr double kBet = 10;
 const std::string kLightBarOnDealHand = "\x1b[31;1;42m\x1b[36mD";
-const std::string kRightArrow = "\x1b[C";
-const std::string kLeftArrow = "\x1b[D";
 
 // The text without its colour sequences, as it lands on the screen.
 std::string WithoutColours(std::string_view text) {
@@ -77,64 +79,6 @@ std::optional<HandClass> ClassShown(const CallerScreen& screen) {
     }
   }
   return shown;
-}
-
-// The amount a result line at column 27, row 12 names; no value when none stands there.
-std::optional<double> ResultShown(const CallerScreen& screen) {
-  const std::string line = screen.Text(27, 12, 39);
-  if (line.starts_with("-+-+-  BREAK  EVEN  -+-+")) return 0.0;
-  for (std::string_view start : {"--- WINNER   $ ", "--- LOSER   $ "}) {
-    if (!line.starts_with(start)) continue;
-    const std::size_t end = line.find(" ---", start.size());
-    if (end == std::string::npos) return std::nullopt;
-    return std::stod(line.substr(start.size(), end - start.size()));
-  }
-  return std::nullopt;
-}
-
-// The bank on the status panel (column 14, row 7), commas and blanks left out.
-double BankShown(const CallerScreen& screen) {
-  std::string text = screen.Text(14, 7, 14);
-  std::erase_if(text, [](char c) { return c == ',' || c == ' '; });
-  return std::stod(text);
-}
-
-// The caller's side of the hold step. Keys: ' ' flips the card under the hold cursor, 'R' and
-// 'L' send the caller's right and left arrows. Each key waits for the marker it redraws, since
-// the door throws away whatever else is waiting behind an arrow.
-class HoldPlayer {
- public:
-  explicit HoldPlayer(DoorLine& door) : door_(door) {}
-
-  ::testing::AssertionResult Play(std::string_view keys) {
-    for (char key : keys) {
-      if (key == ' ') {
-        marks_[Index(cursor_)] = marks_[Index(cursor_)] == HoldMark::Hold ? HoldMark::Drop : HoldMark::Hold;
-        door_.Send(" ");
-      } else {
-        const bool right = key == 'R';
-        cursor_ = right ? cursor_ % kHandSize + 1 : (cursor_ + kHandSize - 2) % kHandSize + 1;
-        door_.Send(right ? kRightArrow : kLeftArrow);
-      }
-      if (auto seen = door_.ReadUntil(MarkerUnderCursor()); !seen) return seen;
-    }
-    return ::testing::AssertionSuccess();
-  }
-  bool Dropped(int position) const { return marks_[Index(position)] == HoldMark::Drop; }
-  std::string MarkerUnderCursor() const {
-    return CursorTo(HoldMarkerColumn(cursor_), kHoldMarkerRow) + std::string(HoldMarker(marks_[Index(cursor_)], true));
-  }
-
- private:
-  static std::size_t Index(int position) { return static_cast<std::size_t>(position - 1); }
-  DoorLine& door_;
-  int cursor_ = 1;
-  std::array<HoldMark, kHandSize> marks_{HoldMark::Hold, HoldMark::Hold, HoldMark::Hold, HoldMark::Hold,
-                                         HoldMark::Hold};
-};
-
-bool AtResultPrompt(const CallerScreen& screen) {
-  return screen.Text(45, 9, 23) == "Press Enter to Continue" && ResultShown(screen).has_value();
 }
 
 TEST(DoorHands, ACallerDealsHoldsAndDropsAndTheSavedBankMatchesTheSettledHands) {

@@ -83,6 +83,27 @@ int SumOfPoints(const std::vector<int>& points) {
   return door.ReadUntil(" Y)es N)o S)kip it for now  ->");
 }
 
+::testing::AssertionResult AnswerTheChallenge(DoorLine& door, char key, std::vector<int>& points,
+                                              const StakeKeySender& sendStakeKey) {
+  const auto send = [&](std::string_view stakeKey) {
+    if (sendStakeKey) {
+      sendStakeKey(door, stakeKey);
+    } else {
+      door.Send(stakeKey);
+    }
+  };
+  if (key == 'y') {
+    door.Send("y");
+    if (auto played = PlayFiveHands(door, points); !played) return played;
+    if (auto seen = door.ReadUntil(" POINTS"); !seen) return seen;
+    if (auto seen = door.ReadUntil("Press Enter to Continue"); !seen) return seen;
+    send("\r");
+  } else {
+    send(std::string(1, key));
+  }
+  return PassClosingLine(door);
+}
+
 std::optional<players::PlayerRecord> SavedPlayer(const BbsDirectory& bbs, std::string_view name) {
   const std::string bytes = bbs.Read("KESTUSER.DAT");
   for (std::size_t at = 0; at + players::kPlayerRecordSize <= bytes.size(); at += players::kPlayerRecordSize) {

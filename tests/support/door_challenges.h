@@ -2,6 +2,7 @@
 // The caller's side of the challenge screens on the real door (tests/support/door_line.h),
 // and the money the data files hold afterwards.
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,13 @@ int SumOfPoints(const std::vector<int>& points);
 // A known caller with a challenge waiting for him signs on and chooses to answer it; done at
 // the question.
 ::testing::AssertionResult OnToTheChallengeQuestion(DoorLine& door);
+// At the question: answers y, n or s; after a y plays the five hands (their points in
+// points) up to the prompt under the points and its Enter. The key that moves the stake (the
+// n, the s, that Enter) goes through sendStakeKey when one is given. Done past the closing
+// line, back in the challenge menu.
+using StakeKeySender = std::function<void(DoorLine& door, std::string_view key)>;
+::testing::AssertionResult AnswerTheChallenge(DoorLine& door, char key, std::vector<int>& points,
+                                              const StakeKeySender& sendStakeKey = nullptr);
 
 // The first player in the directory's player file whose name starts with name.
 std::optional<players::PlayerRecord> SavedPlayer(const BbsDirectory& bbs, std::string_view name);
