@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/challenge/challenge_files.h"
+#include "tests/players/player_fixtures.h"
 #include "tests/screens/main_screen_rows.h"
 #include "tests/support/call_rig.h"
 
@@ -61,20 +62,7 @@ struct ScreenCase {
 
 void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
 
-players::PlayerRecord Stored(std::string_view name, double bank, int16_t number) {
-  players::PlayerRecord record;
-  std::string key(name);
-  key.resize(36, '\0');
-  record.number = number;
-  record.name.Assign(key);
-  record.bank = Real48::FromDouble(bank);
-  record.lastDate.Assign("1221");
-  record.minutesLeft = 9;
-  record.gamesPlayed = 3;
-  record.handsPlayed = 20;
-  record.handsWon = 8;
-  return record;
-}
+using players::testing::Stored;
 
 // Fourteen players and John Smith, eighth by bank, who once challenged Bob Short for 100
 // and has won: Bob has answered, and John has not seen the result yet.

@@ -16,15 +16,7 @@ namespace {
 
 using players::PlayerRecord;
 
-PlayerRecord Stored(std::string_view name, double bank, int16_t number) {
-  PlayerRecord record = players::testing::Player(name, bank, number);
-  record.lastDate.Assign("1221");
-  record.minutesLeft = 9;
-  record.gamesPlayed = 3;
-  record.handsPlayed = 20;
-  record.handsWon = 8;
-  return record;
-}
+using players::testing::Stored;
 
 // John Smith, the caller, and Anna, who plays on another node.
 std::vector<PlayerRecord> TwoPlayers() { return {Stored("John Smith", 500, 1), Stored("Anna Short", 700, 2)}; }

@@ -27,6 +27,21 @@ inline PlayerRecord Player(std::string_view name, double bank, int16_t number = 
   return record;
 }
 
+// A player as an earlier day (12-21) left him: three games, twenty hands, eight of them won,
+// nine minutes left.
+inline PlayerRecord Stored(std::string_view name, double bank, int16_t number) {
+  PlayerRecord record;
+  record.number = number;
+  record.name.Assign(Key36(name));
+  record.bank = Real48::FromDouble(bank);
+  record.lastDate.Assign("1221");
+  record.minutesLeft = 9;
+  record.gamesPlayed = 3;
+  record.handsPlayed = 20;
+  record.handsWon = 8;
+  return record;
+}
+
 // Players named P1, P2, ... with the given banks, numbered in that order.
 inline PlayerTable TableOfBanks(const std::vector<double>& banks) {
   std::vector<PlayerRecord> players;
