@@ -142,6 +142,19 @@ const Answers kAnswers = AllAnswers();
 
 const Transition* Lookup(State state, uint8_t byte) { return kAnswers[static_cast<std::size_t>(state)][byte]; }
 
+// The bytes that text shows as glyphs and that change nothing else: from the tables, too.
+// Most of a screen is runs of them, handed to the listener whole rather than byte by byte.
+std::array<bool, 256> PlainText() {
+  std::array<bool, 256> plain{};
+  for (int byte = 0; byte < 256; ++byte) {
+    const Transition* row = Lookup(State::kGround, static_cast<uint8_t>(byte));
+    plain[static_cast<std::size_t>(byte)] = row != nullptr && row->action == Action::kPrint && row->next == kStay;
+  }
+  return plain;
+}
+
+const std::array<bool, 256> kPlainText = PlainText();
+
 bool ActedOn(uint8_t byte) { return byte == '\r' || byte == '\n' || byte == '\b' || byte == '\a'; }
 
 }  // namespace
@@ -198,7 +211,19 @@ void AnsiParser::DispatchCsi(uint8_t finalByte, AnsiListener& listener) {
 }
 
 void AnsiParser::Feed(std::string_view bytes, AnsiListener& listener) {
-  for (char c : bytes) Feed(static_cast<uint8_t>(c), listener);
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    if (state_ == State::kGround) {
+      std::size_t end = at;
+      while (end < bytes.size() && kPlainText[static_cast<uint8_t>(bytes[end])]) ++end;
+      if (end > at) {
+        listener.PrintRun(bytes.substr(at, end - at));
+        at = end;
+        continue;
+      }
+    }
+    Feed(static_cast<uint8_t>(bytes[at++]), listener);
+  }
 }
 
 void AnsiParser::Feed(uint8_t byte, AnsiListener& listener) {

@@ -24,6 +24,8 @@ int AnsiScreen::TakeBells() {
 
 void AnsiScreen::Print(uint8_t glyph) { model_.Put(glyph); }
 
+void AnsiScreen::PrintRun(std::string_view glyphs) { model_.Put(glyphs); }
+
 void AnsiScreen::Control(uint8_t byte) {
   switch (byte) {
     case '\r': model_.CarriageReturn(); break;
