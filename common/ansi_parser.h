@@ -51,6 +51,7 @@ class AnsiParser {
   void Collect(uint8_t byte);
   void Param(uint8_t byte);
   void DispatchCsi(uint8_t finalByte, AnsiListener& listener);
+  void Step(uint8_t byte, AnsiListener& listener);
 
   int state_ = kGround;
   std::vector<int> params_;
