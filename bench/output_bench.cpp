@@ -4,6 +4,8 @@
 // Every figure is the median of several runs; the comparisons are made in the same run.
 // Usage: output_bench   (no arguments; well under a minute)
 #include <sys/utsname.h>
+#include <sys/wait.h>
+#include <poll.h>
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -191,9 +193,66 @@ Burst RawPtyWrite(const std::string& bytes) {
   return burst;
 }
 
+// The least any program woken by the caller's key can do: a process of its own on a raw
+// pseudo-terminal that waits for a key as the door does (poll) and answers it with one
+// write() of the same bytes. Its time, against the raw write's, is the cost of the wake-up
+// alone; what the door takes beyond it is its own.
+class EchoOnPty {
+ public:
+  explicit EchoOnPty(const std::string& bytes) : size_(bytes.size()) {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) throw std::runtime_error("no pseudo-terminal");
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    const int slave = open(ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (slave < 0) throw std::runtime_error("no pseudo-terminal slave");
+    termios raw{};
+    tcgetattr(slave, &raw);
+    cfmakeraw(&raw);
+    tcsetattr(slave, TCSANOW, &raw);
+    const int openMax = static_cast<int>(sysconf(_SC_OPEN_MAX));
+    child_ = fork();
+    if (child_ == 0) {
+      // Only system calls from here: the bench has threads. Every other descriptor is closed,
+      // so that the master's close hangs this line up and the doors' lines are not held open.
+      for (int fd = 3; fd < openMax; ++fd) {
+        if (fd != slave) close(fd);
+      }
+      for (;;) {
+        pollfd watch{slave, POLLIN, 0};
+        if (poll(&watch, 1, 1000) < 0) _exit(1);
+        char key;
+        const ssize_t got = read(slave, &key, 1);
+        if (got <= 0 && (watch.revents & (POLLHUP | POLLERR)) != 0) _exit(0);
+        if (got == 1 && write(slave, bytes.data(), bytes.size()) < 0) _exit(1);
+      }
+    }
+    close(slave);
+    if (child_ < 0) throw std::runtime_error("fork failed");
+  }
+  ~EchoOnPty() {
+    close(master_);  // the child's line hangs up
+    waitpid(child_, nullptr, 0);
+  }
+  EchoOnPty(const EchoOnPty&) = delete;
+  EchoOnPty& operator=(const EchoOnPty&) = delete;
+
+  Burst Run() {
+    bench::ReadBurst(master_, SteadyClock::now(), 0, 100);  // as the door's runs, after a quiet spell
+    const SteadyClock::time_point start = SteadyClock::now();
+    if (write(master_, "R", 1) != 1) throw std::runtime_error("the key did not go");
+    return bench::ReadBurst(master_, start, size_, 300);
+  }
+
+ private:
+  std::size_t size_;
+  int master_ = -1;
+  pid_t child_ = -1;
+};
+
 void RedrawFigures() {
   RedrawSession plain(false), console(true);
-  std::vector<double> doorMs, doorReads, plainCpu, consoleCpu, rawMs, rawReads;
+  EchoOnPty echo(plain.redraw());
+  std::vector<double> doorMs, doorReads, plainCpu, consoleCpu, rawMs, rawReads, echoMs;
   // Taken in turns, so that a change in the machine's load falls on every kind alike.
   for (int i = 0; i < kRedrawRuns; ++i) {
     const RedrawRun run = plain.Run();
@@ -204,13 +263,14 @@ void RedrawFigures() {
     const Burst raw = RawPtyWrite(plain.redraw());
     rawMs.push_back(raw.ms);
     rawReads.push_back(raw.reads);
+    echoMs.push_back(echo.Run().ms);
   }
   const std::string& redraw = plain.redraw();
-  const double door = Median(doorMs), rawTime = Median(rawMs);
+  const double door = Median(doorMs), rawTime = Median(rawMs), echoTime = Median(echoMs);
   Table{"1. Full redraw (R) over a pty, sent until its last byte arrived",
-        {"", "bytes", "door ms", "raw ms", "ratio", "door reads", "raw reads"},
+        {"", "bytes", "door ms", "raw ms", "ratio", "door reads", "raw reads", "echo ms", "echo ratio"},
         {{"main screen", std::to_string(redraw.size()), Fixed(door, 2), Fixed(rawTime, 3), Ratio(door / rawTime),
-          Fixed(Median(doorReads), 0), Fixed(Median(rawReads), 0)}}}
+          Fixed(Median(doorReads), 0), Fixed(Median(rawReads), 0), Fixed(echoTime, 2), Ratio(echoTime / rawTime)}}}
       .Print();
   const double without = Median(plainCpu), with = Median(consoleCpu);
   Table{"2. The door's CPU for that redraw",

@@ -108,14 +108,14 @@ constexpr std::span<const Transition> kTables[State::kStateCount] = {
     kCsiParamTable, kCsiIntermediateTable, kCsiIgnoreTable,
 };
 
-const Transition* Find(std::span<const Transition> table, uint8_t byte) {
+constexpr const Transition* Find(std::span<const Transition> table, uint8_t byte) {
   for (const Transition& row : table) {
     if (byte >= row.first && byte <= row.last) return &row;
   }
   return nullptr;
 }
 
-const Transition* Search(State state, uint8_t byte) {
+constexpr const Transition* Search(State state, uint8_t byte) {
   if (const Transition* row = Find(kAnywhere, byte)) return row;
   if (state != State::kGround) {
     if (const Transition* row = Find(kInSequence, byte)) return row;
@@ -127,7 +127,7 @@ const Transition* Search(State state, uint8_t byte) {
 // state and byte, worked out once, since every byte of output goes through the parser.
 using Answers = std::array<std::array<const Transition*, 256>, State::kStateCount>;
 
-Answers AllAnswers() {
+constexpr Answers AllAnswers() {
   Answers answers{};
   for (int state = 0; state < State::kStateCount; ++state) {
     for (int byte = 0; byte < 256; ++byte) {
@@ -138,9 +138,24 @@ Answers AllAnswers() {
   return answers;
 }
 
-const Answers kAnswers = AllAnswers();
+constexpr Answers kAnswers = AllAnswers();
 
-const Transition* Lookup(State state, uint8_t byte) { return kAnswers[static_cast<std::size_t>(state)][byte]; }
+constexpr const Transition* Lookup(State state, uint8_t byte) { return kAnswers[static_cast<std::size_t>(state)][byte]; }
+
+// The bytes that do one thing in a state and stay there, from the tables too: the text a
+// screen is mostly made of (shown as glyphs) and the numbers of a sequence's parameters are
+// runs of them, taken in a loop of their own rather than a byte at a time.
+constexpr std::array<bool, 256> Staying(State state, Action action) {
+  std::array<bool, 256> staying{};
+  for (int byte = 0; byte < 256; ++byte) {
+    const Transition* row = Lookup(state, static_cast<uint8_t>(byte));
+    staying[static_cast<std::size_t>(byte)] = row != nullptr && row->action == action && row->next == kStay;
+  }
+  return staying;
+}
+
+constexpr std::array<bool, 256> kPlainText = Staying(State::kGround, Action::kPrint);
+constexpr std::array<bool, 256> kParameterBytes = Staying(State::kCsiParam, Action::kParam);
 
 bool ActedOn(uint8_t byte) { return byte == '\r' || byte == '\n' || byte == '\b' || byte == '\a'; }
 
@@ -176,7 +191,7 @@ void AnsiParser::Collect(uint8_t byte) {
   }
 }
 
-void AnsiParser::Param(uint8_t byte) {
+inline void AnsiParser::Param(uint8_t byte) {
   if (byte == ';') {
     if (params_.size() < kMaxParams) params_.push_back(current_);
     current_ = -1;
@@ -197,11 +212,7 @@ void AnsiParser::DispatchCsi(uint8_t finalByte, AnsiListener& listener) {
   }
 }
 
-void AnsiParser::Feed(std::string_view bytes, AnsiListener& listener) {
-  for (char c : bytes) Feed(static_cast<uint8_t>(c), listener);
-}
-
-void AnsiParser::Feed(uint8_t byte, AnsiListener& listener) {
+inline void AnsiParser::Step(uint8_t byte, AnsiListener& listener) {
   const State from = static_cast<State>(state_);
   const Transition* row = Lookup(from, byte);
   if (row == nullptr) {  // cannot happen: every state covers every byte (tested)
@@ -248,5 +259,26 @@ void AnsiParser::Feed(uint8_t byte, AnsiListener& listener) {
   }
   if (row->next != kStay) state_ = row->next;
 }
+
+void AnsiParser::Feed(std::string_view bytes, AnsiListener& listener) {
+  const auto* at = reinterpret_cast<const uint8_t*>(bytes.data());
+  const auto* const end = at + bytes.size();
+  while (at != end) {
+    if (state_ == State::kGround && kPlainText[*at]) {
+      const auto* run = at + 1;
+      while (run != end && kPlainText[*run]) ++run;
+      listener.PrintRun(std::string_view(reinterpret_cast<const char*>(at), static_cast<std::size_t>(run - at)));
+      at = run;
+    } else if (state_ == State::kCsiParam && kParameterBytes[*at]) {
+      do {
+        Param(*at++);
+      } while (at != end && kParameterBytes[*at]);
+    } else {
+      Step(*at++, listener);
+    }
+  }
+}
+
+void AnsiParser::Feed(uint8_t byte, AnsiListener& listener) { Step(byte, listener); }
 
 }  // namespace kestrine

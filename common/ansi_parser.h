@@ -12,6 +12,11 @@ namespace kestrine {
 struct AnsiListener {
   virtual ~AnsiListener() = default;
   virtual void Print(uint8_t glyph) = 0;           // a byte shown as a character
+  // Bytes shown as characters one after another, as Print of each would show them: text
+  // between sequences comes this way, so that a listener may take it in one step.
+  virtual void PrintRun(std::string_view glyphs) {
+    for (char glyph : glyphs) Print(static_cast<uint8_t>(glyph));
+  }
   virtual void Control(uint8_t byte) = 0;          // CR, LF, BS, BEL (the only controls acted on)
   // A complete control sequence: ESC [ params intermediates final. params holds the numbers
   // (an empty parameter is -1); private marks a parameter string that used < = > ?.
@@ -46,6 +51,7 @@ class AnsiParser {
   void Collect(uint8_t byte);
   void Param(uint8_t byte);
   void DispatchCsi(uint8_t finalByte, AnsiListener& listener);
+  void Step(uint8_t byte, AnsiListener& listener);
 
   int state_ = kGround;
   std::vector<int> params_;

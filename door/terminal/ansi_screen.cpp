@@ -1,6 +1,7 @@
 #include "door/terminal/ansi_screen.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <utility>
 
@@ -23,6 +24,8 @@ int AnsiScreen::TakeBells() {
 }
 
 void AnsiScreen::Print(uint8_t glyph) { model_.Put(glyph); }
+
+void AnsiScreen::PrintRun(std::string_view glyphs) { model_.Put(glyphs); }
 
 void AnsiScreen::Control(uint8_t byte) {
   switch (byte) {
@@ -88,7 +91,7 @@ void AnsiScreen::EraseInLine(int mode) {
 
 void AnsiScreen::Csi(const std::vector<int>& params, std::string_view intermediates, bool privateMarker,
                      uint8_t finalByte) {
-  // Sorted by final byte.
+  // Sorted by final byte, each byte once.
   static constexpr CsiCommand kCommands[] = {
       {'A', [](AnsiScreen&, ScreenModel& m, const std::vector<int>& p) { m.MoveBy(0, -CsiArgument(p, 0, 1, 1)); }},
       {'B', [](AnsiScreen&, ScreenModel& m, const std::vector<int>& p) { m.MoveBy(0, CsiArgument(p, 0, 1, 1)); }},
@@ -106,12 +109,18 @@ void AnsiScreen::Csi(const std::vector<int>& params, std::string_view intermedia
       {'s', [](AnsiScreen&, ScreenModel& m, const std::vector<int>&) { m.SaveCursor(); }},
       {'u', [](AnsiScreen&, ScreenModel& m, const std::vector<int>&) { m.RestoreCursor(); }},
   };
-  static_assert(std::is_sorted(std::begin(kCommands), std::end(kCommands),
-                               [](const CsiCommand& a, const CsiCommand& b) { return a.finalByte < b.finalByte; }));
-  if (privateMarker || !intermediates.empty()) return;
-  const auto* command = std::lower_bound(std::begin(kCommands), std::end(kCommands), finalByte,
-                                         [](const CsiCommand& c, uint8_t b) { return c.finalByte < b; });
-  if (command != std::end(kCommands) && command->finalByte == finalByte) command->handler(*this, model_, params);
+  static_assert(std::adjacent_find(std::begin(kCommands), std::end(kCommands), [](const CsiCommand& a, const CsiCommand& b) {
+                  return a.finalByte >= b.finalByte;
+                }) == std::end(kCommands));
+  // The commands by final byte (0x40-0x7E, all below 0x80), looked up at once: a screen has
+  // hundreds of sequences.
+  static constexpr std::array<Handler, 0x80> kByFinalByte = [] {
+    std::array<Handler, 0x80> byFinalByte{};
+    for (const CsiCommand& command : kCommands) byFinalByte[command.finalByte] = command.handler;
+    return byFinalByte;
+  }();
+  if (privateMarker || !intermediates.empty() || finalByte >= kByFinalByte.size()) return;
+  if (const Handler handler = kByFinalByte[finalByte]) handler(*this, model_, params);
 }
 
 }  // namespace kestrine::terminal

@@ -23,6 +23,7 @@ class AnsiScreen : public AnsiListener {
   int TakeBells();
 
   void Print(uint8_t glyph) override;
+  void PrintRun(std::string_view glyphs) override;
   void Control(uint8_t byte) override;
   void Csi(const std::vector<int>& params, std::string_view intermediates, bool privateMarker,
            uint8_t finalByte) override;

@@ -32,6 +32,9 @@ constexpr unsigned kWindowMs = 100;
 constexpr std::size_t kSmallestWindow = 16;
 // A write this large that the system holds nothing of at once went to no serial line.
 constexpr std::size_t kAtOnceProof = 256;
+// Where the system takes everything at once the queue grows to hold a screen's texts until
+// they leave together, up to this: far more than the door's fullest screen.
+constexpr std::size_t kLargestAtOnce = 16384;
 
 std::size_t Next(std::size_t index, std::size_t size) { return index + 1 == size ? 0 : index + 1; }
 
@@ -64,9 +67,10 @@ void ComPort::ResetPortDefaults() {
 void ComPort::AllocateQueues(int rxSize, int txSize) {
   if (portOpen_) ClosePort();
   rx_.assign(static_cast<std::size_t>(rxSize > 0 ? rxSize : kDefaultRxSize), 0);
-  tx_.assign(static_cast<std::size_t>(txSize > 0 ? txSize : kDefaultTxSize), 0);
+  txSize_ = static_cast<std::size_t>(txSize > 0 ? txSize : kDefaultTxSize);
+  tx_.assign(txSize_, 0);
   rxHead_ = rxTail_ = txHead_ = txTail_ = 0;
-  txStopped_ = rxOverflow_ = txTimeout_ = hungUp_ = heldTooLong_ = lastReceivedCr_ = takenAtOnce_ = false;
+  txStopped_ = rxOverflow_ = txTimeout_ = hungUp_ = heldTooLong_ = lastReceivedCr_ = takenAtOnce_ = txRefused_ = false;
   heldSinceMs_ = -1;
 }
 
@@ -77,7 +81,8 @@ bool ComPort::OpenPort(int comNumber, unsigned speed) {
   lineSpeed_ = LineSpeedFor(portSpeed_);
   if (!device_.Open(com, lineSpeed_)) return false;
   rxHead_ = rxTail_ = txHead_ = txTail_ = 0;
-  txStopped_ = hungUp_ = heldTooLong_ = lastReceivedCr_ = takenAtOnce_ = false;
+  tx_.resize(txSize_);
+  txStopped_ = hungUp_ = heldTooLong_ = lastReceivedCr_ = takenAtOnce_ = txRefused_ = false;
   heldSinceMs_ = -1;
   portOpen_ = true;
   return true;
@@ -91,6 +96,7 @@ void ComPort::ClosePort() {
   device_.Close();
   portOpen_ = false;
   txHead_ = txTail_ = 0;  // bytes still queued are abandoned
+  tx_.resize(txSize_);
   txStopped_ = false;
 }
 
@@ -179,9 +185,14 @@ void ComPort::Transmit() {
       }
     }
   }
-  // An empty queue starts again at its first slot, so the next text goes out in one piece.
-  if (txTail_ == txHead_) txTail_ = txHead_ = 0;
+  // An empty queue starts again at its first slot, so the next text goes out in one piece,
+  // and at its own size (the size is kept: growing again allocates nothing).
+  if (txTail_ == txHead_) {
+    txTail_ = txHead_ = 0;
+    tx_.resize(txSize_);
+  }
   if (written == 0 && !full) return;
+  txRefused_ = full;
   // Nothing held right after a write of more than any UART's buffer takes: the system sends
   // faster than the door writes (a pseudo-terminal, whose reader takes it at once, says so),
   // so there is no pace to keep. After a small write a serial port may also say nothing.
@@ -242,10 +253,26 @@ void ComPort::QueueText(std::string_view bytes) {
 std::size_t ComPort::Window() const {
   // Ten bits a byte on the line.
   const std::size_t window = std::max<std::size_t>(kSmallestWindow, std::size_t{lineSpeed_} * kWindowMs / 10000);
-  return std::min(window, tx_.size() - 1);
+  return std::min(window, txSize_ - 1);
 }
 
 std::size_t ComPort::Queued() const { return txHead_ >= txTail_ ? txHead_ - txTail_ : tx_.size() - txTail_ + txHead_; }
+
+std::size_t ComPort::RoomAtOnce(std::size_t wanted) {
+  const std::size_t queued = Queued();
+  const std::size_t free = tx_.size() - 1 - queued;
+  if (wanted <= free || queued + wanted > kLargestAtOnce || !portOpen_ || txRefused_ || !MaySend()) return free;
+  // A held line, or one whose system refused the last write in part, keeps the queue at its
+  // own size, so that the full queue's wait and drop hold for it as ever; otherwise the queue
+  // grows, its bytes first moved to its start so that they leave in one write.
+  if (txTail_ != 0) {
+    std::rotate(tx_.begin(), tx_.begin() + static_cast<std::ptrdiff_t>(txTail_), tx_.end());
+    txTail_ = 0;
+    txHead_ = queued;
+  }
+  tx_.resize(queued + wanted + 1);
+  return wanted;
+}
 
 std::size_t ComPort::WaitForWindow(int seconds) {
   const std::size_t window = Window();
@@ -264,10 +291,14 @@ std::size_t ComPort::WaitForWindow(int seconds) {
 
 void ComPort::SendText(std::string_view text, int waitSeconds, const std::function<void(std::string_view)>& handedOn) {
   while (!text.empty()) {
-    // Texts collect up to a window before they go, or up to the whole queue where the system
-    // takes everything at once.
-    const std::size_t collect = takenAtOnce_ ? tx_.size() - 1 : Window();
-    std::size_t room = Queued() < collect ? collect - Queued() : 0;
+    // Texts collect up to a window before they go; where the system takes everything at once
+    // they collect until the port's next operation or wait, however many the screen has.
+    std::size_t room = 0;
+    if (takenAtOnce_) {
+      room = RoomAtOnce(text.size());
+    } else if (Queued() < Window()) {
+      room = Window() - Queued();
+    }
     if (room == 0 || !portOpen_ || hungUp_) room = WaitForWindow(waitSeconds);
     const std::string_view piece = text.substr(0, std::min(room, text.size()));
     if (portOpen_) QueueText(piece);

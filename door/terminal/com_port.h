@@ -41,7 +41,9 @@ class ComPort {
   // hold no more than a window of about 100 ms of the line's time, so that an XOFF or
   // clear-to-send low stops the output promptly at any speed. The queue goes to the system
   // when it holds a window, and at every other operation of the port (each wait for a key
-  // among them) and at Flush; small texts thus leave together. A piece waits up to
+  // among them) and at Flush; small texts thus leave together. Where the system takes
+  // everything at once (a pseudo-terminal), there is no window: the queue grows to hold the
+  // texts until then, so that a screen leaves in one write. A piece waits up to
   // waitSeconds for room and then is queued anyway, where a full queue drops bytes as
   // SendByte does. handedOn is told each piece once it has been queued.
   void SendText(std::string_view text, int waitSeconds, const std::function<void(std::string_view)>& handedOn);
@@ -93,9 +95,11 @@ class ComPort {
   bool hungUp_ = false;
   bool heldTooLong_ = false;
   int64_t heldSinceMs_ = -1;  // when the present hold began; -1 while output may flow
-  bool lastReceivedCr_ = false;
-  bool takenAtOnce_ = false;  // the system held nothing right after the last write  // a LF or NUL right after it is the rest of that Enter
+  bool lastReceivedCr_ = false;  // a LF or NUL right after it is the rest of that Enter
+  bool takenAtOnce_ = false;     // the system held nothing right after the last write
+  bool txRefused_ = false;       // the system took less than the last write offered
   std::vector<uint8_t> rx_, tx_;
+  std::size_t txSize_ = 0;  // the transmit queue's own size; it only grows where output is taken at once
   std::size_t rxHead_ = 0, rxTail_ = 0, txHead_ = 0, txTail_ = 0;
 
   void Receive(uint8_t byte);
@@ -106,6 +110,9 @@ class ComPort {
   void NoteHold();
   void WaitForOutput(int64_t deadlineMs, std::size_t pendingTarget = 0);
   std::size_t Queued() const;
+  // Room for wanted more bytes where the system takes everything at once, the queue grown
+  // for them when the line may send.
+  std::size_t RoomAtOnce(std::size_t wanted);
   // Room for the next piece in the window, waiting for it up to the time.
   std::size_t WaitForWindow(int seconds);
   void Queue(uint8_t byte);

@@ -30,6 +30,20 @@ void ScreenModel::Put(uint8_t glyph) {
   LineFeed();
 }
 
+void ScreenModel::Put(std::string_view glyphs) {
+  while (!glyphs.empty()) {
+    const auto count = std::min<std::size_t>(glyphs.size(), static_cast<std::size_t>(kColumns - column_ + 1));
+    Cell* cell = &cells_[Index(column_, row_)];
+    for (std::size_t i = 0; i < count; ++i) cell[i] = Cell{static_cast<uint8_t>(glyphs[i]), attribute_};
+    glyphs.remove_prefix(count);
+    column_ += static_cast<int>(count);
+    if (column_ > kColumns) {
+      column_ = 1;
+      LineFeed();
+    }
+  }
+}
+
 void ScreenModel::CarriageReturn() { column_ = 1; }
 
 void ScreenModel::LineFeed() {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace kestrine::terminal {
 
@@ -43,6 +44,8 @@ class ScreenModel {
   // cursor at once to column 1 of the next row; below row 25 the screen scrolls up.
   // Every byte is a glyph here, control codes included.
   void Put(uint8_t glyph);
+  // The glyphs one after another, as Put of each: a row's part at a time.
+  void Put(std::string_view glyphs);
   void CarriageReturn();
   // Next row, same column, scrolling at row 25 (a bare line feed as ANSI.SYS and BBS
   // terminals take it; the door's texts end lines with "\r\n").

@@ -1,3 +1,4 @@
+#include <charconv>
 #include <string>
 
 #include "common/pstring.h"
@@ -27,19 +28,23 @@ constexpr std::string_view kCursorHome = "\x1b[H";
 // last text ended with is carried over in matched.
 std::string HomeAfterEveryClear(std::string_view text, std::size_t& matched) {
   std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    out += c;
+  out.reserve(text.size() + kCursorHome.size());
+  std::size_t copied = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
     if (c == kClearScreen[matched]) {
       ++matched;
     } else {
       matched = c == kClearScreen[0] ? 1 : 0;
     }
     if (matched == kClearScreen.size()) {
+      out.append(text.substr(copied, at + 1 - copied));
       out += kCursorHome;
+      copied = at + 1;
       matched = 0;
     }
   }
+  out.append(text.substr(copied));
   return out;
 }
 
@@ -53,26 +58,39 @@ bool EndsInPartOfAClear(std::string_view text) {
 }  // namespace
 
 void Terminal::WriteText(std::string_view text) {
-  std::string working = ClampPString(text);
-  if (!colourMonitor_) ApplyMonochromeRule(working);
-  if (working.empty()) return;
-  // Most texts hold no clear and end in no part of one: they go as they are.
-  if (clearMatched_ != 0 || working.find(kClearScreen) != std::string::npos || EndsInPartOfAClear(working)) {
-    working = HomeAfterEveryClear(working, clearMatched_);
+  text = text.substr(0, kPStringMax);
+  if (text.empty()) return;
+  // Most texts are sent as they are, without a copy; a copy is made only to change one.
+  std::string working;
+  if (!colourMonitor_ && text.find("31;") != std::string_view::npos) {
+    working = text;
+    ApplyMonochromeRule(working);
+    text = working;
+  }
+  if (clearMatched_ != 0 || text.find(kClearScreen) != std::string_view::npos || EndsInPartOfAClear(text)) {
+    working = HomeAfterEveryClear(text, clearMatched_);
+    text = working;
   }
   if (localMode_) {
     // No line to pace the output: the console takes the text in one piece.
-    console_.ConsoleOut(working);
+    console_.ConsoleOut(text);
     return;
   }
   // The line takes the text a window at a time; the local screen shows each piece as it is
   // handed on, so it keeps pace with what the caller has been sent, and is redrawn once a
   // piece rather than once a byte.
-  port_.SendText(working, kPieceWaitSeconds, [this](std::string_view piece) { console_.ConsoleOut(piece); });
+  port_.SendText(text, kPieceWaitSeconds, [this](std::string_view piece) { console_.ConsoleOut(piece); });
 }
 
 void Terminal::MoveCursor(int column, int row) {
-  WriteText("\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H");
+  // Composed in place: the screens move the cursor hundreds of times a screen.
+  // Room for the longest int (11 characters) at each number.
+  char sequence[32] = "\x1b[";
+  char* const afterRow = std::to_chars(sequence + 2, sequence + 14, row).ptr;
+  *afterRow = ';';
+  char* const afterColumn = std::to_chars(afterRow + 1, afterRow + 13, column).ptr;
+  *afterColumn = 'H';
+  WriteText(std::string_view(sequence, static_cast<std::size_t>(afterColumn + 1 - sequence)));
 }
 
 void Terminal::WriteAt(int column, int row, std::string_view text) {

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <random>
+#include <vector>
 
 #include "tests/support/caller_screen.h"
 
@@ -121,6 +122,130 @@ INSTANTIATE_TEST_SUITE_P(
                       ColourCase{"huge_value_ignored", "\x1b[32;99999999m", 0x02},
                       ColourCase{"malformed_does_not_colour", "\x1b[32 Y", 0x07}),
     [](const ::testing::TestParamInfo<ColourCase>& param) { return std::string(param.param.name); });
+
+// Text between sequences reaches the model a run at a time; bytes fed one at a time take the
+// parser's path for each. Both must leave the same cells, colours and cursor.
+class BytePath {
+ public:
+  void Feed(std::string_view bytes) {
+    for (char c : bytes) parser_.Feed(static_cast<uint8_t>(c), interpreter_);
+  }
+  const ScreenModel& model() const { return model_; }
+
+ private:
+  ScreenModel model_;
+  AnsiScreen interpreter_{model_};
+  AnsiParser parser_;
+};
+
+// Every row's glyphs and colours and the cursor, so that a difference shows where it is.
+std::string Describe(const ScreenModel& model) {
+  std::string text;
+  for (int row = 1; row <= ScreenModel::kRows; ++row) {
+    text += model.RowText(row) + "|" + Attributes(model, 1, row, ScreenModel::kColumns) + "\n";
+  }
+  return text + "cursor " + std::to_string(model.CursorColumn()) + "," + std::to_string(model.CursorRow()) +
+         " attribute " + Hex(model.attribute());
+}
+
+bool SameModel(const ScreenModel& a, const ScreenModel& b) {
+  for (int row = 1; row <= ScreenModel::kRows; ++row) {
+    for (int column = 1; column <= ScreenModel::kColumns; ++column) {
+      if (!(a.At(column, row) == b.At(column, row))) return false;
+    }
+  }
+  return a.CursorColumn() == b.CursorColumn() && a.CursorRow() == b.CursorRow() && a.attribute() == b.attribute();
+}
+
+std::string Letters(std::size_t count) {
+  std::string text;
+  for (std::size_t i = 0; i < count; ++i) text += static_cast<char>('a' + i % 26);
+  return text;
+}
+
+struct RunCase {
+  const char* name;
+  std::vector<std::string> feeds;
+  int column, row;  // the cursor afterwards
+};
+
+void PrintTo(const RunCase& c, std::ostream* out) { *out << c.name; }
+
+class TextRunCases : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(TextRunCases, LeaveWhatByteByByteLeaves) {
+  ScreenModel model;
+  AnsiScreen runs(model);
+  BytePath bytes;
+  for (const std::string& feed : GetParam().feeds) {
+    runs.Feed(feed);
+    bytes.Feed(feed);
+  }
+  EXPECT_EQ(Describe(model), Describe(bytes.model()));
+  EXPECT_EQ(model.CursorColumn(), GetParam().column);
+  EXPECT_EQ(model.CursorRow(), GetParam().row);
+}
+
+// The model wraps as soon as column 80 is written (no wrap waits for the next glyph), so a
+// run that starts right after column 80 starts on the next row.
+INSTANTIATE_TEST_SUITE_P(
+    Edges, TextRunCases,
+    ::testing::Values(
+        RunCase{"ends_at_column_80", {"\x1b[3;71H" + Letters(10)}, 1, 4},
+        RunCase{"starts_at_column_80", {"\x1b[3;80Hab"}, 2, 4},
+        RunCase{"after_column_80_was_written", {"\x1b[3;71H" + Letters(10), "next"}, 5, 4},
+        RunCase{"ends_at_the_bottom_right_and_scrolls", {"top\x1b[25;71H" + Letters(10)}, 1, 25},
+        RunCase{"crosses_the_last_row", {"top\x1b[25;75H" + Letters(20)}, 15, 25},
+        RunCase{"over_many_rows_from_row_24", {"\x1b[44m\x1b[24;5H" + Letters(400)}, 5, 25},
+        RunCase{"longer_than_the_screen", {Letters(80 * 25 + 37)}, 38, 25},
+        RunCase{"eighty_then_crlf", {Letters(80) + "\r\nX"}, 2, 3},
+        RunCase{"eighty_then_erase_line", {"\x1b[2;1H" + Letters(80) + "\x1b[K"}, 1, 3},
+        RunCase{"in_colours", {"\x1b[1;33;44mbright\x1b[0mplain\x1b[7mreversed"}, 20, 1},
+        RunCase{"split_across_feeds", {"abc", "def", Letters(77)}, 4, 2},
+        RunCase{"sequence_split_across_feeds", {"\x1b[1", ";31mRED", "\x1b", "[2CX"}, 7, 1},
+        RunCase{"controls_between_runs", {"abc\r\ndef\bX\aY\nZ"}, 6, 3},
+        RunCase{"glyph_controls_and_cancels_inside", {"ab\x18" "cd\x1a\x09\x01\x7f\xff"}, 11, 1},
+        RunCase{"cp437_byte_ends_a_sequence", {"\x1b[3\xdbtext"}, 6, 1},
+        RunCase{"cancel_inside_a_sequence", {"\x1b[3\x18" "5D"}, 3, 1}),
+    [](const ::testing::TestParamInfo<RunCase>& param) { return std::string(param.param.name); });
+
+TEST(AnsiScreen, RandomMixturesLeaveWhatByteByByteLeaves) {
+  std::mt19937 random(1411);
+  auto draw = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  const std::vector<std::string> sequences = {"\x1b[0m", "\x1b[1;33;45m", "\x1b[7m", "\x1b[5;31m", "\x1b[2J",
+                                              "\x1b[K", "\x1b[1K", "\x1b[J", "\x1b[s", "\x1b[u", "\x1b[3A",
+                                              "\x1b[B", "\x1b[12C", "\x1b[D", "\x1b[25;75H", "\x1b[24;1H",
+                                              "\x1b[1;80H", "\x1b[?7h", "\x1b[32 Y", "\x1b(", "\x1b[1;"};
+  const std::string controls = "\r\n\b\a\x18\x1a\x1b";
+  for (int round = 0; round < 200; ++round) {
+    std::string bytes;
+    while (bytes.size() < 3000) {
+      switch (draw(0, 3)) {
+        case 0: case 1: {
+          // Mostly runs that reach or pass the row's end.
+          const int length = draw(0, 3) == 0 ? draw(70, 250) : draw(1, 20);
+          for (int i = 0; i < length; ++i) bytes += static_cast<char>(draw(0x20, 0xFF));
+          break;
+        }
+        case 2: bytes += sequences[static_cast<std::size_t>(draw(0, static_cast<int>(sequences.size()) - 1))]; break;
+        default: bytes += controls[static_cast<std::size_t>(draw(0, static_cast<int>(controls.size()) - 1))]; break;
+      }
+    }
+    ScreenModel model;
+    AnsiScreen runs(model);
+    BytePath byBytes;
+    // Fed in pieces cut anywhere, inside runs and sequences alike.
+    for (std::size_t at = 0; at < bytes.size();) {
+      const std::size_t length = std::min(bytes.size() - at, static_cast<std::size_t>(draw(1, 300)));
+      const std::string_view feed = std::string_view(bytes).substr(at, length);
+      runs.Feed(feed);
+      byBytes.Feed(feed);
+      at += length;
+      ASSERT_TRUE(SameModel(model, byBytes.model()))
+          << "round " << round << " after byte " << at << "\n" << Describe(model) << "\n" << Describe(byBytes.model());
+    }
+  }
+}
 
 TEST(AnsiScreen, ClearScreenUsesTheCurrentBackground) {
   CallerScreen screen;

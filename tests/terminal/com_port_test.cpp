@@ -31,6 +31,10 @@ class ComPortTest : public ::testing::Test {
   void Send(std::string_view bytes) {
     for (char c : bytes) port.SendByte(static_cast<uint8_t>(c));
   }
+  // As the writer sends a text, with no wait for a held line's room.
+  void SendText(std::string_view text) {
+    port.SendText(text, 0, [](std::string_view) {});
+  }
   int64_t Elapsed() { return clock.MonotonicMs() - start; }
   void StartTiming() { start = clock.MonotonicMs(); }
 
@@ -72,6 +76,27 @@ TEST_F(ComPortTest, FullTransmitQueueWaitsHalfASecondThenDrops) {
   line.writeLimit = kNoLimit;
   port.Pump();
   EXPECT_EQ(line.sent, text);
+}
+
+// A system that refused part of a write takes nothing at once any more: the queue keeps its
+// size until a write goes whole again.
+TEST_F(ComPortTest, AWriteRefusedInPartKeepsTheQueueAtItsSize) {
+  Open(38400);
+  SendText(Letters(300));
+  port.Flush();
+  ASSERT_EQ(line.sent.size(), 300u);
+  line.sent.clear();
+  line.writeLimit = 0;
+  SendText("0123456789");
+  port.Flush();
+  StartTiming();
+  const std::string text = Letters(1100);
+  SendText(text);
+  EXPECT_TRUE(port.txTimeout());
+  EXPECT_EQ(Elapsed(), 111 * 500);
+  line.writeLimit = kNoLimit;
+  port.Flush();
+  EXPECT_EQ(line.sent, ("0123456789" + text).substr(0, 999));
 }
 
 TEST_F(ComPortTest, RoomComingFreeEndsTheFullQueueWait) {
@@ -242,6 +267,27 @@ TEST_P(ComPortHoldTest, ABreakInTheHoldStartsTheCountAfresh) {
   EndHold();
   port.DrainOutput(20);
   EXPECT_EQ(line.sent, "ab");
+}
+
+// Once a write has shown that the system takes everything at once, texts collect beyond the
+// queue's size; not while the line is held: there the queue keeps its size, and a byte that
+// finds it full waits half a second and is dropped.
+TEST_P(ComPortHoldTest, AHeldLineKeepsTheQueueAtItsSizeWhereOutputIsTakenAtOnce) {
+  Open(38400);
+  SendText(Letters(300));
+  port.Flush();
+  ASSERT_EQ(line.sent.size(), 300u) << "taken at once";
+  line.sent.clear();
+  StartHold();
+  port.Pump();  // the port's next operation finds the hold
+  const std::string text = Letters(1100);
+  StartTiming();
+  SendText(text);
+  EXPECT_TRUE(port.txTimeout());
+  EXPECT_EQ(Elapsed(), 101 * 500) << "each byte that found the queue full";
+  EndHold();
+  port.Pump();
+  EXPECT_EQ(line.sent, text.substr(0, 999));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ComPortHoldTest, ::testing::Values(Hold::Xoff, Hold::ClearToSendLow),

@@ -202,6 +202,38 @@ TEST(WriterTest, AHeldLineFillsTheQueueDropsTheRestAndIsGoneAfterFourMinutes) {
   EXPECT_EQ(rig.LocalScreen().Dump(), all.Dump());
 }
 
+// Where the system takes everything at once (a pseudo-terminal), a screen written in many
+// texts is held until the next wait and leaves in one write, however many texts it took and
+// whatever the queue's own size; one larger than the most held at once leaves in pieces of
+// that most, in order.
+TEST(WriterTest, AScreenLeavesInOneWriteWhereTheSystemTakesEverythingAtOnce) {
+  struct Case {
+    const char* name;
+    std::size_t size;
+    int writes;
+  };
+  const Case cases[] = {{"a full redraw", 3600, 1}, {"four times the queue", 4000, 1}, {"40000 bytes", 40000, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DoorRig rig(Mode::Remote, kRigStart, 38400);
+    // The first screen tells the port that the system holds nothing of what it is given.
+    WriteInTexts(rig.terminal, NumberedText(600));
+    rig.terminal.BeforeWait();
+    const std::size_t sentBefore = rig.Sent().size();
+    rig.line.pieces.clear();
+
+    const std::string text = NumberedText(c.size);
+    WriteInTexts(rig.terminal, text);
+    EXPECT_EQ(rig.line.pieces.size(), static_cast<std::size_t>(c.writes - 1)) << "held until the wait";
+    rig.terminal.BeforeWait();
+    EXPECT_EQ(rig.line.pieces.size(), static_cast<std::size_t>(c.writes));
+    for (const auto& piece : rig.line.pieces) EXPECT_LE(piece.bytes.size(), 16384u);
+    EXPECT_EQ(rig.Sent().substr(sentBefore), text);
+    EXPECT_EQ(rig.LocalScreen().Dump(), rig.CallerView().Dump());
+    EXPECT_EQ(rig.NowMs(), 0) << "nothing waited";
+  }
+}
+
 // Small texts are held and leave together, but never across a wait: whatever the door does
 // that waits without the line sends what is held first.
 TEST(WriterTest, HeldOutputLeavesBeforeAnyWait) {
