@@ -79,9 +79,13 @@ std::string PlayerFileBytes(CallState& state) {
 }
 
 void ReadPlayersAgain(CallState& state) {
-  std::optional<players::FilesLock::Hold> hold = state.filesLock.Take();
-  if (!hold) return;
-  std::optional<players::PlayerTable> onDisk = players::LoadPlayers(state.dataDir);
+  std::optional<players::PlayerTable> onDisk;
+  {
+    // Only the read is under the lock: the redraw below may wait on a held line.
+    const std::optional<players::FilesLock::Hold> hold = state.filesLock.Take();
+    if (!hold) return;
+    onDisk = players::LoadPlayers(state.dataDir);
+  }
   if (!onDisk) return;
   if (players::EncodePlayerFile(*onDisk) == players::EncodePlayerFile(players::PlayerTable(state.playersAsRead))) return;
   std::vector<players::PlayerRecord> fresh =
