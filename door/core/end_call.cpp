@@ -5,7 +5,6 @@
 #include "door/terminal/exits.h"
 #include "door/terminal/hangup_signals.h"
 
-#include <cerrno>
 #include <cstring>
 
 namespace kestrine::core {
@@ -47,11 +46,8 @@ void EndCall(CallState& state, terminal::EndReason reason) {
   FileError failure;
   // Both files in one hold of the lock, so that no other node's save comes between them.
   std::optional<players::FilesLock::Hold> hold;
-  if (state.saveOnExit) hold = state.filesLock.Take(&failure);
-  if (state.saveOnExit && !hold) {
-    if (!failure) failure = FileError{EWOULDBLOCK, players::PlayerFileLock::LockPath(state.dataDir)};
-    state.log.Write("could not save: the lock was not obtained (" + failure.Text() + ")");
-  } else if (state.saveOnExit) {
+  if (state.saveOnExit) hold = HoldForSaving(state, failure);
+  if (hold) {
     failure = SavePlayerFile(state);
     FileError rewriteError;
     std::filesystem::path backup;

@@ -13,6 +13,7 @@
 #include "door/players/player_merge.h"
 #include "door/players/ranking.h"
 
+#include <algorithm>
 #include <cerrno>
 
 namespace kestrine::core {
@@ -27,36 +28,43 @@ std::optional<std::vector<players::PlayerRecord>> MergedPlayers(CallState& state
   return players::MergePlayers(onDisk->players(), state.playersAsRead, state.players.players(), state.callerNumber);
 }
 
-// The call's table takes the merged records, each in its own entry, so that the entries the
-// screens hold (the caller's among them) stay where they are.
+// A table of other records than the call's, ranked by bank with the caller current.
+void TakeTable(CallState& state, std::vector<players::PlayerRecord> records) {
+  state.players = players::PlayerTable(std::move(records));
+  players::RankPlayers(state.players, state.callerKey, players::RankKey::ByBank);
+  players::AppendEndOfList(state.players);
+}
+
+// The call's table takes the merged records. When they are the call's own players (in the
+// call's order, as MergePlayers keeps it) each goes into its own entry, so that the entries
+// the screens hold (the caller's among them) stay where they are.
 void TakeMerged(CallState& state, const std::vector<players::PlayerRecord>& merged) {
-  std::vector<players::PlayerRecord> records = merged;
-  const std::size_t own = static_cast<std::size_t>(state.players.count());
-  // MergePlayers keeps the call's order first; records it dropped leave the table too.
-  bool sameEntries = records.size() >= own;
-  for (std::size_t i = 0; sameEntries && i < own; ++i) {
-    sameEntries = records[i].number == state.players.players()[i].number;
-  }
-  if (sameEntries && records.size() == own) {
-    for (int i = 1; i <= state.players.count(); ++i) state.players.At(i) = records[static_cast<std::size_t>(i - 1)];
+  const std::vector<players::PlayerRecord>& own = state.players.players();
+  const bool sameEntries = merged.size() == own.size() &&
+                           std::equal(merged.begin(), merged.end(), own.begin(),
+                                      [](const auto& a, const auto& b) { return a.number == b.number; });
+  if (sameEntries) {
+    for (int i = 1; i <= state.players.count(); ++i) state.players.At(i) = merged[static_cast<std::size_t>(i - 1)];
   } else {
-    state.players = players::PlayerTable(std::move(records));
-    players::RankPlayers(state.players, state.callerKey, players::RankKey::ByBank);
-    players::AppendEndOfList(state.players);
+    TakeTable(state, merged);
   }
   state.playersAsRead = merged;
 }
 
 }  // namespace
 
+std::optional<players::FilesLock::Hold> HoldForSaving(CallState& state, FileError& failure) {
+  std::optional<players::FilesLock::Hold> hold = state.filesLock.Take(&failure);
+  if (hold) return hold;
+  if (!failure) failure = FileError{EWOULDBLOCK, players::PlayerFileLock::LockPath(state.dataDir)};
+  state.log.Write("could not save: the lock was not obtained (" + failure.Text() + ")");
+  return hold;
+}
+
 FileError SavePlayerFile(CallState& state) {
   FileError failure;
-  std::optional<players::FilesLock::Hold> hold = state.filesLock.Take(&failure);
-  if (!hold) {
-    if (!failure) failure = FileError{EWOULDBLOCK, players::PlayerFileLock::LockPath(state.dataDir)};
-    state.log.Write("could not save: the lock was not obtained (" + failure.Text() + ")");
-    return failure;
-  }
+  const std::optional<players::FilesLock::Hold> hold = HoldForSaving(state, failure);
+  if (!hold) return failure;
   std::optional<std::vector<players::PlayerRecord>> merged = MergedPlayers(state, &failure);
   if (merged) {
     players::PlayerTable table(*merged);
@@ -88,11 +96,8 @@ void ReadPlayersAgain(CallState& state) {
   }
   if (!onDisk) return;
   if (players::EncodePlayerFile(*onDisk) == players::EncodePlayerFile(players::PlayerTable(state.playersAsRead))) return;
-  std::vector<players::PlayerRecord> fresh =
-      players::MergePlayers(onDisk->players(), state.playersAsRead, state.players.players(), state.callerNumber);
-  state.players = players::PlayerTable(std::move(fresh));
-  players::RankPlayers(state.players, state.callerKey, players::RankKey::ByBank);
-  players::AppendEndOfList(state.players);
+  TakeTable(state,
+            players::MergePlayers(onDisk->players(), state.playersAsRead, state.players.players(), state.callerNumber));
   // What the call has not saved stays measured from the file as it is now.
   state.playersAsRead = onDisk->players();
   RefreshStatusPanel(state);

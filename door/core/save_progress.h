@@ -2,6 +2,8 @@
 // Saving the call's players: at the end of the call, and during it whenever the challenge
 // file is written, so that the two files never disagree for longer than the moment between
 // two file replacements.
+#include <optional>
+
 #include "common/file_error.h"
 #include "door/core/call_state.h"
 
@@ -13,6 +15,10 @@ namespace kestrine::core {
 // result, which the call's table then holds too. A damaged file kept aside and a failure are
 // logged. Returns the failure (the lock not obtained among them), or no error.
 FileError SavePlayerFile(CallState& state);
+
+// The files' lock for a save; when it cannot be had, no value, the reason in failure (the
+// lock file, "would block" when another node held it all the wait) and in the log.
+std::optional<players::FilesLock::Hold> HoldForSaving(CallState& state, FileError& failure);
 
 // The bytes SavePlayerFile would write now (and the caller's minutes stored in the table).
 // Taken under the lock that the save will be made under.
