@@ -374,6 +374,8 @@ void ComPort::DrainOutput(int seconds) {
 void ComPort::WaitForOutput(int64_t deadlineMs, std::size_t pendingTarget) {
   int64_t remaining = std::min<int64_t>(deadlineMs - clock_.MonotonicMs(), kLongestWaitMs);
   if (remaining <= 0) return;
+  // First: drawing the sysop's screen may send what was held for the line.
+  if (beforeWait_) beforeWait_();
   unsigned what = kWaitLineInput;
   const bool queueEmpty = txTail_ == txHead_;
   const bool held = !queueEmpty && (txStopped_ || (ctsFlow_ && !device_.ClearToSend()));
@@ -393,7 +395,6 @@ void ComPort::WaitForOutput(int64_t deadlineMs, std::size_t pendingTarget) {
   } else {
     what |= kWaitLineOutput;  // the device took less than offered
   }
-  if (beforeWait_) beforeWait_();
   waiter_.Wait(what, static_cast<int>(remaining));
 }
 

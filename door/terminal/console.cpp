@@ -1,17 +1,76 @@
 #include "door/terminal/console.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "door/terminal/ansi_screen.h"
 #include "door/terminal/renderer.h"
 
 namespace kestrine::terminal {
 
+namespace {
+// The most output kept uninterpreted: far more than a screen, so that only a long run of
+// output with no wait at all is interpreted as it comes.
+constexpr std::size_t kMostHeldBytes = 65536;
+constexpr std::size_t kMostHeldSteps = 4096;
+}  // namespace
+
 struct LocalConsole::Impl {
   Impl(Keyboard& k, Clock& c, Waiter& w, HostDisplay* d) : keyboard(k), clock(c), waiter(w), display(d) {}
 
-  // Writes text as glyphs in the local colour; only CR and LF move the cursor.
-  void WriteLocal(std::string_view text) {
+  // What is to be done to the screen model, in order: the caller's output and the sysop's
+  // own texts share one screen and one cursor.
+  struct Step {
+    enum class Kind : uint8_t { CallerOutput, LocalText, Clear, PlaceCursor };
+    Kind kind;
+    std::string text;       // the caller's bytes, or the sysop's glyphs
+    uint8_t attribute = 0;  // the local colour a text is written in
+    int column = 0, row = 0;
+  };
+
+  void Hold(Step step) {
+    heldBytes += step.text.size();
+    held.push_back(std::move(step));
+    if (heldBytes > kMostHeldBytes || held.size() > kMostHeldSteps) Current();
+  }
+
+  // Output is applied to the model when the screen is next looked at or drawn, not as it is
+  // written, and only once what is held for the line has gone: the caller never waits for
+  // the sysop's copy.
+  ScreenModel& Current() {
+    if (held.empty()) return model;
+    if (beforeWait) beforeWait();
+    for (const Step& step : held) {
+      switch (step.kind) {
+        case Step::Kind::CallerOutput:
+          interpreter.Feed(step.text);
+          if (interpreter.TakeBells() > 0 && display != nullptr) display->Write(RenderBell());
+          break;
+        case Step::Kind::LocalText:
+          WriteLocal(step.text, step.attribute);
+          break;
+        case Step::Kind::Clear: {
+          const uint8_t ansiAttribute = model.attribute();
+          model.SetAttribute(kDefaultAttribute);
+          model.Clear();
+          model.SetAttribute(ansiAttribute);
+          break;
+        }
+        case Step::Kind::PlaceCursor:
+          model.MoveTo(step.column, step.row);
+          break;
+      }
+    }
+    held.clear();
+    heldBytes = 0;
+    return model;
+  }
+
+  // Writes text as glyphs in the given colour; only CR and LF move the cursor.
+  void WriteLocal(std::string_view text, uint8_t attribute) {
     const uint8_t ansiAttribute = model.attribute();
-    model.SetAttribute(localAttribute);
+    model.SetAttribute(attribute);
     for (char c : text) {
       const auto byte = static_cast<uint8_t>(c);
       if (byte == '\r') {
@@ -34,10 +93,19 @@ struct LocalConsole::Impl {
   HostView view;
   uint8_t localAttribute = kDefaultAttribute;
   std::function<void()> beforeWait;
+  std::vector<Step> held;
+  std::size_t heldBytes = 0;
 
+  // The sysop's own output shows at once on his terminal; with none, it waits with the
+  // caller's output for the next wait.
+  void ShowLocal(LocalConsole& console) {
+    if (display != nullptr) console.Present();
+  }
+
+  // The line's output first: the caller should not wait for the sysop's copy.
   void BeforeWait(LocalConsole& console) {
-    console.Present();
     if (beforeWait) beforeWait();
+    console.Present();
   }
 };
 
@@ -58,15 +126,21 @@ LocalConsole::~LocalConsole() {
 // The sysop's terminal is redrawn before the next wait (or other local output), not once a
 // text: a screen drawn in a hundred small texts is one redraw.
 void LocalConsole::ConsoleOut(std::string_view bytes) {
-  impl_->interpreter.Feed(bytes);
-  const int bells = impl_->interpreter.TakeBells();
-  if (bells > 0 && impl_->display != nullptr) impl_->display->Write(RenderBell());
+  auto& held = impl_->held;
+  if (!held.empty() && held.back().kind == Impl::Step::Kind::CallerOutput) {
+    held.back().text.append(bytes);
+    impl_->heldBytes += bytes.size();
+    if (impl_->heldBytes > kMostHeldBytes) impl_->Current();
+    return;
+  }
+  impl_->Hold({Impl::Step::Kind::CallerOutput, std::string(bytes)});
 }
 
 void LocalConsole::LocalWrite(std::string_view text, bool lineEnd) {
-  impl_->WriteLocal(text);
-  if (lineEnd) impl_->WriteLocal("\r\n");
-  Present();
+  std::string glyphs(text);
+  if (lineEnd) glyphs += "\r\n";
+  impl_->Hold({Impl::Step::Kind::LocalText, std::move(glyphs), impl_->localAttribute});
+  impl_->ShowLocal(*this);
 }
 
 void LocalConsole::SetLocalColour(Colour foreground, Colour background) {
@@ -76,21 +150,17 @@ void LocalConsole::SetLocalColour(Colour foreground, Colour background) {
 }
 
 void LocalConsole::ClearLocalScreen() {
-  ScreenModel& model = impl_->model;
-  const uint8_t ansiAttribute = model.attribute();
-  model.SetAttribute(kDefaultAttribute);
-  model.Clear();
-  model.SetAttribute(ansiAttribute);
-  Present();
+  impl_->Hold({Impl::Step::Kind::Clear, {}});
+  impl_->ShowLocal(*this);
 }
 
 void LocalConsole::PlaceLocalCursor(int column, int row) {
-  impl_->model.MoveTo(column, row);
-  Present();
+  impl_->Hold({Impl::Step::Kind::PlaceCursor, {}, 0, column, row});
+  impl_->ShowLocal(*this);
 }
 
-int LocalConsole::CursorColumn() const { return impl_->model.CursorColumn(); }
-int LocalConsole::CursorRow() const { return impl_->model.CursorRow(); }
+int LocalConsole::CursorColumn() const { return impl_->Current().CursorColumn(); }
+int LocalConsole::CursorRow() const { return impl_->Current().CursorRow(); }
 
 bool LocalConsole::KeyWaiting() { return impl_->keyboard.KeyWaiting(); }
 
@@ -120,9 +190,9 @@ std::string LocalConsole::LocalReadLine(int maxLength) {
     } else if (key == '\b' || key == 127) {
       if (!line.empty()) {
         line.pop_back();
-        ScreenModel& model = impl_->model;
+        ScreenModel& model = impl_->Current();
         model.Backspace();
-        impl_->WriteLocal(" ");
+        impl_->WriteLocal(" ", impl_->localAttribute);
         model.Backspace();
         Present();
       }
@@ -153,17 +223,18 @@ uint32_t LocalConsole::TickCount() {
   return static_cast<uint32_t>(static_cast<uint64_t>(impl_->clock.MonotonicMs()) * 182 / 10000);
 }
 
-const ScreenModel& LocalConsole::screen() const { return impl_->model; }
+const ScreenModel& LocalConsole::screen() const { return impl_->Current(); }
 
 bool LocalConsole::HasDisplay() const { return impl_->display != nullptr; }
 
 void LocalConsole::Present() {
+  impl_->Current();
   if (impl_->display == nullptr) return;
   if (impl_->display->TakeResized()) {
     const DisplaySize size = impl_->display->Size();
     ResetView(impl_->view, size.columns, size.rows, kSysopLineRow);
   }
-  const std::string bytes = Render(impl_->view, impl_->model);
+  const std::string bytes = Render(impl_->view, impl_->Current());
   if (!bytes.empty()) impl_->display->Write(bytes);
 }
 

@@ -30,8 +30,9 @@ class LocalConsole {
   LocalConsole(Keyboard& keyboard, Clock& clock, Waiter& waiter, HostDisplay* display);
   ~LocalConsole();
 
-  // Output as the caller's terminal would show it, escape sequences interpreted. The sysop's
-  // terminal shows it at the next Present, which every wait does first.
+  // Output as the caller's terminal would show it, escape sequences interpreted once the line
+  // has been served (when the screen is next looked at or drawn). The sysop's terminal shows
+  // it at the next Present, which every wait does first.
   void ConsoleOut(std::string_view bytes);
   // Local-only text at the cursor in the local colour; escape sequences are not interpreted:
   // CR and LF move the cursor, every other byte is a glyph. lineEnd adds CR LF.
@@ -61,8 +62,8 @@ class LocalConsole {
   // Draws what changed on the sysop's terminal: done before every wait and by the local-only
   // output calls.
   void Present();
-  // Run before the console waits (a delay, a tone, a key at the keyboard): output that is
-  // still held for the caller goes out first.
+  // Run before the console waits (a delay, a tone, a key at the keyboard) and before it shows
+  // the caller's output: output that is still held for the caller goes out first.
   void SetBeforeWait(std::function<void()> beforeWait);
 
  private:

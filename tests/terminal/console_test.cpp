@@ -109,9 +109,9 @@ TEST_F(ConsoleTest, TheSysopsTerminalShowsTheModel) {
 
 TEST_F(ConsoleTest, BellsRingOnTheSysopsTerminal) {
   console.ConsoleOut("a\ab");
-  EXPECT_NE(display.written.find('\a'), std::string::npos);
   EXPECT_EQ(console.CursorColumn(), 3);
   console.Present();
+  EXPECT_NE(display.written.find('\a'), std::string::npos);
   display.written.clear();
   console.Tone(900, 90);
   EXPECT_EQ(display.written, "\a");

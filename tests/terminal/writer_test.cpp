@@ -7,6 +7,9 @@
 
 #include "tests/support/caller_screen.h"
 #include "tests/support/door_rig.h"
+#include "tests/support/fake_line_device.h"
+#include "tests/support/scripted_keyboard.h"
+#include "tests/support/virtual_clock.h"
 
 namespace kestrine::terminal {
 namespace {
@@ -267,6 +270,79 @@ TEST(WriterTest, HeldOutputLeavesBeforeAnyWait) {
     ASSERT_FALSE(rig.line.pieces.empty());
     EXPECT_EQ(rig.line.pieces.front().atMs, 0);
     EXPECT_EQ(rig.line.pieces.front().bytes, "\x1b[32m Please hold\x1b[2;1H") << "in one piece";
+  }
+}
+
+// Records, in one list with the caller's line, when the sysop's terminal is drawn.
+class OrderedDisplay : public HostDisplay {
+ public:
+  explicit OrderedDisplay(std::vector<std::string>& order) : order_(order) {}
+  void Write(std::string_view bytes) override {
+    order_.emplace_back("sysop");
+    written.append(bytes);
+  }
+  std::string written;
+
+ private:
+  std::vector<std::string>& order_;
+};
+
+class OrderedLine : public kestrine::testing::FakeLineDevice {
+ public:
+  OrderedLine(kestrine::testing::VirtualClock& clock, std::vector<std::string>& order)
+      : FakeLineDevice(clock), order_(order) {}
+  std::size_t Write(const uint8_t* bytes, std::size_t count) override {
+    order_.emplace_back("caller");
+    return FakeLineDevice::Write(bytes, count);
+  }
+
+ private:
+  std::vector<std::string>& order_;
+};
+
+// The caller never waits for the sysop's copy of his screen: at every wait what is held for
+// the line leaves first, and the sysop's terminal is drawn after it, showing all of it.
+TEST(WriterTest, TheCallerIsServedBeforeTheSysopsScreenAtEveryWait) {
+  struct Case {
+    const char* name;
+    std::function<void(Terminal&, kestrine::testing::ScriptedKeyboard&, kestrine::testing::FakeLineDevice&)> wait;
+  };
+  const Case cases[] = {
+      {"a delay", [](Terminal& t, auto&, auto&) { t.console().DelayMs(3000); }},
+      {"a tone", [](Terminal& t, auto&, auto&) { t.console().Tone(900, 90); }},
+      {"a key at the console", [](Terminal& t, auto& keyboard, auto&) {
+         keyboard.Type("k", 2000);
+         t.console().ReadKey();
+       }},
+      {"a key from the caller", [](Terminal& t, auto&, auto& line) {
+         line.Send("k", 2000);
+         t.GetKey();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> order;
+    kestrine::testing::VirtualClock clock(kRigStart);
+    kestrine::testing::ScriptedKeyboard keyboard{clock};
+    OrderedDisplay display(order);
+    OrderedLine line(clock, order);
+    LocalConsole console{keyboard, clock, clock, &display};
+    ComPort port{line, clock, clock};
+    Terminal terminal{console, port, clock, clock};
+    port.AllocateQueues(1000, 1000);
+    port.OpenPort(1, 38400);
+    order.clear();
+    display.written.clear();
+
+    terminal.WriteText("\x1b[2J\x1b[2;3HPlease hold");
+    c.wait(terminal, keyboard, line);
+    ASSERT_GE(order.size(), 2u);
+    EXPECT_EQ(order.front(), "caller");
+    EXPECT_EQ(order.back(), "sysop");
+    EXPECT_TRUE(kestrine::testing::ScreenMatches(console.screen(), "\n  Please hold"));
+    kestrine::testing::CallerScreen sysopSees;
+    sysopSees.Feed(display.written);
+    EXPECT_TRUE(kestrine::testing::ScreenMatches(sysopSees.model(), "\n  Please hold"));
   }
 }
 
