@@ -360,9 +360,12 @@ void ComPort::PurgeInput() {
 void ComPort::DrainOutput(int seconds) {
   int64_t deadline = clock_.MonotonicMs() + static_cast<int64_t>(std::max(seconds, 0)) * 1000;
   for (;;) {
+    // Where the system takes everything at once, what it was given has gone: only the queue
+    // can hold anything back.
+    if (portOpen_ && takenAtOnce_ && txTail_ == txHead_) return;
     Pump();
     if (!portOpen_ || hungUp_) return;
-    if (txTail_ == txHead_ && device_.OutputPending() == 0) return;
+    if (txTail_ == txHead_ && (takenAtOnce_ || device_.OutputPending() == 0)) return;
     if (clock_.MonotonicMs() >= deadline) return;
     WaitForOutput(deadline);
   }

@@ -216,6 +216,34 @@ TEST_F(TtyLineTest, AHangUpOfTheFarSideIsALostCarrierAndOutputStopsWaiting) {
   EXPECT_EQ(clock.waits, waits);
 }
 
+// A read that finds the line empty also says that it is still there; one that finds bytes
+// says nothing of what came after them.
+TEST_F(TtyLineTest, AHangUpRightAfterAReadIsSeen) {
+  OpenPort();
+  uint8_t buffer[16];
+  EXPECT_EQ(line.Read(buffer, sizeof buffer), 0u);
+  EXPECT_FALSE(line.HungUp()) << "an empty line is no hang-up";
+
+  CallerSends("bye");
+  pollfd arrived{line.PollFd(), POLLIN, 0};
+  ASSERT_EQ(poll(&arrived, 1, 2000), 1);
+  ASSERT_EQ(line.Read(buffer, sizeof buffer), 3u);
+  close(master);
+  master = -1;
+  EXPECT_TRUE(line.HungUp()) << "gone just behind his last bytes";
+}
+
+TEST_F(TtyLineTest, AHangUpAfterTheLineWasFoundEmptyIsSeenAtTheNextOperation) {
+  OpenPort();
+  EXPECT_FALSE(port.InputWaiting());
+  EXPECT_FALSE(port.hungUp());
+  close(master);
+  master = -1;
+  EXPECT_FALSE(port.InputWaiting());
+  EXPECT_TRUE(port.hungUp());
+  EXPECT_FALSE(port.CarrierPresent());
+}
+
 TEST_F(TtyLineTest, AHangUpSignalIsALostCarrier) {
   OpenPort();
   RaiseHangup();
