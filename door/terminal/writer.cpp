@@ -22,6 +22,24 @@ constexpr int kPieceWaitSeconds = 20;
 constexpr std::string_view kClearScreen = "\x1b[2J";
 constexpr std::string_view kCursorHome = "\x1b[H";
 
+// Just past the next whole clear that begins at or after from, or npos. Found by its final J,
+// which is rare in the door's texts, where the escape that begins it is everywhere.
+std::size_t EndOfClear(std::string_view text, std::size_t from) {
+  constexpr std::size_t kBeforeJ = kClearScreen.size() - 1;
+  for (std::size_t at = text.find('J', from + kBeforeJ); at != std::string_view::npos; at = text.find('J', at + 1)) {
+    if (text.compare(at - kBeforeJ, kClearScreen.size(), kClearScreen) == 0) return at + 1;
+  }
+  return std::string_view::npos;
+}
+
+// How much of a clear the text ends with.
+std::size_t PartOfAClearAtTheEnd(std::string_view text) {
+  for (std::size_t length = kClearScreen.size() - 1; length > 0; --length) {
+    if (text.ends_with(kClearScreen.substr(0, length))) return length;
+  }
+  return 0;
+}
+
 // BBS terminals home the cursor on a clear; xterm, PuTTY, the Linux console and tmux leave it
 // where it was. A home right after every clear shows the screen in place on both kinds. The
 // clear may arrive split across texts (a picture goes out in pieces), so how much of it the
@@ -30,29 +48,26 @@ std::string HomeAfterEveryClear(std::string_view text, std::size_t& matched) {
   std::string out;
   out.reserve(text.size() + kCursorHome.size());
   std::size_t copied = 0;
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    const char c = text[at];
-    if (c == kClearScreen[matched]) {
-      ++matched;
-    } else {
-      matched = c == kClearScreen[0] ? 1 : 0;
-    }
-    if (matched == kClearScreen.size()) {
-      out.append(text.substr(copied, at + 1 - copied));
+  if (matched != 0) {
+    // The rest of the clear the last text began is here, or is still to come, or it was none.
+    const std::string_view rest = kClearScreen.substr(matched);
+    if (text.starts_with(rest)) {
+      out.append(rest);
       out += kCursorHome;
-      copied = at + 1;
-      matched = 0;
+      copied = rest.size();
+    } else if (rest.starts_with(text)) {
+      matched += text.size();
+      return std::string(text);
     }
+  }
+  for (std::size_t end = EndOfClear(text, copied); end != std::string_view::npos; end = EndOfClear(text, end)) {
+    out.append(text.substr(copied, end - copied));
+    out += kCursorHome;
+    copied = end;
   }
   out.append(text.substr(copied));
+  matched = PartOfAClearAtTheEnd(text.substr(copied));
   return out;
-}
-
-bool EndsInPartOfAClear(std::string_view text) {
-  for (std::size_t length = 1; length < kClearScreen.size(); ++length) {
-    if (text.ends_with(kClearScreen.substr(0, length))) return true;
-  }
-  return false;
 }
 
 }  // namespace
@@ -67,7 +82,7 @@ void Terminal::WriteText(std::string_view text) {
     ApplyMonochromeRule(working);
     text = working;
   }
-  if (clearMatched_ != 0 || text.find(kClearScreen) != std::string_view::npos || EndsInPartOfAClear(text)) {
+  if (clearMatched_ != 0 || EndOfClear(text, 0) != std::string_view::npos || PartOfAClearAtTheEnd(text) != 0) {
     working = HomeAfterEveryClear(text, clearMatched_);
     text = working;
   }

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -79,6 +81,12 @@ const std::vector<ClearCase> kClearCases = {
     {"split_across_texts", {"\x1b[", "2J", "Hi"}, "\x1b[2J\x1b[HHi"},
     {"escape_then_a_fresh_clear", {"\x1b\x1b[2J"}, "\x1b\x1b[2J\x1b[H"},
     {"other_erases_untouched", {"\x1b[J\x1b[0J\x1b[2K\x1b[22J"}, "\x1b[J\x1b[0J\x1b[2K\x1b[22J"},
+    {"split_a_byte_a_text", {"\x1b", "[", "2", "J", "Hi"}, "\x1b[2J\x1b[HHi"},
+    {"begun_but_no_clear", {"x\x1b[", "3J", "\x1b[2", "K"}, "x\x1b[3J\x1b[2K"},
+    {"begun_then_a_fresh_clear", {"\x1b[", "\x1b[2JA"}, "\x1b[\x1b[2J\x1b[HA"},
+    {"a_clear_ends_one_and_begins_the_next", {"A\x1b[2J\x1b", "[2JB\x1b[2J"}, "A\x1b[2J\x1b[H\x1b[2J\x1b[HB\x1b[2J\x1b[H"},
+    {"back_to_back", {"\x1b[2J\x1b[2J"}, "\x1b[2J\x1b[H\x1b[2J\x1b[H"},
+    {"a_J_too_early_to_end_one", {"J\x1b[2", "J"}, "J\x1b[2J\x1b[H"},
 };
 
 void PrintTo(const ClearCase& c, std::ostream* os) { *os << c.name; }
@@ -94,6 +102,26 @@ TEST_P(ClearHomesTest, EveryClearIsFollowedByAHome) {
 
 INSTANTIATE_TEST_SUITE_P(Texts, ClearHomesTest, ::testing::ValuesIn(kClearCases),
                          [](const ::testing::TestParamInfo<ClearCase>& param) { return param.param.name; });
+
+// Streams made of the clear's own bytes and its near misses, cut into texts anywhere: the
+// caller receives the stream with a home after every clear in it, wherever the cuts fell.
+TEST(WriterTest, AHomeFollowsEveryClearWhereverTheTextsAreCut) {
+  const std::string_view pieces[] = {"\x1b", "[", "2", "J", "\x1b[2J", "\x1b[2", "x", "\x1b[3J", "JJ"};
+  std::mt19937 random(11);
+  for (int run = 0; run < 200; ++run) {
+    std::string stream;
+    const int count = 1 + static_cast<int>(random() % 12);
+    for (int i = 0; i < count; ++i) stream += pieces[random() % std::size(pieces)];
+    SCOPED_TRACE(::testing::PrintToString(stream));
+    DoorRig rig;
+    for (std::size_t at = 0; at < stream.size();) {
+      const std::size_t length = 1 + random() % 5;
+      rig.terminal.WriteText(std::string_view(stream).substr(at, length));
+      at += length;
+    }
+    ASSERT_EQ(rig.Sent(), kestrine::testing::WithHomeAfterClear(stream));
+  }
+}
 
 TEST(WriterTest, MonochromeChangesTheColourBothScreensShow) {
   DoorRig rig;
