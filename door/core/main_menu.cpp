@@ -87,7 +87,7 @@ void RefreshScreen(CallState& s) {
   terminal::Terminal& t = s.terminal;
   t.WriteText("\x1b[2J");
   DrawMainScreenPicture(t);
-  t.port().DrainOutput(6);
+  t.port().CatchUp(6);
   t.WriteAt(10, 5, "\x1b[33;1m" + s.shownName);
   RefreshStatusPanel(s);
   t.WriteAt(24, 6, "\x1b[1;32m" + std::to_string(s.players.count()));

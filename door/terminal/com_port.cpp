@@ -371,6 +371,12 @@ void ComPort::DrainOutput(int seconds) {
   }
 }
 
+void ComPort::CatchUp(int seconds) {
+  // A held line, or one whose system refused part of a write, is behind however it sends.
+  if (portOpen_ && takenAtOnce_ && !txRefused_ && MaySend()) return;
+  DrainOutput(seconds);
+}
+
 // One wait for whatever holds the output back; every kind also wakes for the caller's bytes,
 // which may be the XON that lets it go on, or a hang-up. With only the system's buffer left
 // the wait lasts about until the line has sent it down to pendingTarget bytes.

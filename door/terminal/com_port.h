@@ -56,7 +56,12 @@ class ComPort {
   // Throws away what the caller has typed ahead: one pause of a character's time, and one
   // after each byte taken, until a pause brings nothing more; never longer than a second.
   void PurgeInput();
+  // Waits until the system has sent what the door gave it, or for the seconds at most.
   void DrainOutput(int seconds);
+  // Lets a line that is behind the door catch up before a screen goes on: as DrainOutput,
+  // except that a line that takes everything at once is never behind, so what is queued
+  // stays for the port's next write and the screen leaves in one (every wait sends it first).
+  void CatchUp(int seconds);
 
   // Moves bytes between the device and the queues without waiting.
   void Pump();

@@ -190,6 +190,53 @@ TEST_F(ComPortTest, DrainOutputWaitsForWhatTheSystemStillHolds) {
   EXPECT_LT(Elapsed(), 500);
 }
 
+// Catching up waits only where the line can be behind: where the system takes everything at
+// once, what is queued stays for the next write, and the screen leaves in one piece.
+TEST_F(ComPortTest, CatchUpWaitsOnlyForALineThatCanBeBehind) {
+  struct Case {
+    const char* name;
+    std::function<void()> setUp;  // after a first screen the system took at once
+    bool waits;
+  };
+  const Case cases[] = {
+      {"a pseudo-terminal", [] {}, false},
+      {"a serial line, whose system holds what it sends", [this] {
+         line.outputPending = 400;
+         SendText(Letters(300));
+         port.Flush();
+         clock.At(clock.MonotonicMs() + 400, [this] { line.outputPending = 0; });
+       }, true},
+      {"held by the caller's XOFF", [this] {
+         line.SendNow("\x13");
+         port.Pump();
+       }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    line.outputPending = 0;
+    Open(38400);
+    SendText(Letters(600));
+    port.Flush();
+    c.setUp();
+    const int writes = line.writeCount;
+    const std::size_t sent = line.sent.size();
+    SendText("picture");
+    StartTiming();
+    port.CatchUp(3);
+    EXPECT_EQ(Elapsed() > 0, c.waits);
+    if (!c.waits) {
+      EXPECT_EQ(line.writeCount, writes) << "held for the next write";
+      SendText(" and the rest");
+      port.Flush();
+      EXPECT_EQ(line.writeCount, writes + 1);
+      EXPECT_EQ(line.sent.substr(sent), "picture and the rest");
+    }
+    line.SendNow("\x11");
+    port.ClosePort();
+    line.sent.clear();
+  }
+}
+
 TEST_F(ComPortTest, ClearToSendGatesOutputOnlyWithCtsFlow) {
   Open();
   line.clearToSend = false;
