@@ -99,7 +99,7 @@ bool TtyLineDevice::Open(int comNumber, unsigned speed) {
   saved_ = found;
   hasModemLines_ = modemLines;
   hungUp_ = false;
-  emptyAtLastRead_ = false;
+  answeredAtLastRead_ = false;
   return true;
 }
 
@@ -142,8 +142,9 @@ bool TtyLineDevice::IsSameTerminal(int fd) const {
 std::size_t TtyLineDevice::Read(uint8_t* buffer, std::size_t capacity) {
   if (!fd_ || capacity == 0) return 0;  // what came before a hang-up is still read
   ssize_t got = read(fd_.get(), buffer, capacity);
-  // A line that has gone reads as its end or an error, never as empty.
-  emptyAtLastRead_ = got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+  // A line that has gone reads as its end or an error, never as bytes or as empty: once
+  // what it still held has been read, the next read says so.
+  answeredAtLastRead_ = got > 0 || errno == EAGAIN || errno == EWOULDBLOCK;
   if (got > 0) return static_cast<std::size_t>(got);
   if (got == 0 || GoneError(errno)) hungUp_ = true;
   return 0;
@@ -183,9 +184,8 @@ bool TtyLineDevice::ClearToSend() {
 bool TtyLineDevice::HungUp() {
   if (HangupSignalled()) return true;
   if (!fd_ || hungUp_) return hungUp_;
-  // A read that has just found the line empty has answered already; after bytes, the line
-  // may have gone behind them, so it is asked.
-  if (std::exchange(emptyAtLastRead_, false)) return false;
+  // A read has just answered: the line was there then, and the next read sees it go.
+  if (std::exchange(answeredAtLastRead_, false)) return false;
   pollfd entry{fd_.get(), POLLIN, 0};
   if (poll(&entry, 1, 0) > 0 && (entry.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
     hungUp_ = true;

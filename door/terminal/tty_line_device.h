@@ -52,7 +52,7 @@ class TtyLineDevice : public LineDevice {
   UniqueFd fd_;
   bool hasModemLines_ = false;
   bool hungUp_ = false;
-  bool emptyAtLastRead_ = false;  // the last read found no bytes, and the line still there
+  bool answeredAtLastRead_ = false;  // the last read found the line still there
   termios saved_{};
   std::string openError_;
 };

@@ -216,25 +216,23 @@ TEST_F(TtyLineTest, AHangUpOfTheFarSideIsALostCarrierAndOutputStopsWaiting) {
   EXPECT_EQ(clock.waits, waits);
 }
 
-// A read that finds the line empty also says that it is still there; one that finds bytes
-// says nothing of what came after them.
-TEST_F(TtyLineTest, AHangUpRightAfterAReadIsSeen) {
-  OpenPort();
-  uint8_t buffer[16];
-  EXPECT_EQ(line.Read(buffer, sizeof buffer), 0u);
-  EXPECT_FALSE(line.HungUp()) << "an empty line is no hang-up";
+// A read that finds bytes or nothing says the line is still there, so the port does not ask
+// again; a line that has gone reads as gone, so the port's next operation sees it whatever
+// the last read found, and no byte the caller sent is lost on the way.
+struct LastReadCase {
+  const char* name;
+  std::string lastBytes;
+};
 
-  CallerSends("bye");
-  pollfd arrived{line.PollFd(), POLLIN, 0};
-  ASSERT_EQ(poll(&arrived, 1, 2000), 1);
-  ASSERT_EQ(line.Read(buffer, sizeof buffer), 3u);
-  close(master);
-  master = -1;
-  EXPECT_TRUE(line.HungUp()) << "gone just behind his last bytes";
-}
+class HangUpAfterAReadTest : public TtyLineTest, public ::testing::WithParamInterface<LastReadCase> {};
 
-TEST_F(TtyLineTest, AHangUpAfterTheLineWasFoundEmptyIsSeenAtTheNextOperation) {
+TEST_P(HangUpAfterAReadTest, TheNextOperationSeesIt) {
   OpenPort();
+  std::string got;
+  if (!GetParam().lastBytes.empty()) {
+    CallerSends(GetParam().lastBytes);
+    got = DoorReceives(GetParam().lastBytes.size());
+  }
   EXPECT_FALSE(port.InputWaiting());
   EXPECT_FALSE(port.hungUp());
   close(master);
@@ -242,7 +240,12 @@ TEST_F(TtyLineTest, AHangUpAfterTheLineWasFoundEmptyIsSeenAtTheNextOperation) {
   EXPECT_FALSE(port.InputWaiting());
   EXPECT_TRUE(port.hungUp());
   EXPECT_FALSE(port.CarrierPresent());
+  EXPECT_EQ(got, GetParam().lastBytes);
 }
+
+INSTANTIATE_TEST_SUITE_P(LastRead, HangUpAfterAReadTest,
+                         ::testing::Values(LastReadCase{"TheLineWasEmpty", ""}, LastReadCase{"BytesWereRead", "bye"}),
+                         [](const ::testing::TestParamInfo<LastReadCase>& param) { return std::string(param.param.name); });
 
 TEST_F(TtyLineTest, AHangUpSignalIsALostCarrier) {
   OpenPort();
