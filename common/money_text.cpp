@@ -1,16 +1,23 @@
 #include "common/money_text.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace kestrine {
 
 namespace {
 
-// The decimal digits of a non-negative whole number held in a double (exact: printf writes
-// integral doubles digit for digit).
+// The decimal digits of a non-negative whole number held in a double. Every amount a screen
+// shows fits a 64-bit whole number, converted exactly and without printf's floating-point
+// machinery; larger ones go through printf, which writes integral doubles digit for digit.
 std::string WholeDigits(double whole) {
   char buffer[400];
+  if (whole < 1e18) {
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<uint64_t>(whole)).ptr;
+    return std::string(buffer, end);
+  }
   std::snprintf(buffer, sizeof buffer, "%.0f", whole);
   return buffer;
 }

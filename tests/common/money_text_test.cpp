@@ -57,6 +57,11 @@ TEST(TwoDecimalText, NoPaddingAndNoCommas) {
   EXPECT_EQ(TwoDecimalText(R(-0.001)), "0.00");
   EXPECT_EQ(TwoDecimalText(R(0.125)), "0.13");    // an exact tie goes away from zero
   EXPECT_EQ(TwoDecimalText(R(-0.125)), "-0.13");
+  // Whole parts either side of 10^18, where the digits come by another way, are exact.
+  EXPECT_EQ(TwoDecimalText(R(1e17)), "100000000000000000.00");
+  EXPECT_EQ(TwoDecimalText(R(576460752303423488.0)), "576460752303423488.00");
+  EXPECT_EQ(TwoDecimalText(R(1152921504606846976.0)), "1152921504606846976.00");
+  EXPECT_EQ(TwoDecimalText(R(-1152921504606846976.0)), "-1152921504606846976.00");
 }
 
 TEST(MaxBetText, WholeNumberAtLeastTwoWide) {
