@@ -91,9 +91,9 @@ void Terminal::WriteText(std::string_view text) {
     console_.ConsoleOut(text);
     return;
   }
-  // The line takes the text a window at a time; the local screen shows each piece as it is
-  // handed on, so it keeps pace with what the caller has been sent, and is redrawn once a
-  // piece rather than once a byte.
+  // The line takes the text a window at a time; the local screen is given each piece as it
+  // is handed on, so it never runs ahead of what the caller has been sent, and shows it once
+  // the line has been served, drawn once before each wait rather than once a byte.
   port_.SendText(text, kPieceWaitSeconds, [this](std::string_view piece) { console_.ConsoleOut(piece); });
 }
 
