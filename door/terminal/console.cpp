@@ -228,13 +228,13 @@ const ScreenModel& LocalConsole::screen() const { return impl_->Current(); }
 bool LocalConsole::HasDisplay() const { return impl_->display != nullptr; }
 
 void LocalConsole::Present() {
-  impl_->Current();
+  const ScreenModel& model = impl_->Current();
   if (impl_->display == nullptr) return;
   if (impl_->display->TakeResized()) {
     const DisplaySize size = impl_->display->Size();
     ResetView(impl_->view, size.columns, size.rows, kSysopLineRow);
   }
-  const std::string bytes = Render(impl_->view, impl_->Current());
+  const std::string bytes = Render(impl_->view, model);
   if (!bytes.empty()) impl_->display->Write(bytes);
 }
 
