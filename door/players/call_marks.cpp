@@ -44,13 +44,18 @@ bool LockByteWaiting(int fd, short type, off_t byte, Clock& clock, int waitMs) {
   }
 }
 
-bool OpenMarks(const std::filesystem::path& dataDir, UniqueFd& fd, FileError* error) {
+// The marks file with the in-progress byte locked as type: shared for a call, whole for the
+// sysop's tools.
+std::optional<UniqueFd> LockInProgress(const std::filesystem::path& dataDir, short type, Clock& clock, int waitMs,
+                                       FileError* error) {
   const std::filesystem::path path = CallMarksPath(dataDir);
+  UniqueFd fd;
   if (int number = OpenRegularFile(path, O_RDWR | O_CREAT, fd)) {
     if (error != nullptr) *error = FileError{number, path};
-    return false;
+    return std::nullopt;
   }
-  return true;
+  if (!LockByteWaiting(fd.get(), type, kInProgressByte, clock, waitMs)) return std::nullopt;
+  return fd;
 }
 
 }  // namespace
@@ -61,10 +66,9 @@ std::filesystem::path CallMarksPath(const std::filesystem::path& dataDir) {
 
 std::optional<CallMarks> CallMarks::Begin(const std::filesystem::path& dataDir, Clock& clock, int waitMs,
                                           FileError* error) {
-  UniqueFd fd;
-  if (!OpenMarks(dataDir, fd, error)) return std::nullopt;
-  if (!LockByteWaiting(fd.get(), F_RDLCK, kInProgressByte, clock, waitMs)) return std::nullopt;
-  return CallMarks(std::move(fd));
+  std::optional<UniqueFd> fd = LockInProgress(dataDir, F_RDLCK, clock, waitMs, error);
+  if (!fd) return std::nullopt;
+  return CallMarks(std::move(*fd));
 }
 
 bool CallMarks::MarkPlayer(int16_t number) {
@@ -73,10 +77,9 @@ bool CallMarks::MarkPlayer(int16_t number) {
 
 std::optional<GameQuiet> GameQuiet::Take(const std::filesystem::path& dataDir, Clock& clock, int waitMs,
                                          FileError* error) {
-  UniqueFd fd;
-  if (!OpenMarks(dataDir, fd, error)) return std::nullopt;
-  if (!LockByteWaiting(fd.get(), F_WRLCK, kInProgressByte, clock, waitMs)) return std::nullopt;
-  return GameQuiet(std::move(fd));
+  std::optional<UniqueFd> fd = LockInProgress(dataDir, F_WRLCK, clock, waitMs, error);
+  if (!fd) return std::nullopt;
+  return GameQuiet(std::move(*fd));
 }
 
 }  // namespace kestrine::players
