@@ -35,11 +35,7 @@ off_t FileLength(int fd) {
 
 }  // namespace
 
-std::optional<ChallengeFile> ChallengeFile::Open(const std::filesystem::path& dataDir, FileError* error,
-                                                 players::FilesLock* lock) {
-  std::optional<players::FilesLock::Hold> hold;
-  // Read unlocked when the lock cannot be had: what is read may be a moment old, no more.
-  if (lock != nullptr) hold = lock->Take();
+std::optional<ChallengeFile> ChallengeFile::Open(const std::filesystem::path& dataDir, FileError* error) {
   const std::filesystem::path path = FindDosFile(dataDir, kChallengeFileName);
   UniqueFd fd = OpenReadWrite(path, error);
   if (!fd) return std::nullopt;

@@ -16,7 +16,6 @@
 #include "common/file_error.h"
 #include "common/unique_fd.h"
 #include "door/challenge/challenge_record.h"
-#include "door/players/files_lock.h"
 
 namespace kestrine::challenge {
 
@@ -30,10 +29,9 @@ inline constexpr int kMaxChallengeRecords = 32767;
 class ChallengeFile {
  public:
   // The challenge file of the data directory (its name in any case), for reading and
-  // writing, its records read (under lock, when one is given); nothing when it cannot be
-  // opened, and then why in error when one is given.
-  static std::optional<ChallengeFile> Open(const std::filesystem::path& dataDir, FileError* error = nullptr,
-                                           players::FilesLock* lock = nullptr);
+  // writing, its records read (under the files' lock, which the caller takes); nothing when
+  // it cannot be opened, and then why in error when one is given.
+  static std::optional<ChallengeFile> Open(const std::filesystem::path& dataDir, FileError* error = nullptr);
 
   // The next record, from record 0 on; false at the end of the file.
   bool ReadNext(ChallengeRecord& record);

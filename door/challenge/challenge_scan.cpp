@@ -13,7 +13,13 @@ bool ScanWaitingChallenges(terminal::Terminal& terminal, const std::filesystem::
                            const players::PlayerTable& table, FileError* error, players::FilesLock* lock) {
   terminal.WriteText("\x1b[2J");
   terminal.WriteText("\x1b[1;35m   Checking for any waiting challenges.....\x1b[2B \r");
-  std::optional<ChallengeFile> file = ChallengeFile::Open(dataDir, error, lock);
+  std::optional<ChallengeFile> file;
+  {
+    // Read unlocked when the lock cannot be had: what is read may be a moment old, no more.
+    std::optional<players::FilesLock::Hold> hold;
+    if (lock != nullptr) hold = lock->Take();
+    file = ChallengeFile::Open(dataDir, error);
+  }
   if (!file) return false;
   terminal.WriteText("\x1b[3B");
 
