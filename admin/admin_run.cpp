@@ -12,30 +12,34 @@ int Complain(AdminRun& run, int status, const std::string& message) {
 }
 
 std::optional<GameGuard> HoldOrComplain(AdminRun& run, bool forChange, int& status) {
-  GuardRefusal refusal;
-  std::optional<GameGuard> guard = HoldTheGame(run.args.dir, run.io.clock, forChange, refusal);
-  if (guard) return guard;
-  if (refusal.inUse) {
+  Result<GameGuard> guard = HoldTheGame(run.io.files, run.args.dir, run.io.clock, forChange);
+  if (guard.ok()) return std::move(*guard);
+  if (guard.status().code() == StatusCode::Busy) {
     status = Complain(run, kGameInUse, "the game is in use (a call is playing); nothing was done, try again later");
   } else {
-    status = Complain(run, kCannotRead, "cannot guard the files: " + refusal.error.Text());
+    status = Complain(run, kCannotRead, "cannot guard the files: " + guard.status().Text());
   }
   return std::nullopt;
 }
 
 bool FinishKilledStep(AdminRun& run) {
-  const std::filesystem::path journal = challenge::StepJournalPath(run.args.dir);
-  FileError error;
-  switch (CompleteJournal(journal, &error)) {
-    case JournalOutcome::None: return true;
-    case JournalOutcome::Completed:
+  const std::filesystem::path journal = challenge::StepJournalPath(run.io.files, run.args.dir);
+  Result<JournalOutcome> outcome = CompleteJournal(run.io.files, journal);
+  if (!outcome.ok()) {
+    Complain(run, kCannotRead, "cannot finish the step of a killed call: " + outcome.status().Text());
+    return false;
+  }
+  switch (*outcome) {
+    case JournalOutcome::None: break;
+    case JournalOutcome::Finished:
       run.io.out << "finished the challenge step of a call that was killed in the middle of it (" << journal.string()
                  << ")\n";
-      return true;
-    case JournalOutcome::Failed: break;
+      break;
+    case JournalOutcome::Undone:
+      run.io.out << "undid the challenge step of a call that could not save it (" << journal.string() << ")\n";
+      break;
   }
-  Complain(run, kCannotRead, "cannot finish the step of a killed call: " + error.Text());
-  return false;
+  return true;
 }
 
 std::optional<OpenFiles> Open(AdminRun& run, Use use, bool withChallenges, int& status) {
@@ -44,17 +48,16 @@ std::optional<OpenFiles> Open(AdminRun& run, Use use, bool withChallenges, int& 
   if (!files.guard) return std::nullopt;
   status = kCannotRead;
   if (use == Use::Change && !FinishKilledStep(run)) return std::nullopt;
-  FileError error;
-  std::optional<PlayerFile> players = ReadPlayerFile(run.args.dir, error);
-  if (!players) {
-    Complain(run, kCannotRead, "cannot read the player file: " + error.Text());
+  Result<PlayerFile> players = ReadPlayerFile(run.io.files, run.args.dir);
+  if (!players.ok()) {
+    Complain(run, kCannotRead, "cannot read the player file: " + players.status().Text());
     return std::nullopt;
   }
   files.players = std::move(*players);
   if (withChallenges) {
-    std::optional<ChallengeFile> challenges = ReadChallengeFile(run.args.dir, error);
-    if (!challenges) {
-      Complain(run, kCannotRead, "cannot read the challenge file: " + error.Text());
+    Result<ChallengeFile> challenges = ReadChallengeFile(run.io.files, run.args.dir);
+    if (!challenges.ok()) {
+      Complain(run, kCannotRead, "cannot read the challenge file: " + challenges.status().Text());
       return std::nullopt;
     }
     files.challenges = std::move(*challenges);
@@ -64,7 +67,7 @@ std::optional<OpenFiles> Open(AdminRun& run, Use use, bool withChallenges, int& 
   return files;
 }
 
-int ChangeFailed(AdminRun& run, const FileError& failed) {
+int ChangeFailed(AdminRun& run, const Status& failed) {
   return Complain(run, kCannotRead, "could not write " + failed.Text() + "; the files read before stand");
 }
 

@@ -42,6 +42,6 @@ enum class Use { Read, Change };
 std::optional<OpenFiles> Open(AdminRun& run, Use use, bool withChallenges, int& status);
 
 // Says that a change could not be written; returns kCannotRead.
-int ChangeFailed(AdminRun& run, const FileError& failed);
+int ChangeFailed(AdminRun& run, const Status& failed);
 
 }  // namespace kestrine::admin

@@ -6,16 +6,16 @@
 #include <string_view>
 
 #include "common/clock.h"
-#include "common/file_error.h"
+#include "common/file_system.h"
 
 namespace kestrine::admin {
 
 // The name the next backup of file would take at that moment.
-std::filesystem::path DatedBackupPath(const std::filesystem::path& file, const DateTime& when);
+std::filesystem::path DatedBackupPath(FileSystem& files, const std::filesystem::path& file, const DateTime& when);
 
-// Writes bytes (the file as it was read) to DatedBackupPath; where into kept. No error, or
-// what failed: then the file must not be changed.
-FileError KeepDatedBackup(const std::filesystem::path& file, std::string_view bytes, const DateTime& when,
-                          std::filesystem::path& kept);
+// Writes bytes (the file as it was read) to DatedBackupPath, and says where; on a failure the
+// file must not be changed.
+Result<std::filesystem::path> KeepDatedBackup(FileSystem& files, const std::filesystem::path& file,
+                                              std::string_view bytes, const DateTime& when);
 
 }  // namespace kestrine::admin

@@ -11,13 +11,14 @@ int RunBulletin(AdminRun& run) {
   int status = kDone;
   const std::optional<OpenFiles> files = Open(run, Use::Read, false, status);
   if (!files) return status;
-  FileError error;
-  const std::optional<DoorConfig> config = ReadDoorConfig(run.args.dir, &error);
-  if (!config) return Complain(run, kCannotRead, "cannot read the BBS's name: " + error.Text());
+  const Result<DoorConfig> config = ReadDoorConfig(run.io.files, run.args.dir);
+  if (!config.ok()) return Complain(run, kCannotRead, "cannot read the BBS's name: " + config.status().Text());
   const bulletin::Bulletins drawn =
       bulletin::DrawBulletins(files->players.table, run.args.top, config->bbsName, run.io.clock.Now());
   const std::filesystem::path out = run.args.outDir.value_or(run.args.dir);
-  if (FileError failed = bulletin::WriteBulletins(out, drawn)) return ChangeFailed(run, failed);
+  if (Status failed = bulletin::WriteBulletins(run.io.files, out, drawn); !failed.ok()) {
+    return ChangeFailed(run, failed);
+  }
   for (std::string_view name : {bulletin::kAnsiFileName, bulletin::kAsciiFileName, bulletin::kHtmlFileName}) {
     run.io.out << "wrote " << (out / name).string() << "\n";
   }

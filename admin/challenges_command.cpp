@@ -38,7 +38,8 @@ int RunChallenges(AdminRun& run) {
   if (run.args.purge) {
     // The end of a call's own rule, on the bytes as read.
     const std::string kept = challenge::UnfinishedChallengeRecords(challenges.bytes);
-    if (FileError failed = ApplyChanges(run.args.dir, {{challenges.path, challenges.bytes, kept}}, run.io)) {
+    if (Status failed = ApplyChanges(run.args.dir, {{challenges.path, challenges.bytes, kept}}, run.io);
+        !failed.ok()) {
       return ChangeFailed(run, failed);
     }
     const std::size_t dropped = challenges.entries.size() - kept.size() / challenge::kChallengeRecordSize;

@@ -44,7 +44,7 @@ int Repair(AdminRun& run, const CheckReport& report) {
       {report.challenges->path, report.challenges->bytes, repaired.challenges},
       {report.players->path, report.players->bytes, repaired.players},
   };
-  if (FileError failed = ApplyChanges(run.args.dir, changes, run.io)) return ChangeFailed(run, failed);
+  if (Status failed = ApplyChanges(run.args.dir, changes, run.io); !failed.ok()) return ChangeFailed(run, failed);
   for (const std::string& line : repaired.done) run.io.out << line << "\n";
   run.io.out << "Repaired.\n";
   return kDone;
@@ -57,7 +57,7 @@ int RunCheck(AdminRun& run) {
   const std::optional<GameGuard> guard = HoldOrComplain(run, run.args.repair, status);
   if (!guard) return status;
   if (run.args.repair && !FinishKilledStep(run)) return kCannotRead;
-  const CheckReport report = CheckFiles(run.args.dir);
+  const CheckReport report = CheckFiles(run.io.files, run.args.dir);
   Report(run.io.out, report);
   if (!run.args.repair) return report.ExitStatus();
   return Repair(run, report);

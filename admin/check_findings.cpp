@@ -9,6 +9,7 @@
 #include "admin/value_limits.h"
 #include "common/dos_names.h"
 #include "common/money_text.h"
+#include "common/file_io.h"
 #include "common/text_file.h"
 #include "door/challenge/challenge_names.h"
 #include "door/challenge/challenge_status.h"
@@ -132,32 +133,30 @@ void CheckChallenges(const ChallengeFile& file, const PlayerFile* players, std::
   }
 }
 
-void CheckTextFiles(const std::filesystem::path& dir, std::vector<Finding>& out) {
-  FileError error;
-  const std::optional<std::vector<std::string>> config =
-      ReadTextLines(FindDosFile(dir, kConfigFileName), kPStringMax, &error);
-  if (!config) {
-    out.push_back({Severity::Unreadable, kConfigFile, error.Text()});
+void CheckTextFiles(FileSystem& files, const std::filesystem::path& dir, std::vector<Finding>& out) {
+  const Result<std::vector<std::string>> config =
+      ReadTextLines(files, FindDosFile(files, dir, kConfigFileName), kPStringMax);
+  if (!config.ok()) {
+    out.push_back({Severity::Unreadable, kConfigFile, config.status().Text()});
   } else if (config->size() < 5) {
     out.push_back({Severity::Problem, kConfigFile,
                    std::to_string(config->size()) + " lines where the door reads 5 (run kestrine-setup)"});
   }
-  if (config) {
+  if (config.ok()) {
     const DoorConfig parsed = ParseDoorConfig(*config);
-    const std::filesystem::path drop = core::DropFilePath(parsed, dir);
-    FileError dropError;
-    const std::optional<std::vector<std::string>> lines = ReadTextLines(drop, 255, &dropError);
-    if (!lines) {
+    const std::filesystem::path drop = core::DropFilePath(files, parsed, dir);
+    const Result<std::vector<std::string>> lines = ReadTextLines(files, drop, 255);
+    if (!lines.ok()) {
       // The BBS writes it for each call; between calls it may well be gone.
-      out.push_back(
-          {Severity::Note, kDropFile, "not read (" + dropError.Text() + "); the BBS writes it for each call"});
+      out.push_back({Severity::Note, kDropFile,
+                     "not read (" + lines.status().Text() + "); the BBS writes it for each call"});
     } else if (lines->size() < 12) {
       out.push_back({Severity::Problem, kDropFile,
                      drop.string() + " has " + std::to_string(lines->size()) + " lines where the door reads 12"});
     }
   }
-  if (!ReadFileBytes(FindDosFile(dir, "open.pok"), &error)) {
-    out.push_back({Severity::Unreadable, kWelcomeFile, error.Text()});
+  if (Result<std::string> welcome = ReadFileBytes(files, FindDosFile(files, dir, "open.pok")); !welcome.ok()) {
+    out.push_back({Severity::Unreadable, kWelcomeFile, welcome.status().Text()});
   }
 }
 
@@ -172,28 +171,28 @@ int CheckReport::ExitStatus() const {
   return status;
 }
 
-CheckReport CheckFiles(const std::filesystem::path& dir) {
+CheckReport CheckFiles(FileSystem& files, const std::filesystem::path& dir) {
   CheckReport report;
-  std::error_code ignored;
-  if (std::filesystem::exists(challenge::StepJournalPath(dir), ignored)) {
+  if (Result<bool> none = NothingThere(files, challenge::StepJournalPath(files, dir)); !none.ok() || !*none) {
     report.findings.push_back({Severity::Problem, challenge::kStepJournalName,
-                               "a call was killed in the middle of a challenge step; the next call, or a repair, "
-                               "finishes it"});
+                               "a call was killed, or could not save, in the middle of a challenge step; the next "
+                               "call, or a repair, finishes or undoes it"});
   }
-  FileError error;
-  report.players = ReadPlayerFile(dir, error);
-  if (report.players) {
+  Result<PlayerFile> players = ReadPlayerFile(files, dir);
+  if (players.ok()) {
+    report.players = std::move(*players);
     CheckPlayers(*report.players, report.findings);
   } else {
-    report.findings.push_back({Severity::Unreadable, kPlayerFile, error.Text()});
+    report.findings.push_back({Severity::Unreadable, kPlayerFile, players.status().Text()});
   }
-  report.challenges = ReadChallengeFile(dir, error);
-  if (report.challenges) {
+  Result<ChallengeFile> challenges = ReadChallengeFile(files, dir);
+  if (challenges.ok()) {
+    report.challenges = std::move(*challenges);
     CheckChallenges(*report.challenges, report.players ? &*report.players : nullptr, report.findings);
   } else {
-    report.findings.push_back({Severity::Unreadable, kChallengeFile, error.Text()});
+    report.findings.push_back({Severity::Unreadable, kChallengeFile, challenges.status().Text()});
   }
-  CheckTextFiles(dir, report.findings);
+  CheckTextFiles(files, dir, report.findings);
   return report;
 }
 

@@ -30,7 +30,7 @@ struct CheckReport {
 };
 
 // Reads every file the door reads in dir and reports on each.
-CheckReport CheckFiles(const std::filesystem::path& dir);
+CheckReport CheckFiles(FileSystem& files, const std::filesystem::path& dir);
 
 // The two files in their sound form: whole records only; of several records with one name the
 // first stays and the challenges of the others name it; a number carried twice is given anew

@@ -1,27 +1,27 @@
 #include "admin/data_files.h"
 
 #include "common/dos_names.h"
-#include "common/text_file.h"
+#include "common/file_io.h"
 #include "door/challenge/challenge_file.h"
 #include "door/players/player_file.h"
 
 namespace kestrine::admin {
 
-std::optional<PlayerFile> ReadPlayerFile(const std::filesystem::path& dir, FileError& error) {
+Result<PlayerFile> ReadPlayerFile(FileSystem& files, const std::filesystem::path& dir) {
   PlayerFile file;
-  file.path = players::PlayerFilePath(dir);
-  std::optional<std::string> bytes = ReadFileBytes(file.path, &error);
-  if (!bytes) return std::nullopt;
+  file.path = players::PlayerFilePath(files, dir);
+  Result<std::string> bytes = ReadFileBytes(files, file.path);
+  if (!bytes.ok()) return bytes.status();
   file.bytes = std::move(*bytes);
   file.table = players::DecodePlayerFile(file.bytes);
   return file;
 }
 
-std::optional<ChallengeFile> ReadChallengeFile(const std::filesystem::path& dir, FileError& error) {
+Result<ChallengeFile> ReadChallengeFile(FileSystem& files, const std::filesystem::path& dir) {
   ChallengeFile file;
-  file.path = FindDosFile(dir, challenge::kChallengeFileName);
-  std::optional<std::string> bytes = ReadFileBytes(file.path, &error);
-  if (!bytes) return std::nullopt;
+  file.path = challenge::ChallengeFilePath(files, dir);
+  Result<std::string> bytes = ReadFileBytes(files, file.path);
+  if (!bytes.ok()) return bytes.status();
   file.bytes = std::move(*bytes);
   file.entries = ChallengeEntries(file.bytes);
   return file;

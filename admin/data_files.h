@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/file_error.h"
+#include "common/file_system.h"
 #include "door/challenge/challenge_record.h"
 #include "door/players/player_table.h"
 
@@ -29,9 +29,8 @@ struct ChallengeFile {
   std::vector<ChallengeEntry> entries;  // the whole records, in file order
 };
 
-// No value when the file cannot be read, and then why in error.
-std::optional<PlayerFile> ReadPlayerFile(const std::filesystem::path& dir, FileError& error);
-std::optional<ChallengeFile> ReadChallengeFile(const std::filesystem::path& dir, FileError& error);
+Result<PlayerFile> ReadPlayerFile(FileSystem& files, const std::filesystem::path& dir);
+Result<ChallengeFile> ReadChallengeFile(FileSystem& files, const std::filesystem::path& dir);
 
 // The whole records of a challenge file's bytes.
 std::vector<ChallengeEntry> ChallengeEntries(std::string_view bytes);

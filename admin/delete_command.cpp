@@ -50,7 +50,7 @@ int RunDelete(AdminRun& run) {
       {challenges->path, challenges->bytes, ChallengeFileBytes(stay)},
       {players->path, players->bytes, players::EncodePlayerFile(remaining)},
   };
-  if (FileError failed = ApplyChanges(run.args.dir, changes, run.io)) return ChangeFailed(run, failed);
+  if (Status failed = ApplyChanges(run.args.dir, changes, run.io); !failed.ok()) return ChangeFailed(run, failed);
   run.io.out << "deleted " << shown << " and " << challenges->entries.size() - stay.size() << " challenge"
              << (challenges->entries.size() - stay.size() == 1 ? "" : "s") << "\n";
   return kDone;

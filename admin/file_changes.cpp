@@ -7,25 +7,34 @@
 
 namespace kestrine::admin {
 
-FileError ApplyChanges(const std::filesystem::path& dir, const std::vector<FileChange>& changes, AdminIo& io) {
-  std::vector<JournalWrite> writes;
+Status ApplyChanges(const std::filesystem::path& dir, const std::vector<FileChange>& changes, AdminIo& io) {
+  FileSystem& files = io.files;
+  std::vector<StepWrite> writes;
   const DateTime now = io.clock.Now();
   for (const FileChange& change : changes) {
     if (change.after == change.before) continue;
-    std::filesystem::path kept;
-    if (FileError failed = KeepDatedBackup(change.file, change.before, now, kept)) return failed;
-    io.out << "kept " << change.file.filename().string() << " as " << kept.string() << "\n";
+    Result<std::filesystem::path> kept = KeepDatedBackup(files, change.file, change.before, now);
+    if (!kept.ok()) return kept.status();
+    io.out << "kept " << change.file.filename().string() << " as " << kept->string() << "\n";
     writes.push_back({RealPath(change.file), std::nullopt, change.after});
   }
-  if (writes.size() == 1) return ReplaceFileContents(writes.front().file, writes.front().bytes);
   if (writes.empty()) return {};
-  const std::filesystem::path journal = challenge::StepJournalPath(dir);
-  if (FileError failed = WriteJournal(journal, writes)) return failed;
-  for (const JournalWrite& write : writes) {
-    // The journal stays: the next call (or run of this program) makes the writes again.
-    if (FileError failed = MakeJournalWrite(write)) return failed;
+  if (writes.size() == 1) return ReplaceFileContents(files, writes.front().file, writes.front().bytes);
+  Result<FileStep> step = FileStep::Begin(files, challenge::StepJournalPath(files, dir), std::move(writes));
+  if (!step.ok()) return step.status();
+  if (Status made = step->Make(); !made.ok()) {
+    if (!step->undoFailure().ok()) {
+      io.err << "kestrine-admin: what was written could not be put back at once (" << step->undoFailure().Text()
+             << "); the next call, or run of this program, completes it as " << challenge::kStepJournalName
+             << " says\n";
+    }
+    return made;
   }
-  return RemoveFileDurably(journal);
+  if (Status committed = step->Commit(); !committed.ok()) {
+    io.err << "kestrine-admin: the change is made, but " << committed.Text()
+           << "; the next call, or run of this program, removes it\n";
+  }
+  return {};
 }
 
 }  // namespace kestrine::admin

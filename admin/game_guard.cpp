@@ -2,24 +2,17 @@
 
 namespace kestrine::admin {
 
-std::optional<GameGuard> HoldTheGame(const std::filesystem::path& dir, Clock& clock, bool forChange,
-                                     GuardRefusal& refusal) {
-  FileError error;
+Result<GameGuard> HoldTheGame(FileSystem& files, const std::filesystem::path& dir, Clock& clock, bool forChange) {
   std::optional<players::GameQuiet> quiet;
   if (forChange) {
     // In the door's own order, marks before the lock, so that the two never wait on each other.
-    quiet = players::GameQuiet::Take(dir, clock, kGameWaitMs, &error);
-    if (!quiet) {
-      refusal.inUse = !error;
-      refusal.error = error;
-      return std::nullopt;
-    }
+    Result<players::GameQuiet> taken = players::GameQuiet::Take(files, dir, clock, kGameWaitMs);
+    if (!taken.ok()) return taken.status();
+    quiet.emplace(std::move(*taken));
   }
-  std::optional<players::PlayerFileLock> lock = players::PlayerFileLock::TryAcquire(dir, clock, kGameWaitMs, &error);
-  if (lock) return GameGuard(std::move(quiet), std::move(*lock));
-  refusal.inUse = !error;
-  refusal.error = error;
-  return std::nullopt;
+  Result<players::PlayerFileLock> lock = players::PlayerFileLock::TryAcquire(files, dir, clock, kGameWaitMs);
+  if (!lock.ok()) return lock.status();
+  return GameGuard(std::move(quiet), std::move(*lock));
 }
 
 }  // namespace kestrine::admin

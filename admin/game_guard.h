@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "common/clock.h"
-#include "common/file_error.h"
+#include "common/file_system.h"
 #include "door/players/call_marks.h"
 #include "door/players/player_file_lock.h"
 
@@ -28,16 +28,11 @@ class GameGuard {
   players::PlayerFileLock lock_;
 };
 
-struct GuardRefusal {
-  bool inUse = false;  // a call holds the game all the wait long
-  FileError error;     // or the guard itself cannot be made (then the files cannot be guarded)
-};
-
 // Takes the door's own lock on the data directory's player file, and for a change first the
 // calls' marks (players::GameQuiet), waiting up to kGameWaitMs on the clock for each: for a
-// call's read or save to end, and for a change, for every call to end. No value, and why in
-// refusal, when it cannot be had.
-std::optional<GameGuard> HoldTheGame(const std::filesystem::path& dir, Clock& clock, bool forChange,
-                                     GuardRefusal& refusal);
+// call's read or save to end, and for a change, for every call to end. Busy when a call holds
+// the game all the wait long; another failure when the guard itself cannot be made (then the
+// files cannot be guarded).
+Result<GameGuard> HoldTheGame(FileSystem& files, const std::filesystem::path& dir, Clock& clock, bool forChange);
 
 }  // namespace kestrine::admin

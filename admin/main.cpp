@@ -5,10 +5,12 @@
 
 #include "admin/admin_program.h"
 #include "common/system_clock.h"
+#include "common/system_file_system.h"
 
 int main(int argc, char** argv) {
   kestrine::SystemClock clock;
-  kestrine::admin::AdminIo io{std::cout, std::cerr, clock, isatty(STDIN_FILENO) == 1, [] {
+  kestrine::SystemFileSystem files;
+  kestrine::admin::AdminIo io{std::cout, std::cerr, clock, files, isatty(STDIN_FILENO) == 1, [] {
                                 std::string line;
                                 if (!std::getline(std::cin, line)) return std::optional<std::string>();
                                 return std::optional<std::string>(line);

@@ -32,9 +32,8 @@ int RunReset(AdminRun& run) {
   const ChallengeFile* challenges = &files->challenges;
   players::PlayerTable next;
   if (run.args.keepNames) {
-    FileError error;
-    const std::optional<DoorConfig> config = ReadDoorConfig(run.args.dir, &error);
-    if (!config) return Complain(run, kCannotRead, "cannot read the starting money: " + error.Text());
+    const Result<DoorConfig> config = ReadDoorConfig(run.io.files, run.args.dir);
+    if (!config.ok()) return Complain(run, kCannotRead, "cannot read the starting money: " + config.status().Text());
     for (const players::PlayerRecord& record : players->table.players()) {
       next.Append(NewSeason(record, config->startingMoney));
     }
@@ -48,7 +47,7 @@ int RunReset(AdminRun& run) {
       {challenges->path, challenges->bytes, ""},
       {players->path, players->bytes, players::EncodePlayerFile(next)},
   };
-  if (FileError failed = ApplyChanges(run.args.dir, changes, run.io)) return ChangeFailed(run, failed);
+  if (Status failed = ApplyChanges(run.args.dir, changes, run.io); !failed.ok()) return ChangeFailed(run, failed);
   run.io.out << "new season: " << next.count() << " player" << (next.count() == 1 ? "" : "s") << ", no challenges\n";
   return kDone;
 }

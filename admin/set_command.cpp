@@ -22,8 +22,9 @@ int RunSet(AdminRun& run) {
     for (const std::string& problem : problems) Complain(run, kUsage, problem);
     return Complain(run, kUsage, "nothing was changed");
   }
-  if (FileError failed =
-          ApplyChanges(run.args.dir, {{file->path, file->bytes, players::EncodePlayerFile(file->table)}}, run.io)) {
+  if (Status failed =
+          ApplyChanges(run.args.dir, {{file->path, file->bytes, players::EncodePlayerFile(file->table)}}, run.io);
+      !failed.ok()) {
     return ChangeFailed(run, failed);
   }
   run.io.out << "set " << ShownPlayerName(record) << " (#" << record.number << ")\n";

@@ -13,11 +13,11 @@ Bulletins DrawBulletins(const players::PlayerTable& players, int top, std::strin
   return Bulletins{AnsiFile(screen), AsciiFile(screen), HtmlPage(screen, players::ScreenSafeName(title))};
 }
 
-FileError WriteBulletins(const std::filesystem::path& dir, const Bulletins& bulletins) {
-  const std::pair<std::string_view, const std::string*> files[] = {
+Status WriteBulletins(FileSystem& files, const std::filesystem::path& dir, const Bulletins& bulletins) {
+  const std::pair<std::string_view, const std::string*> written[] = {
       {kAnsiFileName, &bulletins.ansi}, {kAsciiFileName, &bulletins.ascii}, {kHtmlFileName, &bulletins.html}};
-  for (const auto& [name, contents] : files) {
-    if (FileError error = ReplaceFileContents(dir / name, *contents)) return error;
+  for (const auto& [name, contents] : written) {
+    if (Status replaced = ReplaceFileContents(files, dir / name, *contents); !replaced.ok()) return replaced;
   }
   return {};
 }

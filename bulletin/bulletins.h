@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "common/clock.h"
-#include "common/file_error.h"
+#include "common/file_system.h"
 #include "door/players/player_table.h"
 
 namespace kestrine::bulletin {
@@ -27,8 +27,8 @@ inline constexpr std::string_view kHtmlFileName = "kestrine.html";
 Bulletins DrawBulletins(const players::PlayerTable& players, int top, std::string_view bbsName, const DateTime& when);
 
 // Writes the three files into dir (kestrine.ans, kestrine.asc, kestrine.html), each replaced whole
-// (ReplaceFileContents, common/file_replace.h); returns the first failure or no error. The
-// files after a failure are not written, so each stays as it was or is wholly new.
-FileError WriteBulletins(const std::filesystem::path& dir, const Bulletins& bulletins);
+// (ReplaceFileContents, common/file_replace.h); returns the first failure. The files after a
+// failure are not written, so each stays as it was or is wholly new.
+Status WriteBulletins(FileSystem& files, const std::filesystem::path& dir, const Bulletins& bulletins);
 
 }  // namespace kestrine::bulletin

@@ -41,10 +41,9 @@ DoorConfig ParseDoorConfig(const std::vector<std::string>& lines) {
   return config;
 }
 
-std::optional<DoorConfig> ReadDoorConfig(const std::filesystem::path& dir, FileError* error) {
-  std::optional<std::vector<std::string>> lines =
-      ReadTextLines(FindDosFile(dir, kConfigFileName), kPStringMax, error);
-  if (!lines) return std::nullopt;
+Result<DoorConfig> ReadDoorConfig(FileSystem& files, const std::filesystem::path& dir) {
+  Result<std::vector<std::string>> lines = ReadTextLines(files, FindDosFile(files, dir, kConfigFileName), kPStringMax);
+  if (!lines.ok()) return lines.status();
   return ParseDoorConfig(*lines);
 }
 
@@ -67,8 +66,8 @@ std::string FormatDoorConfig(const SetupAnswers& answers) {
   return text;
 }
 
-FileError WriteDoorConfig(const std::filesystem::path& dir, const SetupAnswers& answers) {
-  return ReplaceFileContents(FindDosFile(dir, kConfigFileName), FormatDoorConfig(answers));
+Status WriteDoorConfig(FileSystem& files, const std::filesystem::path& dir, const SetupAnswers& answers) {
+  return ReplaceFileContents(files, FindDosFile(files, dir, kConfigFileName), FormatDoorConfig(answers));
 }
 
 }  // namespace kestrine

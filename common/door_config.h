@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/file_error.h"
+#include "common/file_system.h"
 #include "common/real48.h"
 
 namespace kestrine {
@@ -31,9 +31,8 @@ DoorConfig ParseDoorConfig(const std::vector<std::string>& lines);
 // The limit from line 4: the whole number formed by its 7th and 8th characters, 0 if it does not read.
 int16_t DailyLimitFromLine(const std::string& limitLine);
 
-// Reads dir's configuration file (name matched in any case); no value when it cannot be
-// opened, and then why in error when one is given.
-std::optional<DoorConfig> ReadDoorConfig(const std::filesystem::path& dir, FileError* error = nullptr);
+// Reads dir's configuration file (name matched in any case).
+Result<DoorConfig> ReadDoorConfig(FileSystem& files, const std::filesystem::path& dir);
 
 // The six answers of the setup program, as typed.
 struct SetupAnswers {
@@ -49,7 +48,7 @@ struct SetupAnswers {
 // backslash of the directory turned into a blank, every line ended by CR LF.
 std::string FormatDoorConfig(const SetupAnswers& answers);
 
-// Replaces dir's configuration file whole; no error, or what failed.
-FileError WriteDoorConfig(const std::filesystem::path& dir, const SetupAnswers& answers);
+// Replaces dir's configuration file whole.
+Status WriteDoorConfig(FileSystem& files, const std::filesystem::path& dir, const SetupAnswers& answers);
 
 }  // namespace kestrine

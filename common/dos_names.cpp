@@ -1,30 +1,31 @@
 #include "common/dos_names.h"
 
 #include <string>
-#include <system_error>
 
 #include "common/ascii.h"
 
 namespace kestrine {
 
-std::filesystem::path FindDosFile(const std::filesystem::path& dir, std::string_view dosName) {
+std::filesystem::path FindDosFile(FileSystem& files, const std::filesystem::path& dir, std::string_view dosName) {
   namespace fs = std::filesystem;
   fs::path spelled = dir / fs::path(std::string(dosName));
-  std::error_code error;
-  if (dosName.empty() || fs::exists(fs::symlink_status(spelled, error))) return spelled;
-
+  if (dosName.empty()) return spelled;
+  if (Result<FileInfo> there = files.PathInfo(spelled, false); !there.ok() || there->kind != FileKind::Missing) {
+    return spelled;
+  }
   // Several names may match when a Linux directory holds both KESTRINE.DAT and kestrine.dat;
   // the first in byte order wins so that the choice never depends on the directory's order.
+  Result<std::vector<std::string>> names = files.List(dir.empty() ? fs::path(".") : dir);
+  if (!names.ok()) return spelled;
   std::string best;
-  fs::directory_iterator entries(dir.empty() ? fs::path(".") : dir, error);
-  for (fs::directory_iterator end; !error && entries != end; entries.increment(error)) {
-    std::string name = entries->path().filename().string();
+  for (const std::string& name : *names) {
     if (EqualsIgnoringAsciiCase(name, dosName) && (best.empty() || name < best)) best = name;
   }
   return best.empty() ? spelled : dir / best;
 }
 
-std::filesystem::path DosDirectoryToPath(std::string_view dosDirectory, const std::filesystem::path& base) {
+std::filesystem::path DosDirectoryToPath(FileSystem& files, std::string_view dosDirectory,
+                                         const std::filesystem::path& base) {
   namespace fs = std::filesystem;
   if (!dosDirectory.empty() && dosDirectory.back() == ' ') dosDirectory.remove_suffix(1);
 
@@ -39,7 +40,7 @@ std::filesystem::path DosDirectoryToPath(std::string_view dosDirectory, const st
     std::size_t end = dosDirectory.find_first_of("\\/", start);
     if (end == std::string_view::npos) end = dosDirectory.size();
     std::string_view component = dosDirectory.substr(start, end - start);
-    if (!component.empty()) result = FindDosFile(result, component);
+    if (!component.empty()) result = FindDosFile(files, result, component);
     start = end + 1;
   }
   // Nothing left (an empty line, or the lone blank a typed "\" became) is the door's own
@@ -47,8 +48,8 @@ std::filesystem::path DosDirectoryToPath(std::string_view dosDirectory, const st
   return result.empty() ? fs::path(".") : result;
 }
 
-std::filesystem::path DosDirectoryToPath(std::string_view dosDirectory) {
-  return DosDirectoryToPath(dosDirectory, std::filesystem::path());
+std::filesystem::path DosDirectoryToPath(FileSystem& files, std::string_view dosDirectory) {
+  return DosDirectoryToPath(files, dosDirectory, std::filesystem::path());
 }
 
 }  // namespace kestrine

@@ -3,17 +3,21 @@
 #include <filesystem>
 #include <string_view>
 
+#include "common/file_system.h"
+
 namespace kestrine {
 
 // The file in dir whose name matches dosName without regard to case; when none exists,
-// dir / dosName as spelled (so a new file takes the spelling the caller gives).
-std::filesystem::path FindDosFile(const std::filesystem::path& dir, std::string_view dosName);
+// dir / dosName as spelled (so a new file takes the spelling the caller gives), and so too when
+// the directory cannot be looked at: what is then done with the name tells why.
+std::filesystem::path FindDosFile(FileSystem& files, const std::filesystem::path& dir, std::string_view dosName);
 
 // A directory as the configuration holds it (DOS style) turned into a Linux path: backslashes
 // separate components, the blank that stands for a trailing backslash is dropped, and each
 // component is matched without regard to case where it exists.
-std::filesystem::path DosDirectoryToPath(std::string_view dosDirectory);
+std::filesystem::path DosDirectoryToPath(FileSystem& files, std::string_view dosDirectory);
 // The same, with a relative directory taken from base.
-std::filesystem::path DosDirectoryToPath(std::string_view dosDirectory, const std::filesystem::path& base);
+std::filesystem::path DosDirectoryToPath(FileSystem& files, std::string_view dosDirectory,
+                                         const std::filesystem::path& base);
 
 }  // namespace kestrine

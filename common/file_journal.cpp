@@ -1,24 +1,29 @@
 #include "common/file_journal.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <string_view>
 
-#include "common/fd_io.h"
+#include "common/file_io.h"
 #include "common/file_replace.h"
-#include "common/regular_file.h"
-#include "common/text_file.h"
-#include "common/unique_fd.h"
 
 namespace kestrine {
 namespace {
 
-// "KESTSTEP", the count of writes, then each write: 1 for one at an offset (then the offset)
-// or 0 for a whole file, the path, the bytes. Numbers are little-endian, 8 bytes each.
-constexpr std::string_view kMagic = "KESTSTEP";
+namespace fs = std::filesystem;
+
+// "KESTSTP2", the direction (F: finish it, B: undo it), the count of writes, then each write:
+// 1 for one at an offset (then the offset) or 0 for a whole file, the path, the bytes, and
+// what they cover: for a write at an offset the file's size and the bytes there, for a whole
+// file 1 and its bytes, or 0 when there was none. Numbers are little-endian, 8 bytes each.
+// The first form, "KESTSTEP" with neither direction nor what the writes cover, is still read:
+// such a journal is only ever finished.
+constexpr std::string_view kMagic = "KESTSTP2";
+constexpr std::string_view kFirstMagic = "KESTSTEP";
+constexpr uint64_t kDirectionOffset = 8;
+constexpr char kFinish = 'F';
+constexpr char kUndo = 'B';
 // Far beyond any data file, and still a file offset.
 constexpr uint64_t kFurthestOffset = uint64_t{1} << 40;
 
@@ -42,6 +47,12 @@ class JournalReader {
     rest_.remove_prefix(8);
     return true;
   }
+  bool Flag(bool& value) {
+    uint64_t number = 0;
+    if (!Number(number) || number > 1) return false;
+    value = number == 1;
+    return true;
+  }
   bool Text(std::string& text) {
     uint64_t size = 0;
     if (!Number(size) || size > rest_.size()) return false;
@@ -49,9 +60,15 @@ class JournalReader {
     rest_.remove_prefix(size);
     return true;
   }
-  bool Magic() {
-    if (!rest_.starts_with(kMagic)) return false;
-    rest_.remove_prefix(kMagic.size());
+  bool Byte(char& value) {
+    if (rest_.empty()) return false;
+    value = rest_.front();
+    rest_.remove_prefix(1);
+    return true;
+  }
+  bool Starts(std::string_view magic) {
+    if (!rest_.starts_with(magic)) return false;
+    rest_.remove_prefix(magic.size());
     return true;
   }
   bool AtEnd() const { return rest_.empty(); }
@@ -60,73 +77,208 @@ class JournalReader {
   std::string_view rest_;
 };
 
-int WriteAtOffset(const std::filesystem::path& file, uint64_t offset, std::string_view bytes) {
-  UniqueFd fd;
-  if (int error = OpenRegularFile(file, O_WRONLY, fd)) return error;
-  if (int error = WriteAllAt(fd.get(), bytes.data(), bytes.size(), static_cast<off_t>(offset))) return error;
-  if (::fdatasync(fd.get()) != 0) return errno;
-  return 0;
-}
-
-}  // namespace
-
-FileError WriteJournal(const std::filesystem::path& journal, const std::vector<JournalWrite>& writes) {
+std::string EncodeJournal(const std::vector<FileStep::Entry>& entries) {
   std::string bytes(kMagic);
-  PutNumber(bytes, writes.size());
-  for (const JournalWrite& write : writes) {
+  bytes.push_back(kFinish);
+  PutNumber(bytes, entries.size());
+  for (const FileStep::Entry& entry : entries) {
+    const StepWrite& write = entry.write;
     PutNumber(bytes, write.offset ? 1 : 0);
     if (write.offset) PutNumber(bytes, *write.offset);
     PutText(bytes, write.file.string());
     PutText(bytes, write.bytes);
-  }
-  return ReplaceFileContents(journal, bytes);
-}
-
-std::optional<std::vector<JournalWrite>> ReadJournal(const std::filesystem::path& journal, FileError* error) {
-  std::optional<std::string> bytes = ReadFileBytes(journal, error);
-  if (!bytes) return std::nullopt;
-  JournalReader reader(*bytes);
-  std::vector<JournalWrite> writes;
-  uint64_t count = 0;
-  bool whole = reader.Magic() && reader.Number(count);
-  for (uint64_t i = 0; whole && i < count; ++i) {
-    JournalWrite write;
-    uint64_t atOffset = 0;
-    std::string file;
-    whole = reader.Number(atOffset) && atOffset <= 1;
-    if (whole && atOffset == 1) whole = reader.Number(write.offset.emplace()) && *write.offset <= kFurthestOffset;
-    whole = whole && reader.Text(file) && !file.empty() && reader.Text(write.bytes);
-    write.file = file;
-    writes.push_back(std::move(write));
-  }
-  if (!whole || !reader.AtEnd()) {
-    if (error != nullptr) *error = FileError{EBADMSG, journal};
-    return std::nullopt;
-  }
-  return writes;
-}
-
-FileError MakeJournalWrite(const JournalWrite& write) {
-  if (!write.offset) return ReplaceFileContents(write.file, write.bytes);
-  return FileError{WriteAtOffset(write.file, *write.offset, write.bytes), write.file};
-}
-
-JournalOutcome CompleteJournal(const std::filesystem::path& journal, FileError* error) {
-  struct stat info {};
-  if (::lstat(journal.c_str(), &info) != 0 && errno == ENOENT) return JournalOutcome::None;
-  std::optional<std::vector<JournalWrite>> writes = ReadJournal(journal, error);
-  if (!writes) return JournalOutcome::Failed;
-  for (const JournalWrite& write : *writes) {
-    if (FileError failed = MakeJournalWrite(write)) {
-      if (error != nullptr) *error = failed;
-      return JournalOutcome::Failed;
+    if (write.offset) {
+      PutNumber(bytes, entry.sizeBefore);
+      PutText(bytes, entry.before.value_or(""));
+    } else {
+      PutNumber(bytes, entry.before ? 1 : 0);
+      if (entry.before) PutText(bytes, *entry.before);
     }
   }
-  if (FileError failed = RemoveFileDurably(journal)) {
-    if (error != nullptr) *error = failed;
-    return JournalOutcome::Failed;
+  return bytes;
+}
+
+struct Journal {
+  bool undo = false;
+  bool undoable = true;  // the first form holds nothing to undo with
+  std::vector<FileStep::Entry> entries;
+};
+
+bool DecodeEntry(JournalReader& reader, bool withBefore, FileStep::Entry& entry) {
+  bool atOffset = false;
+  std::string file;
+  if (!reader.Flag(atOffset)) return false;
+  if (atOffset && !(reader.Number(entry.write.offset.emplace()) && *entry.write.offset <= kFurthestOffset)) {
+    return false;
   }
-  return JournalOutcome::Completed;
+  if (!reader.Text(file) || file.empty() || !reader.Text(entry.write.bytes)) return false;
+  entry.write.file = file;
+  if (!withBefore) return true;
+  if (atOffset) return reader.Number(entry.sizeBefore) && reader.Text(entry.before.emplace());
+  bool present = false;
+  if (!reader.Flag(present)) return false;
+  return !present || reader.Text(entry.before.emplace());
+}
+
+std::optional<Journal> DecodeJournal(std::string_view bytes) {
+  JournalReader reader(bytes);
+  Journal journal;
+  if (reader.Starts(kMagic)) {
+    char direction = 0;
+    if (!reader.Byte(direction) || (direction != kFinish && direction != kUndo)) return std::nullopt;
+    journal.undo = direction == kUndo;
+  } else if (reader.Starts(kFirstMagic)) {
+    journal.undoable = false;
+  } else {
+    return std::nullopt;
+  }
+  uint64_t count = 0;
+  if (!reader.Number(count)) return std::nullopt;
+  for (uint64_t i = 0; i < count; ++i) {
+    FileStep::Entry entry;
+    if (!DecodeEntry(reader, journal.undoable, entry)) return std::nullopt;
+    journal.entries.push_back(std::move(entry));
+  }
+  if (!reader.AtEnd()) return std::nullopt;
+  return journal;
+}
+
+Result<Journal> LoadJournal(FileSystem& files, const fs::path& path) {
+  Result<std::string> bytes = ReadFileBytes(files, path);
+  if (!bytes.ok()) return bytes.status();
+  std::optional<Journal> journal = DecodeJournal(*bytes);
+  if (!journal) return Status::Failure(StatusCode::Damaged, EBADMSG, path, "read");
+  return std::move(*journal);
+}
+
+// No end to cut the file back to.
+constexpr uint64_t kKeepTheEnd = UINT64_MAX;
+
+// bytes at offset, flushed; the file first cut back to cutTo, unless that is kKeepTheEnd.
+Status WriteInPlace(FileSystem& files, const fs::path& path, uint64_t offset, std::string_view bytes,
+                    uint64_t cutTo) {
+  Result<OpenFile> file = files.Open(path, O_WRONLY);
+  if (!file.ok()) return file.status();
+  Status done = WriteAllAt(files, *file, bytes, offset);
+  if (done.ok() && cutTo != kKeepTheEnd) done = files.Truncate(*file, cutTo);
+  if (done.ok()) done = files.Sync(*file, SyncMode::Data);
+  if (Status closed = files.Close(*file); done.ok()) done = closed;
+  return done;
+}
+
+Status Redo(FileSystem& files, const StepWrite& write) {
+  if (!write.offset) return ReplaceFileContents(files, write.file, write.bytes);
+  return WriteInPlace(files, write.file, *write.offset, write.bytes, kKeepTheEnd);
+}
+
+// Puts back what the entry's write covered: the bytes there before and, where the write made
+// the file longer, its old end (which also cuts a write that failed part way back to it).
+Status PutBack(FileSystem& files, const FileStep::Entry& entry) {
+  const StepWrite& write = entry.write;
+  if (!write.offset) {
+    if (entry.before) return ReplaceFileContents(files, write.file, *entry.before);
+    return RemoveFileDurably(files, write.file);
+  }
+  const uint64_t end = *write.offset + write.bytes.size();
+  const uint64_t cutTo = entry.sizeBefore < end ? entry.sizeBefore : kKeepTheEnd;
+  return WriteInPlace(files, write.file, *write.offset, entry.before.value_or(""), cutTo);
+}
+
+// What a write at an offset covers now: the file's size and the bytes there.
+Status ReadCovered(FileSystem& files, FileStep::Entry& entry) {
+  const StepWrite& write = entry.write;
+  if (!write.offset) {
+    Result<FileInfo> info = files.PathInfo(write.file, true);
+    if (!info.ok()) return info.status();
+    if (info->kind == FileKind::Missing) return {};
+    Result<std::string> bytes = ReadFileBytes(files, write.file);
+    if (!bytes.ok()) return bytes.status();
+    entry.before = std::move(*bytes);
+    return {};
+  }
+  Result<OpenFile> file = files.Open(write.file, O_RDONLY);
+  if (!file.ok()) return file.status();
+  Result<FileInfo> info = files.Info(*file);
+  if (!info.ok()) return info.status();
+  entry.sizeBefore = info->size;
+  const uint64_t offset = *write.offset;
+  const uint64_t there = offset < info->size ? std::min<uint64_t>(write.bytes.size(), info->size - offset) : 0;
+  std::string before(static_cast<std::size_t>(there), '\0');
+  if (Status read = ReadAllAt(files, *file, before.data(), before.size(), offset); !read.ok()) return read;
+  entry.before = std::move(before);
+  return {};
+}
+
+Status MarkToUndo(FileSystem& files, const fs::path& journal) {
+  return WriteInPlace(files, journal, kDirectionOffset, std::string_view(&kUndo, 1), kKeepTheEnd);
+}
+
+}  // namespace
+
+Result<FileStep> FileStep::Begin(FileSystem& files, fs::path journal, std::vector<StepWrite> writes) {
+  std::vector<Entry> entries;
+  entries.reserve(writes.size());
+  for (StepWrite& write : writes) {
+    Entry entry{std::move(write), 0, std::nullopt};
+    if (Status read = ReadCovered(files, entry); !read.ok()) return read;
+    entries.push_back(std::move(entry));
+  }
+  if (Status written = ReplaceFileContents(files, journal, EncodeJournal(entries)); !written.ok()) return written;
+  return FileStep(files, std::move(journal), std::move(entries));
+}
+
+Status FileStep::Make() {
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (Status made = Redo(files_, entries_[i].write); !made.ok()) {
+      // A whole file is replaced in one step, so one that failed is as it was; a write at an
+      // offset may have put some of its bytes.
+      Undo(entries_[i].write.offset ? i + 1 : i);
+      return made;
+    }
+  }
+  return {};
+}
+
+Status FileStep::Commit() { return RemoveFileDurably(files_, journal_); }
+
+void FileStep::Undo(std::size_t madeOrStarted) {
+  // Marked first, so that a run stopped while it puts the bytes back is undone by the next
+  // holder too, and never finished.
+  // When even the mark cannot be written and the journal then cannot go, the next holder
+  // finishes the step after all: the files still agree, and the failure says so.
+  const Status marked = MarkToUndo(files_, journal_);
+  for (std::size_t i = madeOrStarted; i-- > 0;) {
+    if (Status back = PutBack(files_, entries_[i]); !back.ok() && undoFailure_.ok()) undoFailure_ = back;
+  }
+  if (undoFailure_.ok()) undoFailure_ = RemoveFileDurably(files_, journal_);
+  if (undoFailure_.ok() || marked.ok()) return;
+  undoFailure_ = marked;
+}
+
+Result<JournalOutcome> CompleteJournal(FileSystem& files, const fs::path& journal) {
+  Result<bool> nothing = NothingThere(files, journal);
+  if (!nothing.ok()) return nothing.status();
+  if (*nothing) return JournalOutcome::None;
+  Result<Journal> read = LoadJournal(files, journal);
+  if (!read.ok()) return read.status();
+  const std::vector<FileStep::Entry>& entries = read->entries;
+  if (read->undo) {
+    for (std::size_t i = entries.size(); i-- > 0;) {
+      if (Status back = PutBack(files, entries[i]); !back.ok()) return back;
+    }
+  } else {
+    for (const FileStep::Entry& entry : entries) {
+      if (Status made = Redo(files, entry.write); !made.ok()) return made;
+    }
+  }
+  if (Status removed = RemoveFileDurably(files, journal); !removed.ok()) return removed;
+  return read->undo ? JournalOutcome::Undone : JournalOutcome::Finished;
+}
+
+Result<std::vector<FileStep::Entry>> ReadJournal(FileSystem& files, const fs::path& journal) {
+  Result<Journal> read = LoadJournal(files, journal);
+  if (!read.ok()) return read.status();
+  return std::move(read->entries);
 }
 
 }  // namespace kestrine

@@ -1,41 +1,20 @@
 #include "common/file_replace.h"
 
-#include "common/fd_io.h"
-#include "common/regular_file.h"
-#include "common/text_file.h"
-#include "common/unique_fd.h"
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <charconv>
-#include <optional>
-#include <fcntl.h>
-#include <signal.h>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include "common/file_io.h"
 
 namespace kestrine {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The file a chain of symbolic links ends at (which need not exist yet).
-int FollowLinks(fs::path path, fs::path& target) {
-  constexpr int kMaxLinks = 40;  // the kernel's own limit
-  for (int hops = 0; hops <= kMaxLinks; ++hops) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
-      target = path;
-      return 0;
-    }
-    std::error_code error;
-    fs::path next = fs::read_symlink(path, error);
-    if (error) return error.value();
-    path = next.is_absolute() ? next : path.parent_path() / next;
-  }
-  return ELOOP;
-}
 
 // A temporary name is "." + the file's name + ".tmp" + the writer's process number + "-" + a
 // count, so that a leftover can be told apart and its writer asked after.
@@ -55,73 +34,76 @@ pid_t WriterOf(std::string_view name, std::string_view prefix) {
 }
 
 // A temporary file beside target, created exclusively so that no other file is ever reused.
-int CreateTemporary(const fs::path& target, fs::path& temporary, UniqueFd& fd) {
+Result<OpenFile> CreateTemporary(FileSystem& files, const fs::path& target) {
   static std::atomic<unsigned> counter{0};
   constexpr int kAttempts = 100;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    std::string name = TemporaryPrefix(target) + std::to_string(::getpid()) + "-" +
-                       std::to_string(counter.fetch_add(1));
-    temporary = target.parent_path() / name;
-    const int opened = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (opened >= 0) {
-      fd.reset(opened);
-      return 0;
-    }
-    if (errno != EEXIST) return errno;
+    const std::string name =
+        TemporaryPrefix(target) + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+    Result<OpenFile> file = files.Open(target.parent_path() / name, O_WRONLY | O_CREAT | O_EXCL);
+    if (file.ok() || file.status().errorNumber() != EEXIST) return file;
   }
-  return EEXIST;
+  return Status::FromErrorNumber(EEXIST, target, "create a new copy");
 }
 
-int WriteTemporary(int fd, const fs::path& target, std::string_view contents) {
+Status WriteTemporary(FileSystem& files, OpenFile& file, const fs::path& target, std::string_view contents) {
   // The new file keeps the old one's permissions and, where allowed, its owner.
-  struct stat old {};
-  if (::stat(target.c_str(), &old) == 0) {
-    if (::fchmod(fd, old.st_mode & 07777) != 0) return errno;
-    if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
-      // Only a privileged process may give a file away; the file then stays the writer's.
-    }
+  Result<FileInfo> old = files.PathInfo(target, true);
+  if (!old.ok()) return old.status();
+  if (old->kind == FileKind::Regular) {
+    if (Status set = files.SetPermissions(file, *old); !set.ok()) return set;
   }
-  if (int error = WriteAll(fd, contents)) return error;
-  if (::fsync(fd) != 0) return errno;
-  return 0;
+  if (Status written = WriteAll(files, file, contents); !written.ok()) return written;
+  return files.Sync(file, SyncMode::Everything);
 }
 
-void SyncDirectory(const fs::path& dir) {
-  UniqueFd fd(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!fd) return;
-  // The rename has happened; a file system that cannot flush a directory changes nothing.
-  (void)::fsync(fd.get());
-}
-
-}  // namespace
-
-namespace {
-
-int Replace(const std::filesystem::path& path, std::string_view contents) {
-  fs::path target;
-  if (int error = FollowLinks(path, target)) return error;
+Status Replace(FileSystem& files, const fs::path& path, std::string_view contents) {
+  Result<fs::path> target = FollowLinks(files, path);
+  if (!target.ok()) return target.status();
   // A FIFO or a device where the file should be is never replaced (nor is a directory).
-  if (int error = RegularOrAbsent(target)) return error;
+  Result<FileInfo> there = files.PathInfo(*target, true);
+  if (!there.ok()) return there.status();
+  if (there->kind == FileKind::Directory) return Status::FromErrorNumber(EISDIR, *target, "replace");
+  if (there->kind == FileKind::Other) return Status::FromErrorNumber(kNotRegularFile, *target, "replace");
 
-  fs::path temporary;
-  UniqueFd fd;
-  if (int error = CreateTemporary(target, temporary, fd)) return error;
-  int error = WriteTemporary(fd.get(), target, contents);
+  Result<OpenFile> temporary = CreateTemporary(files, *target);
+  if (!temporary.ok()) return temporary.status();
+  const fs::path temporaryPath = temporary->path();
+  Status done = WriteTemporary(files, *temporary, *target, contents);
   // Closed by hand: on some file systems a failing close is the first sign of a lost write.
-  if (::close(fd.release()) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
-  if (error != 0) {
-    ::unlink(temporary.c_str());
-    return error;
+  if (Status closed = files.Close(*temporary); done.ok()) done = closed;
+  if (done.ok()) done = files.Rename(temporaryPath, *target);
+  if (!done.ok()) {
+    // The temporary was never the data file; a leftover of it is removed by the next call.
+    (void)files.Remove(temporaryPath);
+    return done;
   }
-  SyncDirectory(target.parent_path());
-  return 0;
+  // The rename has happened and the data was flushed before it: only the name's survival of a
+  // crash of the machine now depends on the directory, and a file system that cannot flush
+  // one changes nothing of what every reader sees. Telling a failure here would be untrue.
+  (void)files.SyncDirectory(target->parent_path());
+  return {};
 }
 
 }  // namespace
 
-FileError ReplaceFileContents(const std::filesystem::path& path, std::string_view contents) {
-  return FileError{Replace(path, contents), path};
+Result<fs::path> FollowLinks(FileSystem& files, const fs::path& path) {
+  constexpr int kMaxLinks = 40;  // the kernel's own limit
+  fs::path at = path;
+  for (int hops = 0; hops <= kMaxLinks; ++hops) {
+    Result<FileInfo> info = files.PathInfo(at, false);
+    if (!info.ok()) return info.status();
+    if (info->kind != FileKind::Link) return at;
+    Result<fs::path> next = files.ReadLink(at);
+    if (!next.ok()) return next.status();
+    at = next->is_absolute() ? *next : at.parent_path() / *next;
+  }
+  return Status::FromErrorNumber(ELOOP, path, "follow the link");
+}
+
+Status ReplaceFileContents(FileSystem& files, const fs::path& path, std::string_view contents) {
+  Status replaced = Replace(files, path, contents);
+  return replaced.ok() ? replaced : replaced.About(path, replaced.operation());
 }
 
 fs::path RealPath(const fs::path& path) {
@@ -130,42 +112,43 @@ fs::path RealPath(const fs::path& path) {
   return error ? fs::absolute(path, error) : real;
 }
 
-FileError KeepCopyUnlessWholeRecords(const fs::path& file, std::size_t recordSize, const fs::path& backup,
-                                     bool& kept) {
-  kept = false;
-  std::error_code sizeError;
-  const std::uintmax_t size = fs::file_size(file, sizeError);
-  if (sizeError || size % recordSize == 0) return {};
-  FileError error;
-  std::optional<std::string> bytes = ReadFileBytes(file, &error);
-  if (!bytes) return error;
-  if (FileError failed = ReplaceFileContents(backup, *bytes)) return failed;
-  kept = true;
+Result<bool> KeepCopyUnlessWholeRecords(FileSystem& files, const fs::path& file, std::size_t recordSize,
+                                        const fs::path& backup) {
+  Result<FileInfo> info = files.PathInfo(file, true);
+  if (!info.ok()) return info.status();
+  if (info->kind != FileKind::Regular || info->size % recordSize == 0) return false;
+  Result<std::string> bytes = ReadFileBytes(files, file);
+  if (!bytes.ok()) return bytes.status();
+  if (Status copied = ReplaceFileContents(files, backup, *bytes); !copied.ok()) return copied;
+  return true;
+}
+
+Status RemoveFileDurably(FileSystem& files, const fs::path& path) {
+  Status removed = files.Remove(path);
+  if (removed.code() == StatusCode::NotFound) return {};
+  if (!removed.ok()) return removed;
+  // As after a replacement: the name is gone for every reader whatever the directory says.
+  (void)files.SyncDirectory(path.parent_path());
   return {};
 }
 
-FileError RemoveFileDurably(const fs::path& path) {
-  if (::unlink(path.c_str()) != 0) return FileError{errno == ENOENT ? 0 : errno, path};
-  SyncDirectory(path.parent_path());
-  return {};
-}
-
-std::vector<fs::path> RemoveAbandonedTemporaries(const fs::path& path) {
+std::vector<fs::path> RemoveAbandonedTemporaries(FileSystem& files, const fs::path& path) {
   std::vector<fs::path> removed;
-  fs::path target;
-  if (FollowLinks(path, target) != 0) return removed;
-  const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-  const std::string prefix = TemporaryPrefix(target);
-  std::error_code error;
-  for (const fs::directory_entry& entry : fs::directory_iterator(dir, error)) {
-    const std::string name = entry.path().filename().string();
+  Result<fs::path> target = FollowLinks(files, path);
+  if (!target.ok()) return removed;
+  const fs::path dir = target->parent_path().empty() ? fs::path(".") : target->parent_path();
+  const std::string prefix = TemporaryPrefix(*target);
+  Result<std::vector<std::string>> names = files.List(dir);
+  if (!names.ok()) return removed;
+  for (const std::string& name : *names) {
     const pid_t writer = WriterOf(name, prefix);
     if (writer == 0) continue;
     // A process that is there, or that is not ours to ask about, may still be writing.
     if (::kill(writer, 0) == 0 || errno != ESRCH) continue;
-    struct stat info {};
-    if (::lstat(entry.path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-    if (::unlink(entry.path().c_str()) == 0) removed.push_back(entry.path());
+    const fs::path leftover = dir / name;
+    Result<FileInfo> info = files.PathInfo(leftover, false);
+    if (!info.ok() || info->kind != FileKind::Regular) continue;
+    if (files.Remove(leftover).ok()) removed.push_back(leftover);
   }
   return removed;
 }

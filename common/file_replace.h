@@ -5,15 +5,18 @@
 #include <string_view>
 #include <vector>
 
-#include "common/file_error.h"
+#include "common/file_system.h"
 
 namespace kestrine {
 
 // Writes contents to a temporary file beside the file's real location (a symbolic link is
-// followed and stays a link), flushes it to disk and renames it over the file. Returns no
-// error, or what failed (the path given); the old file is then untouched. A name that is
-// there but is no regular file is refused (common/regular_file.h).
-FileError ReplaceFileContents(const std::filesystem::path& path, std::string_view contents);
+// followed and stays a link), flushes it to disk and renames it over the file. On a failure
+// the old file is untouched and the status names the file given. A name that is there but is
+// no regular file is refused.
+Status ReplaceFileContents(FileSystem& files, const std::filesystem::path& path, std::string_view contents);
+
+// The file a chain of symbolic links ends at (which need not exist yet).
+Result<std::filesystem::path> FollowLinks(FileSystem& files, const std::filesystem::path& path);
 
 // The file a name leads to, links followed, as an absolute path (whether or not it exists):
 // nodes of one BBS that link a shared file into their own directories all meet there.
@@ -21,20 +24,19 @@ std::filesystem::path RealPath(const std::filesystem::path& path);
 
 // Before a file of recordSize-byte records is replaced by its whole records alone, a file
 // whose length is not a whole number of them is copied whole to backup (ReplaceFileContents),
-// so that the piece at its end outlasts the replacement. Returns no error, kept telling
-// whether a copy was made (a missing file needs none), or what failed: then the file must be
-// left as it is.
-FileError KeepCopyUnlessWholeRecords(const std::filesystem::path& file, std::size_t recordSize,
-                                     const std::filesystem::path& backup, bool& kept);
+// so that the piece at its end outlasts the replacement. Whether a copy was made (a missing
+// file needs none); on a failure the file must be left as it is.
+Result<bool> KeepCopyUnlessWholeRecords(FileSystem& files, const std::filesystem::path& file, std::size_t recordSize,
+                                        const std::filesystem::path& backup);
 
 // Removes the file, and flushes its directory so that the removal outlasts a crash of the
-// machine as well; a file that is not there is no error. Returns no error, or what failed.
-FileError RemoveFileDurably(const std::filesystem::path& path);
+// machine as well; a file that is not there is no error.
+Status RemoveFileDurably(FileSystem& files, const std::filesystem::path& path);
 
 // The temporary files that replacements of path's file left when their writer was killed in
 // the middle: regular files beside the file's real location, named as ReplaceFileContents
 // names them, whose writing process is gone. Removes them and returns where they were; any
 // other file, and one whose writer may still run, is left alone.
-std::vector<std::filesystem::path> RemoveAbandonedTemporaries(const std::filesystem::path& path);
+std::vector<std::filesystem::path> RemoveAbandonedTemporaries(FileSystem& files, const std::filesystem::path& path);
 
 }  // namespace kestrine

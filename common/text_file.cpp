@@ -1,12 +1,8 @@
 #include "common/text_file.h"
 
-#include "common/regular_file.h"
-#include "common/unique_fd.h"
-
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
+
+#include "common/file_io.h"
 
 namespace kestrine {
 
@@ -31,45 +27,10 @@ std::vector<std::string> SplitTextLines(std::string_view contents, std::size_t m
   return lines;
 }
 
-namespace {
-
-// 0, or the system's error number (contents then empty).
-int ReadWhole(const std::filesystem::path& path, std::string& contents) {
-  contents.clear();
-  UniqueFd fd;
-  if (int error = OpenRegularFile(path, O_RDONLY, fd)) return error;
-  char buffer[8192];
-  int error = 0;
-  for (;;) {
-    ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
-    if (got > 0) {
-      contents.append(buffer, static_cast<std::size_t>(got));
-    } else if (got == 0) {
-      break;
-    } else if (errno != EINTR) {
-      error = errno;
-      break;
-    }
-  }
-  if (error != 0) contents.clear();
-  return error;
-}
-
-}  // namespace
-
-std::optional<std::string> ReadFileBytes(const std::filesystem::path& path, FileError* error) {
-  std::string contents;
-  if (int number = ReadWhole(path, contents)) {
-    if (error != nullptr) *error = FileError{number, path};
-    return std::nullopt;
-  }
-  return contents;
-}
-
-std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::path& path,
-                                                      std::size_t maxLength, FileError* error) {
-  std::optional<std::string> contents = ReadFileBytes(path, error);
-  if (!contents) return std::nullopt;
+Result<std::vector<std::string>> ReadTextLines(FileSystem& files, const std::filesystem::path& path,
+                                               std::size_t maxLength) {
+  Result<std::string> contents = ReadFileBytes(files, path);
+  if (!contents.ok()) return contents.status();
   return SplitTextLines(*contents, maxLength);
 }
 

@@ -2,12 +2,11 @@
 // Text files as DOS wrote them and as Linux editors leave them.
 #include <cstddef>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "common/file_error.h"
+#include "common/file_system.h"
 
 namespace kestrine {
 
@@ -19,13 +18,8 @@ std::string_view BeforeEndOfFile(std::string_view contents);
 // skipped. Nothing is trimmed. Bytes after the last line end form one more line.
 std::vector<std::string> SplitTextLines(std::string_view contents, std::size_t maxLength);
 
-// Reads a whole regular file's bytes (common/regular_file.h); no value when it cannot be
-// opened or read, and then why in error when one is given.
-std::optional<std::string> ReadFileBytes(const std::filesystem::path& path, FileError* error = nullptr);
-
-
-// ReadFileBytes then SplitTextLines.
-std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::path& path,
-                                                      std::size_t maxLength, FileError* error = nullptr);
+// A regular file's lines (ReadFileBytes, common/file_io.h, then SplitTextLines).
+Result<std::vector<std::string>> ReadTextLines(FileSystem& files, const std::filesystem::path& path,
+                                               std::size_t maxLength);
 
 }  // namespace kestrine

@@ -3,7 +3,11 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "common/door_config.h"
+#include "common/system_file_system.h"
+#include "common/system_log.h"
 #include "door/core/start_up.h"
 #include "door/terminal/caller_line.h"
 #include "door/terminal/hangup_signals.h"
@@ -21,9 +25,9 @@ int main(int argc, char** argv) {
 
   // Under Linux BBS software the caller's line is often the door's own standard input and
   // output; then that terminal belongs to the caller and the sysop watches nothing here.
-  FileError configError;
-  std::optional<DoorConfig> config = ReadDoorConfig(dataDir, &configError);
-  const int comNumber = terminal::ComNumberForPortLine(config ? config->portLine : "");
+  SystemFileSystem files;
+  Result<DoorConfig> config = ReadDoorConfig(files, dataDir);
+  const int comNumber = terminal::ComNumberForPortLine(config.ok() ? config->portLine : "");
   bool lineIsStdio = terminal::LineIsTerminalOf(comNumber, 0) || terminal::LineIsTerminalOf(comNumber, 1);
   terminal::HostTerminal::Options options;
   if (lineIsStdio && !local) options.inputFd = options.outputFd = -1;
@@ -33,7 +37,13 @@ int main(int argc, char** argv) {
   terminal::NullLineDevice nobody;
   terminal::LineDevice& line = lineIsStdio && local ? static_cast<terminal::LineDevice&>(nobody) : tty;
   host.waiter.SetLineFd([&line] { return line.PollFd(); });
-  core::DoorMachine machine{host.clock, host.waiter, host.keyboard, host.display(), line, dataDir, config, configError};
+  // A line the log could not take goes to standard error too, unless that is the caller's
+  // terminal or the one the sysop watches the call on.
+  const bool standardErrorFree = !terminal::LineIsTerminalOf(comNumber, STDERR_FILENO) &&
+                                 !(host.display() != nullptr && isatty(STDERR_FILENO) == 1);
+  SystemLog fallbackLog(standardErrorFree);
+  core::DoorMachine machine{host.clock, host.waiter, host.keyboard, host.display(), line, files,
+                            fallbackLog, dataDir, config};
   int code = core::RunDoor(machine, arguments);
   host.Restore();
   return code;

@@ -5,8 +5,7 @@
 #include "common/ascii.h"
 #include "common/door_config.h"
 #include "common/dos_names.h"
-#include "common/regular_file.h"
-#include "common/text_file.h"
+#include "common/file_io.h"
 #include "setup/answer_checks.h"
 #include "setup/safe_ansi.h"
 #include "setup/screen_codes.h"
@@ -29,8 +28,11 @@ constexpr Question kLocked{1, 5, "Do you have a LOCKED COM PORT? -> Y/N "};
 constexpr Question kSpeed{1, 10, "PLEASE ENTER THE SPEED THAT MODEM IS LOCKED AT  -> "};
 constexpr std::string_view kFinished = "SAVING DATA.........FINISHED....ENJOY";
 
-std::string FileErrorText(int error, std::string_view fileName) {
-  return "File error " + std::to_string(error) + " (" + kestrine::FileErrorText(error) + ") on " + std::string(fileName);
+// Stops the run with the file error as the sysop reads it, its number the exit code.
+[[noreturn]] void StopForFileError(const Status& failed, std::string_view fileName) {
+  const int error = failed.errorNumber() != 0 ? failed.errorNumber() : EIO;
+  throw SetupStopped(error,
+                     "File error " + std::to_string(error) + " (" + ErrorNumberText(error) + ") on " + std::string(fileName));
 }
 
 std::string ReadAnswer(SetupConsole& console) {
@@ -42,11 +44,19 @@ std::string ReadAnswer(SetupConsole& console) {
   return *line;
 }
 
-void ShowIntroduction(SetupConsole& console, const std::filesystem::path& dir) {
-  FileError error;
-  std::optional<std::string> text = ReadFileBytes(FindDosFile(dir, kIntroductionFileName), &error);
-  if (!text) throw SetupStopped(error.number, FileErrorText(error.number, kIntroductionFileName));
+void ShowIntroduction(SetupConsole& console, FileSystem& files, const std::filesystem::path& dir) {
+  Result<std::string> text = ReadFileBytes(files, FindDosFile(files, dir, kIntroductionFileName));
+  if (!text.ok()) StopForFileError(text.status(), kIntroductionFileName);
   console.Write(SafeScreenText(*text));
+}
+
+// A FIFO, a device or a directory where the configuration goes could never be replaced.
+Status CanBeReplaced(FileSystem& files, const std::filesystem::path& path) {
+  Result<FileInfo> there = files.PathInfo(path, true);
+  if (!there.ok()) return there.status();
+  if (there->kind == FileKind::Directory) return Status::FromErrorNumber(EISDIR, path, "replace");
+  if (there->kind == FileKind::Other) return Status::FromErrorNumber(kNotRegularFile, path, "replace");
+  return {};
 }
 
 std::string AskText(SetupConsole& console, const Question& question) {
@@ -91,13 +101,12 @@ bool AskLocked(SetupConsole& console) {
 
 }  // namespace
 
-void RunSetup(SetupConsole& console, const std::filesystem::path& dir) {
+void RunSetup(SetupConsole& console, FileSystem& files, const std::filesystem::path& dir) {
   console.Write(kClearScreen);
-  ShowIntroduction(console, dir);
-  // A FIFO, a device or a directory where the file goes could never be replaced: say so
-  // before the sysop answers anything.
-  if (int error = RegularOrAbsent(FindDosFile(dir, kConfigFileName))) {
-    throw SetupStopped(error, FileErrorText(error, kConfigFileName));
+  ShowIntroduction(console, files, dir);
+  // Said before the sysop answers anything.
+  if (Status replaceable = CanBeReplaced(files, FindDosFile(files, dir, kConfigFileName)); !replaceable.ok()) {
+    StopForFileError(replaceable, kConfigFileName);
   }
 
   SetupAnswers answers;
@@ -108,9 +117,7 @@ void RunSetup(SetupConsole& console, const std::filesystem::path& dir) {
   answers.startingMoney = AskNumber(console, kMoney, IsValidNonZero, Repeat::kInPromptColour);
   if (AskLocked(console)) answers.lockedSpeed = AskNumber(console, kSpeed, IsValidNonZero, Repeat::kInPromptColour);
 
-  if (FileError error = WriteDoorConfig(dir, answers)) {
-    throw SetupStopped(error.number, FileErrorText(error.number, kConfigFileName));
-  }
+  if (Status written = WriteDoorConfig(files, dir, answers); !written.ok()) StopForFileError(written, kConfigFileName);
   console.Write(std::string(kFinishedColour) + CursorTo(10, 20) + std::string(kFinished) +
                 std::string(kNormalColour) + "\r\n");
 }

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "common/file_system.h"
 #include "setup/console.h"
 
 namespace kestrine::setup {
@@ -26,7 +27,7 @@ class SetupStopped : public std::runtime_error {
 // Runs the whole dialogue in dir (the current directory for the program). The file is
 // replaced only once every answer is in, so stopping early leaves the old one as it was.
 // Throws SetupStopped when the introduction is missing, input ends or the file cannot be written.
-void RunSetup(SetupConsole& console, const std::filesystem::path& dir);
+void RunSetup(SetupConsole& console, FileSystem& files, const std::filesystem::path& dir);
 
 // What the sysop reads when the run stops early.
 void ReportStop(SetupConsole& console, const SetupStopped& stop);

@@ -208,7 +208,7 @@ Ending Converse(Line& line, terminal::HostPlatform& host, CallerView& view) {
       if (key == kQuitKey) return Ending::QuitKey;
       const uint8_t scanCode = key == 0 ? host.keyboard.ReadKey() : 0;
       const std::string bytes = LineBytesForKey(key, scanCode);
-      if (!bytes.empty() && WriteAll(line.fd.get(), bytes, kLineWriteWaitMs) != 0 && !line.doorEnd) {
+      if (!bytes.empty() && !WriteAll(line.fd.get(), bytes, kLineWriteWaitMs).ok() && !line.doorEnd) {
         return Ending::LineClosed;
       }
     }

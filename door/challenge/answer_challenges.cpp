@@ -9,9 +9,11 @@
 #include "door/challenge/challenge_names.h"
 #include "door/challenge/challenge_panel.h"
 #include "door/challenge/challenge_status.h"
+#include "door/challenge/open_challenge_file.h"
 #include "door/challenge/step_journal.h"
 #include "door/screens/menu.h"
 #include "door/screens/prompts.h"
+#include "door/terminal/exits.h"
 #include "common/money_text.h"
 
 namespace kestrine::challenge {
@@ -44,10 +46,6 @@ char Answer(terminal::Terminal& t, const ChallengeRecord& record, const players:
   }
 }
 
-// The record, then the banks, in one step that a crash cannot split. When the banks cannot be
-// saved (a full disk), the record is written back as it was read and the players of the call
-// put back as they were before the answer: the files go on agreeing, the challenge waits
-// again, and no later save can pay out what the record no longer holds.
 // The same challenge, still waiting for its challengee: no other node has answered it.
 bool StillWaiting(const ChallengeRecord& onFile, const ChallengeRecord& asRead) {
   return onFile.challengee == asRead.challengee && onFile.challenger == asRead.challenger &&
@@ -55,61 +53,62 @@ bool StillWaiting(const ChallengeRecord& onFile, const ChallengeRecord& asRead) 
          IsWaitingFor(onFile, asRead.challengee);
 }
 
-void SettleOnDisk(ChallengeContext& context, ChallengeFile& file, const ChallengeRecord& record,
-                  const ChallengeRecord& asRead, const players::PlayerTable& playersBefore) {
-  const std::optional<players::FilesLock::Hold> hold = context.holdFiles();
-  if (!hold) {
-    context.players = playersBefore;
-    context.log("the answer to a challenge could not be saved (the lock was not obtained); the challenge waits again");
-    return;
-  }
-  if (!file.FindLastAgain([&asRead](const ChallengeRecord& onFile) { return StillWaiting(onFile, asRead); })) {
-    // Only its challengee answers a challenge, so this is a file edited meanwhile; what the
-    // file says stands, and nothing of the answer is kept.
-    context.players = playersBefore;
-    context.log("the challenge answered is no longer waiting in the challenge file; the answer is not kept");
-    return;
-  }
-  const StepJournal journal(context, file, file.LastReadNumber(), record);
-  file.RewriteLast(record);
-  if (context.savePlayers()) return;
-  // Over the bytes that are there: no room on the disk is needed for it.
-  file.RewriteLast(asRead);
-  context.players = playersBefore;
-  context.log("the answer to a challenge could not be saved; the challenge waits again");
+// The answered record and the banks, in one step. When it cannot be made the players of the
+// call are put back as they were before the answer: the files go on agreeing, the challenge
+// waits again, and no later save can pay out what the record no longer holds.
+Status SettleOnDisk(ChallengeContext& context, ChallengeFile& file, const ChallengeRecord& record,
+                    const ChallengeRecord& asRead, const players::PlayerTable& playersBefore) {
+  Status saved = [&] {
+    Result<players::FilesLock::Hold> hold = context.holdFiles();
+    if (!hold.ok()) {
+      LogLockNotObtained(context, hold.status());
+      return hold.status();
+    }
+    Result<bool> found =
+        file.FindLastAgain([&asRead](const ChallengeRecord& onFile) { return StillWaiting(onFile, asRead); });
+    if (!found.ok()) {
+      context.log("could not save the challenge step: " + found.status().Text() + "; nothing of it was written");
+      return found.status();
+    }
+    if (!*found) {
+      // Only its challengee answers a challenge, so this is a file edited meanwhile; what the
+      // file says stands, and nothing of the answer is kept.
+      context.log("the challenge answered is no longer waiting in the challenge file; the answer is not kept");
+      return Status::Failure(StatusCode::NotFound, 0, file.path(), "find the challenge");
+    }
+    return MakeChallengeStep(context, file, file.LastReadNumber(), record);
+  }();
+  if (!saved.ok()) context.players = playersBefore;
+  return saved;
 }
 
-// Once the stake has moved, the record must say so, or the challenge could be answered and
-// paid again in a later call; before that nothing has changed. The settlement reaches the
-// disk however the contest ends, an end of the call unwinding through it included.
-class SettlementOnDisk {
- public:
-  SettlementOnDisk(ChallengeContext& context, ChallengeFile& file, const ChallengeRecord& record)
-      : context_(context), file_(file), record_(record), asRead_(record), playersBefore_(context.players) {}
-  SettlementOnDisk(const SettlementOnDisk&) = delete;
-  SettlementOnDisk& operator=(const SettlementOnDisk&) = delete;
-  ~SettlementOnDisk() {
-    if (!ChallengeStatus::Decode(record_.status).WaitsForChallengee()) {
-      SettleOnDisk(context_, file_, record_, asRead_, playersBefore_);
-    }
-  }
-
- private:
-  ChallengeContext& context_;
-  ChallengeFile& file_;
-  const ChallengeRecord& record_;
-  const ChallengeRecord asRead_;
-  const players::PlayerTable playersBefore_;
-};
-
+// Once the five hands have been played and the stake has moved, the record must say so, or
+// the challenge could be answered and paid again in a later call; before that nothing has
+// changed. A call that ends while the caller looks at the outcome saves it on the way out.
 void PlayAccepted(ChallengeContext& context, ChallengeFile& file, ChallengeRecord& record,
                   const std::string& challengerName) {
-  {
-    SettlementOnDisk settlement(context, file, record);
-    record.challengeePoints =
-        PlayChallengeHands(context, ChallengeRole::Challengee, &record, challengerName);
+  const ChallengeRecord asRead = record;
+  const players::PlayerTable playersBefore = context.players;
+  const auto settled = [&record] { return !ChallengeStatus::Decode(record.status).WaitsForChallengee(); };
+  try {
+    record.challengeePoints = PlayChallengeHands(context, ChallengeRole::Challengee, &record, challengerName);
+  } catch (const terminal::EndCallRequest&) {
+    if (settled()) (void)SettleOnDisk(context, file, record, asRead, playersBefore);
+    throw;
+  }
+  if (settled() && !SettleOnDisk(context, file, record, asRead, playersBefore).ok()) {
+    context.refreshStatusPanel();
+    TellStepNotSaved(context.terminal);
   }
   context.refreshStatusPanel();
+}
+
+// An answer that moves no cards: a refusal, or a challenge skipped for now.
+void SaveAnswer(ChallengeContext& context, ChallengeFile& file, const ChallengeRecord& record,
+                const ChallengeRecord& asRead, const players::PlayerTable& playersBefore) {
+  if (SettleOnDisk(context, file, record, asRead, playersBefore).ok()) return;
+  context.refreshStatusPanel();
+  TellStepNotSaved(context.terminal);
 }
 
 }  // namespace
@@ -135,14 +134,15 @@ void AnswerChallenges(ChallengeContext& context) {
         const players::PlayerTable before = table;
         record.status = ChallengeStatus(ChallengeOutcome::Refused, ChallengeStage::New).Encode();
         CreditPlayer(table, record.challenger, record.stake, Real48());
-        SettleOnDisk(context, file, record, asRead, before);
+        SaveAnswer(context, file, record, asRead, before);
         break;
       }
       default: {
         // Skipped, it waits as it did when it was issued.
         const ChallengeRecord asRead = record;
+        const players::PlayerTable before = table;
         record.status = OutcomeWaiting;
-        SettleOnDisk(context, file, record, asRead, table);
+        SaveAnswer(context, file, record, asRead, before);
         break;
       }
     }
@@ -151,7 +151,6 @@ void AnswerChallenges(ChallengeContext& context) {
   t.WriteAt(40, 10, "\x1b[35m NO MORE CHALLENGES FOUND");
   screens::PressEnterAtPrompt(t);
   screens::RestoreShading(t, "\x1b[0;32m", "\x1b[1m");
-  file.Close();
   context.refreshStatusPanel();
   context.redrawMenuTitle();
 }

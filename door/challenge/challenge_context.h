@@ -6,8 +6,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
-#include "common/file_error.h"
+#include "common/file_system.h"
 #include "common/real48.h"
 #include "door/players/files_lock.h"
 #include "door/players/player_table.h"
@@ -22,6 +23,7 @@ struct ChallengeContext {
   screens::Watchdog& watchdog;
   players::PlayerTable& players;  // the caller is the current entry
   poker::PokerTable& poker;
+  FileSystem& files;
   std::filesystem::path dataDir;
   Real48 startingMoney;  // for the statistics screen's average win per hand
 
@@ -31,20 +33,21 @@ struct ChallengeContext {
   std::function<void(poker::Deck&)> shuffle;
   // The challenge file could not be opened: the door stops with the missing-file error.
   // Never returns.
-  std::function<void(const FileError&)> stopForMissingFile;
-  // Saves the player file now; false when it could not be written. Called in the same step
-  // as every write of the challenge file that moves money (step_journal.h), so that a crash
-  // at any moment leaves the two files agreeing on where the money is.
-  std::function<bool()> savePlayers;
-  // The bytes savePlayers would write now, for the step's journal.
-  std::function<std::string()> playerFileBytes;
+  std::function<void(const Status&)> stopForMissingFile;
+  // Under the files' lock: the player file as this call would save it now (the file as the
+  // other nodes left it, this call's changes merged in), for a step that writes it with a
+  // record of the challenge file (step_journal.h), so that a crash or a failing write at any
+  // moment leaves the two files agreeing on where the money is.
+  std::function<Result<std::string>()> playerFileBytes;
+  // Those bytes are in the player file now: the call's players become what they say.
+  std::function<void(std::string_view)> playerFileSaved;
   // Adds a line to the door's log.
   std::function<void(const std::string&)> log;
   // Holds the lock on the shared files (players::FilesLock) for one step: every read and
   // write of the challenge file, and the save of the players in the same step, are made
-  // under it. No value when another node holds it longer than a call waits (logged): the
-  // step is then not made, as when a save fails, and the call goes on.
-  std::function<std::optional<players::FilesLock::Hold>()> holdFiles;
+  // under it. Busy when another node holds it longer than a call waits: the step is then not
+  // made, as when a write fails, and the call goes on.
+  std::function<Result<players::FilesLock::Hold>()> holdFiles;
   // Reads the player file again, this call's unsaved changes kept, so that the lists show
   // the other nodes' play.
   std::function<void()> readPlayersAgain;

@@ -1,54 +1,50 @@
 #include "door/challenge/challenge_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <stdexcept>
-#include <string>
 
 #include "common/dos_names.h"
-#include "common/fd_io.h"
+#include "common/file_io.h"
 #include "common/file_replace.h"
-#include "common/regular_file.h"
-#include "door/challenge/challenge_context.h"
 #include "door/challenge/challenge_status.h"
 
 namespace kestrine::challenge {
 
 namespace {
 
-constexpr auto kRecordSize = static_cast<off_t>(kChallengeRecordSize);
-
-UniqueFd OpenReadWrite(const std::filesystem::path& path, FileError* error) {
-  UniqueFd fd;
-  if (int number = OpenRegularFile(path, O_RDWR, fd); number != 0 && error != nullptr) *error = FileError{number, path};
-  return fd;
+// The file's whole records, in one read: a file of 32767 of them was otherwise 65536 system
+// calls. The file is opened for writing too, so that one the door could not write is found
+// before a step would need it.
+Result<OpenFile> OpenForSteps(FileSystem& files, const std::filesystem::path& path) {
+  return files.Open(path, O_RDWR);
 }
 
-off_t FileLength(int fd) {
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) return 0;
-  return info.st_size;
+Result<std::string> ReadWholeRecords(FileSystem& files, Result<OpenFile> file) {
+  if (!file.ok()) return file.status();
+  Result<FileInfo> info = files.Info(*file);
+  if (!info.ok()) return info.status();
+  std::string records(static_cast<std::size_t>(info->size / kChallengeRecordSize) * kChallengeRecordSize, '\0');
+  if (Status read = ReadAllAt(files, *file, records.data(), records.size(), 0); !read.ok()) return read;
+  return records;
 }
 
 }  // namespace
 
-std::optional<ChallengeFile> ChallengeFile::Open(const std::filesystem::path& dataDir, FileError* error) {
-  const std::filesystem::path path = FindDosFile(dataDir, kChallengeFileName);
-  UniqueFd fd = OpenReadWrite(path, error);
-  if (!fd) return std::nullopt;
-  ChallengeFile file(std::move(fd), path);
-  file.Load();
+std::filesystem::path ChallengeFilePath(FileSystem& files, const std::filesystem::path& dataDir) {
+  return FindDosFile(files, dataDir, kChallengeFileName);
+}
+
+Result<ChallengeFile> ChallengeFile::Open(FileSystem& files, const std::filesystem::path& dataDir) {
+  ChallengeFile file(files, ChallengeFilePath(files, dataDir));
+  if (Status read = file.Reload(); !read.ok()) return read;
   return file;
 }
 
-void ChallengeFile::Reload() {
+Status ChallengeFile::Reload() {
   // Another node's end of call may have put a new file in the old one's place.
-  UniqueFd fd = OpenReadWrite(path_, nullptr);
-  if (fd) fd_ = std::move(fd);
-  if (fd_) Load();
+  Result<std::string> records = ReadWholeRecords(*files_, OpenForSteps(*files_, path_));
+  if (!records.ok()) return records.status();
+  records_ = std::move(*records);
+  return {};
 }
 
 ChallengeRecord ChallengeFile::RecordAt(int recordNumber) const {
@@ -56,10 +52,10 @@ ChallengeRecord ChallengeFile::RecordAt(int recordNumber) const {
       reinterpret_cast<const uint8_t*>(records_.data() + static_cast<std::size_t>(recordNumber) * kChallengeRecordSize));
 }
 
-bool ChallengeFile::FindLastAgain(const std::function<bool(const ChallengeRecord&)>& same) {
+Result<bool> ChallengeFile::FindLastAgain(const std::function<bool(const ChallengeRecord&)>& same) {
   if (next_ == 0) return false;
-  Reload();
-  const int count = static_cast<int>(records_.size() / kChallengeRecordSize);
+  if (Status read = Reload(); !read.ok()) return read;
+  const int count = RecordCount();
   if (next_ - 1 < count && same(RecordAt(next_ - 1))) return true;
   // Rewrites only drop finished records, so it can only have moved towards the start.
   for (int at = 0; at < count; ++at) {
@@ -71,74 +67,26 @@ bool ChallengeFile::FindLastAgain(const std::function<bool(const ChallengeRecord
   return false;
 }
 
-void ChallengeFile::Close() { fd_.reset(); }
-
-void ChallengeFile::Flush() {
-  // Like the writes, a failure here is not reported.
-  if (fd_) (void)::fdatasync(fd_.get());
-}
-
 int ChallengeFile::RecordCount() const {
-  if (!fd_) return 0;
-  off_t records = FileLength(fd_.get()) / kRecordSize;
+  const std::size_t records = records_.size() / kChallengeRecordSize;
   return records > kMaxChallengeRecords ? kMaxChallengeRecords : static_cast<int>(records);
 }
 
-// The whole records, in one read: a file of 32767 of them was otherwise 65536 system calls.
-void ChallengeFile::Load() {
-  records_.resize(static_cast<std::size_t>(RecordCount()) * kChallengeRecordSize);
-  if (ReadAllAt(fd_.get(), records_.data(), records_.size(), 0) != 0) records_.clear();
-}
-
 bool ChallengeFile::ReadNext(ChallengeRecord& record) {
-  if (!fd_ || next_ >= kMaxChallengeRecords) return false;
-  const std::size_t at = static_cast<std::size_t>(next_) * kChallengeRecordSize;
-  if (at + kChallengeRecordSize > records_.size()) return false;
-  record = DecodeChallengeRecord(reinterpret_cast<const uint8_t*>(records_.data() + at));
+  if (next_ >= RecordCount()) return false;
+  record = RecordAt(next_);
   ++next_;
   return true;
 }
 
-void ChallengeFile::WriteAt(int recordNumber, const ChallengeRecord& record) {
-  ChallengeRecordBytes bytes = EncodeChallengeRecord(record);
-  // Errors on this file after opening are not reported.
-  (void)WriteAllAt(fd_.get(), bytes.data(), bytes.size(), recordNumber * kRecordSize);
+void ChallengeFile::Took(int recordNumber, const ChallengeRecord& record) {
+  const ChallengeRecordBytes bytes = EncodeChallengeRecord(record);
   const std::size_t at = static_cast<std::size_t>(recordNumber) * kChallengeRecordSize;
   if (at + kChallengeRecordSize <= records_.size()) {
     records_.replace(at, kChallengeRecordSize, reinterpret_cast<const char*>(bytes.data()), bytes.size());
   } else if (at == records_.size()) {
     records_.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   }
-}
-
-void ChallengeFile::RewriteLast(const ChallengeRecord& record) {
-  if (!fd_ || next_ == 0) return;
-  WriteAt(next_ - 1, record);
-}
-
-bool ChallengeFile::Append(const ChallengeRecord& record) {
-  if (!fd_) return false;
-  int count = RecordCount();
-  if (count >= kMaxChallengeRecords) return false;
-  WriteAt(count, record);
-  return true;
-}
-
-ChallengeFile OpenChallengeFileOrStop(ChallengeContext& context) {
-  FileError error;
-  std::optional<ChallengeFile> file;
-  {
-    // Read unlocked when the lock cannot be had: what is read may be a moment old, no more,
-    // and every write finds its record again under the lock.
-    const std::optional<players::FilesLock::Hold> hold = context.holdFiles();
-    file = ChallengeFile::Open(context.dataDir, &error);
-  }
-  if (!file) {
-    context.stopForMissingFile(error);
-    // A stop that returned would leave the screens without their file: end the program.
-    throw std::logic_error("the missing challenge file did not stop the door");
-  }
-  return std::move(*file);
 }
 
 std::string UnfinishedChallengeRecords(std::string_view records) {
@@ -152,41 +100,26 @@ std::string UnfinishedChallengeRecords(std::string_view records) {
   return kept;
 }
 
-std::filesystem::path ChallengeBackupPath(const std::filesystem::path& dataDir) {
-  return FindDosFile(RealPath(FindDosFile(dataDir, kChallengeFileName)).parent_path(), kChallengeBackupName);
+std::filesystem::path ChallengeBackupPath(FileSystem& files, const std::filesystem::path& dataDir) {
+  return FindDosFile(files, RealPath(ChallengeFilePath(files, dataDir)).parent_path(), kChallengeBackupName);
 }
 
-RewriteResult RewriteChallengeFile(const std::filesystem::path& dataDir, FileError* error,
-                                   std::filesystem::path* keptBackup) {
-  std::filesystem::path path = FindDosFile(dataDir, kChallengeFileName);
-  UniqueFd fd = OpenReadWrite(path, error);
-  if (!fd) return RewriteResult::NotOpened;
-
-  // The records are copied as raw bytes so that every kept one comes back exactly as it was;
-  // the whole records are read in one read.
-  std::string records(static_cast<std::size_t>(FileLength(fd.get()) / kRecordSize) * kChallengeRecordSize, '\0');
-  const bool readWhole = ReadAllAt(fd.get(), records.data(), records.size(), 0) == 0;
-  const int readError = readWhole ? 0 : EIO;
-  fd.reset();
+Rewrite RewriteChallengeFile(FileSystem& files, const std::filesystem::path& dataDir,
+                             std::filesystem::path* keptBackup) {
+  const std::filesystem::path path = ChallengeFilePath(files, dataDir);
+  // The records are copied as raw bytes so that every kept one comes back exactly as it was.
   // A copy made from a file that could not be read to its end would lose the rest.
-  if (!readWhole) {
-    if (error != nullptr) *error = FileError{readError, path};
-    return RewriteResult::NotReplaced;
-  }
+  Result<OpenFile> file = OpenForSteps(files, path);
+  if (!file.ok()) return {false, file.status()};
+  Result<std::string> records = ReadWholeRecords(files, std::move(file));
+  if (!records.ok()) return {true, records.status()};
   // The piece of a record at the end of a damaged file is left out of the copy: it is kept
   // aside first.
-  const std::filesystem::path backup = ChallengeBackupPath(dataDir);
-  bool keptCopy = false;
-  if (FileError failed = KeepCopyUnlessWholeRecords(path, kChallengeRecordSize, backup, keptCopy)) {
-    if (error != nullptr) *error = failed;
-    return RewriteResult::NotReplaced;
-  }
-  if (keptCopy && keptBackup != nullptr) *keptBackup = backup;
-  if (FileError failed = ReplaceFileContents(path, UnfinishedChallengeRecords(records))) {
-    if (error != nullptr) *error = failed;
-    return RewriteResult::NotReplaced;
-  }
-  return RewriteResult::Rewritten;
+  const std::filesystem::path backup = ChallengeBackupPath(files, dataDir);
+  Result<bool> kept = KeepCopyUnlessWholeRecords(files, path, kChallengeRecordSize, backup);
+  if (!kept.ok()) return {true, kept.status()};
+  if (*kept && keptBackup != nullptr) *keptBackup = backup;
+  return {true, ReplaceFileContents(files, path, UnfinishedChallengeRecords(*records))};
 }
 
 }  // namespace kestrine::challenge

@@ -1,20 +1,17 @@
 #pragma once
-// The challenge file: ChallengeRecords back to back, record 0 first, no header. Screens work
-// through one handle: the whole file read in one read when it is opened, then sequential
-// reads of those records, the record just read found again and rewritten in place, and
-// appends. Several nodes share the file: the end of each call replaces it without the
-// finished challenges, so every write goes through the file as it is at that moment, under
-// the files' lock (players::FilesLock), never through what an older handle had open. The
-// door never creates the file.
+// The challenge file: ChallengeRecords back to back, record 0 first, no header. Screens read
+// it through one handle: the whole records read at once, then taken one by one; every write
+// is a step of its own (step_journal.h) made under the files' lock (players::FilesLock) and
+// told to the handle afterwards. Several nodes share the file: the end of each call replaces
+// it without the finished challenges, so every step goes by the file as it is at that moment,
+// read again under the lock, never by what an older reading held. The door never creates
+// the file.
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 
-#include "common/file_error.h"
-#include "common/unique_fd.h"
+#include "common/file_system.h"
 #include "door/challenge/challenge_record.h"
 
 namespace kestrine::challenge {
@@ -26,71 +23,63 @@ inline constexpr std::string_view kChallengeBackupName = "KESTCHAL.BAK";
 // Record numbers are 16-bit.
 inline constexpr int kMaxChallengeRecords = 32767;
 
+// The data directory's challenge file, its name matched in any case.
+std::filesystem::path ChallengeFilePath(FileSystem& files, const std::filesystem::path& dataDir);
+
 class ChallengeFile {
  public:
-  // The challenge file of the data directory (its name in any case), for reading and
-  // writing, its records read (under the files' lock, which the caller takes); nothing when
-  // it cannot be opened, and then why in error when one is given.
-  static std::optional<ChallengeFile> Open(const std::filesystem::path& dataDir, FileError* error = nullptr);
+  // The challenge file of the data directory, which must be there and writable, with its
+  // whole records read (under the files' lock, which the caller takes).
+  static Result<ChallengeFile> Open(FileSystem& files, const std::filesystem::path& dataDir);
 
   // The next record, from record 0 on; false at the end of the file.
   bool ReadNext(ChallengeRecord& record);
   // Under the files' lock: reads the file again as the other nodes left it and finds the
   // record ReadNext returned last, which is the one that same accepts: at its place, or
   // where another call's rewrite moved it (the first that same accepts). ReadNext goes on
-  // after it. False, and the record is nobody's to write, when the file holds no such record.
-  bool FindLastAgain(const std::function<bool(const ChallengeRecord&)>& same);
-  // Writes the whole record over the one ReadNext returned (or FindLastAgain found) last,
-  // whose number this is (-1 before the first).
-  void RewriteLast(const ChallengeRecord& record);
+  // after it. False when the file holds no such record: it is nobody's to write.
+  Result<bool> FindLastAgain(const std::function<bool(const ChallengeRecord&)>& same);
+  // The number of the record ReadNext returned (or FindLastAgain found) last; -1 before the
+  // first.
   int LastReadNumber() const { return next_ - 1; }
-  // Under the files' lock: reads the file again, so that RecordCount and Append go by the
-  // file as it is now.
-  void Reload();
-  // Writes the record after the last one; false when the file already holds the most records.
-  bool Append(const ChallengeRecord& record);
+  // Under the files' lock: reads the file again, so that RecordCount goes by the file as it
+  // is now.
+  Status Reload();
+  // The whole records read, at most kMaxChallengeRecords.
   int RecordCount() const;
-  // Puts what was written on the disk itself.
-  void Flush();
-  void Close();
+  // A step has put the record at recordNumber (one past the last: appended it).
+  void Took(int recordNumber, const ChallengeRecord& record);
+
+  const std::filesystem::path& path() const { return path_; }
 
  private:
-  ChallengeFile(UniqueFd fd, std::filesystem::path path) : fd_(std::move(fd)), path_(std::move(path)) {}
-  void WriteAt(int recordNumber, const ChallengeRecord& record);
-  void Load();
+  ChallengeFile(FileSystem& files, std::filesystem::path path) : files_(&files), path_(std::move(path)) {}
   ChallengeRecord RecordAt(int recordNumber) const;
 
-  UniqueFd fd_;
+  FileSystem* files_;
   std::filesystem::path path_;
   int next_ = 0;  // the record number ReadNext reads
-  // The records as the last reading found them, with this handle's own writes since.
+  // The whole records as the last reading found them, with the steps' writes since.
   std::string records_;
-};
-
-
-struct ChallengeContext;
-// The challenge file of the context's directory, or the door stopped through the context's
-// stopForMissingFile.
-ChallengeFile OpenChallengeFileOrStop(ChallengeContext& context);
-
-enum class RewriteResult {
-  Rewritten,
-  NotOpened,    // the challenge file could not be opened; it is left as it was
-  NotReplaced,  // reading it or writing the new copy failed; the old file is left whole
 };
 
 // The whole records of a challenge file's bytes without the finished ones (status above 20),
 // each kept one byte for byte and in order.
 std::string UnfinishedChallengeRecords(std::string_view records);
 
+// Where the data directory's challenge file is kept when it is damaged.
+std::filesystem::path ChallengeBackupPath(FileSystem& files, const std::filesystem::path& dataDir);
+
+struct [[nodiscard]] Rewrite {
+  bool opened = false;  // false: the file could not be opened or read, and nothing was done
+  Status status;        // why it was not rewritten; the old file is then whole
+};
+
 // Drops the finished records (status above 20), keeping every other one byte for byte and in
 // order. The new copy replaces the old file in one step, so the old one is never lost. A
-// damaged file is first copied to ChallengeBackupPath (where, into keptBackup when given); when
-// that copy cannot be made the file is left alone. What went wrong goes to error when one is
-// given.
-RewriteResult RewriteChallengeFile(const std::filesystem::path& dataDir, FileError* error = nullptr,
-                                   std::filesystem::path* keptBackup = nullptr);
-// Where the data directory's challenge file is kept when it is damaged.
-std::filesystem::path ChallengeBackupPath(const std::filesystem::path& dataDir);
+// damaged file is first copied to ChallengeBackupPath (where, into keptBackup when given);
+// when that copy cannot be made the file is left alone.
+Rewrite RewriteChallengeFile(FileSystem& files, const std::filesystem::path& dataDir,
+                             std::filesystem::path* keptBackup = nullptr);
 
 }  // namespace kestrine::challenge

@@ -2,6 +2,8 @@
 
 #include "common/ascii.h"
 #include "door/players/player_record.h"
+#include "door/screens/menu.h"
+#include "door/screens/prompts.h"
 
 namespace kestrine::challenge {
 
@@ -19,6 +21,19 @@ std::string AskForName(terminal::Terminal& terminal, std::string_view question) 
   terminal.WriteAt(40, 4, "-  >                                 ");
   terminal.MoveCursor(45, 4);
   return terminal.ReadLine(36);
+}
+
+}  // namespace kestrine::challenge
+
+namespace kestrine::challenge {
+
+void TellStepNotSaved(terminal::Terminal& terminal) {
+  screens::ClearMenuPanel(terminal);
+  // Too long for one row of the panel: the sentence is cut where it breaks.
+  terminal.WriteAt(35, 5, "\x1b[0;1;31mSorry, the challenge could not be saved.");
+  terminal.WriteAt(35, 6, "Please tell the SysOp.");
+  screens::PressEnter(terminal, 44, 9);
+  screens::ClearMenuPanel(terminal);
 }
 
 }  // namespace kestrine::challenge

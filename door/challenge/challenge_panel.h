@@ -1,5 +1,6 @@
 #pragma once
-// Pieces the challenge screens share: the typed-name lookup and its prompt.
+// Pieces the challenge screens share: the typed-name lookup and its prompt, and the word of a
+// step that could not be saved.
 #include <string>
 #include <string_view>
 
@@ -16,5 +17,9 @@ int FindTypedName(const players::PlayerTable& table, std::string_view entry);
 // The prompt for a player's name in the right panel: the question at (32, 3), the entry
 // field at (40, 4), the line read at (45, 4).
 std::string AskForName(terminal::Terminal& terminal, std::string_view question);
+
+// A step of the challenge that could not be saved, told in the right panel in red, then the
+// Enter prompt; the panel is left clear.
+void TellStepNotSaved(terminal::Terminal& terminal);
 
 }  // namespace kestrine::challenge

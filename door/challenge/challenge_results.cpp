@@ -9,6 +9,8 @@
 #include "door/challenge/challenge_names.h"
 #include "door/challenge/challenge_panel.h"
 #include "door/challenge/challenge_status.h"
+#include "door/challenge/open_challenge_file.h"
+#include "door/challenge/step_journal.h"
 #include "door/screens/prompts.h"
 
 namespace kestrine::challenge {
@@ -36,18 +38,40 @@ constexpr int kOwnPointsColumn = 40;
 constexpr int kOpponentPointsColumn = 61;
 constexpr int kPointsRow = 8;
 
-// The record as it was shown, with its new status: written only when no other node changed
-// it meanwhile (the challengee's answer is never overwritten with an older view).
-void MarkSeen(ChallengeContext& context, ChallengeFile& file, ChallengeRecord& record, uint8_t status) {
-  const std::optional<players::FilesLock::Hold> hold = context.holdFiles();
-  // Unmarked, the result shows as new again next time: nothing else depends on the mark.
-  if (!hold) return;
-  const ChallengeRecordBytes shown = EncodeChallengeRecord(record);
-  if (!file.FindLastAgain([&shown](const ChallengeRecord& onFile) { return EncodeChallengeRecord(onFile) == shown; })) {
-    return;
+void DrawResultsBox(terminal::Terminal& t) {
+  for (std::size_t i = 0; i < kResultsBox.size(); ++i) {
+    t.WriteAt(32, static_cast<int>(i) + 2, kResultsBox[i]);
   }
-  record.status = status;
-  file.RewriteLast(record);
+}
+
+// The record as it was shown, with its new status: written only when no other node changed
+// it meanwhile (the challengee's answer is never overwritten with an older view). Unmarked,
+// the result shows as new again next time: nothing else depends on the mark, but a mark that
+// could not be written is told.
+void MarkSeen(ChallengeContext& context, ChallengeFile& file, ChallengeRecord& record, uint8_t status) {
+  const Status saved = [&] {
+    Result<players::FilesLock::Hold> hold = context.holdFiles();
+    if (!hold.ok()) {
+      LogLockNotObtained(context, hold.status());
+      return hold.status();
+    }
+    const ChallengeRecordBytes shown = EncodeChallengeRecord(record);
+    Result<bool> found =
+        file.FindLastAgain([&shown](const ChallengeRecord& onFile) { return EncodeChallengeRecord(onFile) == shown; });
+    if (!found.ok()) {
+      context.log("could not save the challenge step: " + found.status().Text() + "; nothing of it was written");
+      return found.status();
+    }
+    if (!*found) return Status();
+    ChallengeRecord marked = record;
+    marked.status = status;
+    Status made = MakeChallengeStep(context, file, file.LastReadNumber(), marked, WithPlayers::No);
+    if (made.ok()) record = marked;
+    return made;
+  }();
+  if (saved.ok()) return;
+  TellStepNotSaved(context.terminal);
+  DrawResultsBox(context.terminal);
 }
 
 // One record's view; false when the caller chose to stop the list.
@@ -121,16 +145,13 @@ std::string_view OutcomeText(std::optional<ChallengeOutcome> outcome) {
 void ShowChallengeResults(ChallengeContext& context) {
   terminal::Terminal& t = context.terminal;
   ChallengeFile file = OpenChallengeFileOrStop(context);
-  for (std::size_t i = 0; i < kResultsBox.size(); ++i) {
-    t.WriteAt(32, static_cast<int>(i) + 2, kResultsBox[i]);
-  }
+  DrawResultsBox(t);
 
   const int16_t caller = context.players.Current().number;
   ChallengeRecord record;
   while (file.ReadNext(record)) {
     if (record.challenger != caller && record.challengee != caller) continue;
     if (!ShowRecord(context, file, record, caller)) {
-      file.Close();
       context.redrawMenuTitle();
       return;
     }
@@ -140,7 +161,6 @@ void ShowChallengeResults(ChallengeContext& context) {
   screens::PressEnterAtPrompt(t);
   screens::RestoreShading(t, "\x1b[1;42m\x1b[0;32;40m");
   context.redrawMenuTitle();
-  file.Close();
 }
 
 }  // namespace kestrine::challenge

@@ -9,18 +9,17 @@
 
 namespace kestrine::challenge {
 
-bool ScanWaitingChallenges(terminal::Terminal& terminal, const std::filesystem::path& dataDir,
-                           const players::PlayerTable& table, FileError* error, players::FilesLock* lock) {
+Status ScanWaitingChallenges(terminal::Terminal& terminal, FileSystem& files, const std::filesystem::path& dataDir,
+                             const players::PlayerTable& table, players::FilesLock* lock) {
   terminal.WriteText("\x1b[2J");
   terminal.WriteText("\x1b[1;35m   Checking for any waiting challenges.....\x1b[2B \r");
-  std::optional<ChallengeFile> file;
-  {
+  Result<ChallengeFile> file = [&] {
     // Read unlocked when the lock cannot be had: what is read may be a moment old, no more.
-    std::optional<players::FilesLock::Hold> hold;
-    if (lock != nullptr) hold = lock->Take();
-    file = ChallengeFile::Open(dataDir, error);
-  }
-  if (!file) return false;
+    std::optional<Result<players::FilesLock::Hold>> hold;
+    if (lock != nullptr) hold.emplace(lock->Take());
+    return ChallengeFile::Open(files, dataDir);
+  }();
+  if (!file.ok()) return file.status();
   terminal.WriteText("\x1b[3B");
 
   const int16_t caller = table.Current().number;
@@ -34,8 +33,6 @@ bool ScanWaitingChallenges(terminal::Terminal& terminal, const std::filesystem::
                        " has Challenged you for \x1b[34m$" + MoneyText(record.stake, 15) +
                        "\x1b[2B" + "\r");
   }
-  file->Close();
-
   if (!found) {
     terminal.WriteText("\x1b[1;32m No Challenges have been found for you....\x1b[2B\r");
     terminal.WriteText(" Why not challenge other people ....");
@@ -43,7 +40,7 @@ bool ScanWaitingChallenges(terminal::Terminal& terminal, const std::filesystem::
     terminal.MoveCursor(10, 21);
     terminal.WriteText("\x1b[1;36m Use A)ccept Chall command from the Challenge Menu.");
   }
-  return true;
+  return {};
 }
 
 }  // namespace kestrine::challenge

@@ -9,6 +9,7 @@
 #include "door/challenge/challenge_names.h"
 #include "door/challenge/challenge_panel.h"
 #include "door/challenge/stake_in_play.h"
+#include "door/challenge/open_challenge_file.h"
 #include "door/challenge/step_journal.h"
 #include "door/screens/menu.h"
 #include "common/money_text.h"
@@ -48,6 +49,26 @@ Real48 AskForStake(terminal::Terminal& t, Real48 callerBank, Real48 challengeeBa
   }
 }
 
+// The record that holds the stake is appended where the file ends now, whatever the other
+// nodes appended meanwhile, and the stake leaves the bank on disk, in one step. A file that
+// holds all the records it can takes no more; the stake then stays with the caller.
+Status SaveIssued(ChallengeContext& context, ChallengeFile& file, const ChallengeRecord& record) {
+  Result<players::FilesLock::Hold> hold = context.holdFiles();
+  if (!hold.ok()) {
+    LogLockNotObtained(context, hold.status());
+    return hold.status();
+  }
+  if (Status read = file.Reload(); !read.ok()) {
+    context.log("could not save the challenge step: " + read.Text() + "; nothing of it was written");
+    return read;
+  }
+  if (file.RecordCount() >= kMaxChallengeRecords) {
+    context.log("the challenge file holds all the challenges it can; the challenge was not issued");
+    return Status::Failure(StatusCode::NoSpace, 0, file.path(), "append");
+  }
+  return MakeChallengeStep(context, file, file.RecordCount(), record);
+}
+
 }  // namespace
 
 void IssueChallenge(ChallengeContext& context) {
@@ -79,26 +100,13 @@ void IssueChallenge(ChallengeContext& context) {
   record.challengerPoints = PlayChallengeHands(context, ChallengeRole::Challenger);
   record.challengeePoints = 0;
   record.status = OutcomeWaiting;
-  // The stake leaves the bank on disk, then the record that holds it is appended, in one
-  // step that a crash cannot split. A file that holds all the records it can takes no more,
-  // and a bank that cannot be saved issues nothing; the stake then stays with the caller.
-  bool issued = false;
-  {
-    // Appended where the file ends now, whatever the other nodes appended meanwhile.
-    const std::optional<players::FilesLock::Hold> hold = context.holdFiles();
-    if (hold) file.Reload();
-    if (hold && file.RecordCount() < kMaxChallengeRecords) {
-      const StepJournal journal(context, file, file.RecordCount(), record);
-      issued = context.savePlayers() && file.Append(record);
-    }
-  }
-  if (issued) {
+  if (SaveIssued(context, file, record).ok()) {
     held.Commit();
   } else {
     held.GiveBack();
     context.refreshStatusPanel();
+    TellStepNotSaved(t);
   }
-  file.Close();
   context.redrawMenuTitle();
 }
 

@@ -1,5 +1,7 @@
 #include "door/challenge/step_journal.h"
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "common/dos_names.h"
@@ -9,33 +11,57 @@
 
 namespace kestrine::challenge {
 
-std::filesystem::path StepJournalPath(const std::filesystem::path& dataDir) {
-  return FindDosFile(players::PlayerFileRealDirectory(dataDir), kStepJournalName);
+std::filesystem::path StepJournalPath(FileSystem& files, const std::filesystem::path& dataDir) {
+  return FindDosFile(files, players::PlayerFileRealDirectory(files, dataDir), kStepJournalName);
 }
 
-StepJournal::StepJournal(ChallengeContext& context, ChallengeFile& file, int recordNumber, const ChallengeRecord& record)
-    : hold_(context.holdFiles()), context_(context), file_(file), journal_(StepJournalPath(context.dataDir)) {
+namespace {
+
+Status NotSaved(ChallengeContext& context, const Status& why, std::string_view what) {
+  context.log("could not save the challenge step: " + why.Text() + "; " + std::string(what));
+  return why;
+}
+
+}  // namespace
+
+Status MakeChallengeStep(ChallengeContext& context, ChallengeFile& file, int recordNumber,
+                         const ChallengeRecord& record, WithPlayers withPlayers) {
+  std::string playerFile;
+  if (withPlayers == WithPlayers::Yes) {
+    Result<std::string> bytes = context.playerFileBytes();
+    if (!bytes.ok()) return NotSaved(context, bytes.status(), "nothing of it was written");
+    playerFile = std::move(*bytes);
+  }
   const ChallengeRecordBytes bytes = EncodeChallengeRecord(record);
-  const std::vector<JournalWrite> writes = {
-      {RealPath(FindDosFile(context.dataDir, kChallengeFileName)),
-       static_cast<uint64_t>(recordNumber) * kChallengeRecordSize,
+  std::vector<StepWrite> writes = {
+      {RealPath(file.path()), static_cast<uint64_t>(recordNumber) * kChallengeRecordSize,
        std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size())},
-      {RealPath(players::PlayerFilePath(context.dataDir)), std::nullopt, context.playerFileBytes()},
   };
-  if (FileError failed = WriteJournal(journal_, writes)) {
-    context_.log("could not write " + failed.Text() + "; a crash now could split a challenge from its stake");
-    return;
+  // The player file last: it is replaced in one step, so a failure there leaves it as it was
+  // and only the record must be put back.
+  if (withPlayers == WithPlayers::Yes) {
+    writes.push_back({RealPath(players::PlayerFilePath(context.files, context.dataDir)), std::nullopt, playerFile});
   }
-  written_ = true;
+  Result<FileStep> step = FileStep::Begin(context.files, StepJournalPath(context.files, context.dataDir), std::move(writes));
+  if (!step.ok()) return NotSaved(context, step.status(), "nothing of it was written");
+  if (Status made = step->Make(); !made.ok()) {
+    if (step->undoFailure().ok()) return NotSaved(context, made, "what was written of it was put back");
+    return NotSaved(context, made,
+                    "it could not be put back at once (" + step->undoFailure().Text() +
+                        "): whoever next holds the files completes it as " + kStepJournalName + " says");
+  }
+  if (Status committed = step->Commit(); !committed.ok()) {
+    context.log("the challenge step was saved, but its journal stays (" + committed.Text() +
+                "): whoever next holds the files makes the same writes again and removes it");
+  }
+  file.Took(recordNumber, record);
+  if (withPlayers == WithPlayers::Yes) context.playerFileSaved(playerFile);
+  return {};
 }
 
-StepJournal::~StepJournal() {
-  if (!written_) return;
-  // The journal may go only once what it would write again is on the disk.
-  file_.Flush();
-  if (FileError failed = RemoveFileDurably(journal_)) {
-    context_.log("could not remove " + failed.Text() + "; remove it by hand, or the next call makes its writes again");
-  }
+void LogLockNotObtained(ChallengeContext& context, const Status& why) {
+  context.log("could not save the challenge step: the lock was not obtained (" + why.Text() +
+              "); nothing of it was written");
 }
 
 }  // namespace kestrine::challenge

@@ -1,11 +1,12 @@
 #pragma once
-// A write of one challenge record and a save of the player file that a crash cannot split:
-// a stake leaves a bank and arrives in a record, or a record is settled and the banks paid.
-// While the step runs, a journal (common/file_journal.h) beside the player file's real
-// location holds both writes; a call that finds it there finishes what a killed call began.
+// A write of one challenge record and a save of the player file that neither a crash nor a
+// failing write can split: a stake leaves a bank and arrives in a record, or a record is
+// settled and the banks paid. The step is journaled (common/file_journal.h) beside the player
+// file's real location, where every node that shares the files finds what a killed or failed
+// step left.
 #include <filesystem>
-#include <optional>
 
+#include "common/file_system.h"
 #include "door/challenge/challenge_context.h"
 #include "door/challenge/challenge_file.h"
 #include "door/challenge/challenge_record.h"
@@ -16,29 +17,21 @@ inline constexpr const char* kStepJournalName = "KESTSTEP.JNL";
 
 // Where the journal of the data directory's files lies: beside the player file's real
 // location, where every node of a BBS that shares the files looks for it.
-std::filesystem::path StepJournalPath(const std::filesystem::path& dataDir);
+std::filesystem::path StepJournalPath(FileSystem& files, const std::filesystem::path& dataDir);
 
-// Held while the step makes its two writes, in whichever order, with the files' lock held
-// all that time (the step takes it first, around the journal), so that no other node sees
-// the journal of a step that is still being made.
-// Made, it writes the journal:
-// record at recordNumber of the challenge file, and the player file as the context's
-// playerFileBytes gives it. Gone, it flushes the record to disk and removes the journal;
-// from then on a crash no longer matters to the step. A journal that cannot be written or
-// removed is logged; the step's writes are made all the same.
-class StepJournal {
- public:
-  StepJournal(ChallengeContext& context, ChallengeFile& file, int recordNumber, const ChallengeRecord& record);
-  ~StepJournal();
-  StepJournal(const StepJournal&) = delete;
-  StepJournal& operator=(const StepJournal&) = delete;
+// Whether a step writes the player file with the record: every step that moves money does; a
+// mark that a result has been seen moves none.
+enum class WithPlayers { Yes, No };
 
- private:
-  std::optional<players::FilesLock::Hold> hold_;
-  ChallengeContext& context_;
-  ChallengeFile& file_;
-  std::filesystem::path journal_;
-  bool written_ = false;
-};
+// Under the files' lock, which the caller holds: writes record at recordNumber of the
+// challenge file (one past the last appends it) and the player file as the call would save it
+// now, in one step. Made, the file's handle and the call's players take what was written. On
+// a failure, logged, neither is on the disk (or the journal left for the next holder to undo
+// says how it will not be) and nothing of the call has changed.
+Status MakeChallengeStep(ChallengeContext& context, ChallengeFile& file, int recordNumber,
+                         const ChallengeRecord& record, WithPlayers withPlayers = WithPlayers::Yes);
+
+// A step that cannot be made because the files' lock cannot be had: logged.
+void LogLockNotObtained(ChallengeContext& context, const Status& why);
 
 }  // namespace kestrine::challenge

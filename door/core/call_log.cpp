@@ -1,15 +1,13 @@
 #include "door/core/call_log.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <system_error>
 
 #include "common/cp437.h"
 #include "common/dos_names.h"
-#include "common/regular_file.h"
-#include "common/unique_fd.h"
 
 namespace kestrine::core {
 
@@ -38,8 +36,8 @@ std::string LogText(std::string_view cp437) {
   return out;
 }
 
-CallLog::CallLog(std::filesystem::path dataDir, Clock& clock)
-    : path_(FindDosFile(dataDir, kLogFileName)), clock_(clock) {
+CallLog::CallLog(FileSystem& files, std::filesystem::path dataDir, Clock& clock, FallbackLog& fallback)
+    : files_(files), path_(FindDosFile(files, dataDir, kLogFileName)), clock_(clock), fallback_(fallback) {
   std::error_code error;
   std::filesystem::path absolute = std::filesystem::absolute(dataDir, error);
   node_ = OneLine((error ? dataDir : absolute).lexically_normal().string());
@@ -56,11 +54,25 @@ void CallLog::Write(std::string_view event) {
   char stamp[32];
   std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d", now.year, now.month, now.day, now.hour,
                 now.minute, now.second);
-  std::string line = std::string(stamp) + " [" + node_ + "] " + caller_ + ": " + OneLine(event) + "\n";
-  UniqueFd fd;
-  if (OpenRegularFile(path_, O_WRONLY | O_APPEND | O_CREAT, fd) != 0) return;
-  // One write: with O_APPEND the line lands whole at the end, whoever else appends.
-  [[maybe_unused]] ssize_t written = ::write(fd.get(), line.data(), line.size());
+  const std::string line = std::string(stamp) + " [" + node_ + "] " + caller_ + ": " + OneLine(event);
+  lastLineRecorded_ = Append(line + "\n") || fallback_.Write(line);
+}
+
+bool CallLog::Append(const std::string& line) {
+  Result<OpenFile> file = files_.Open(path_, O_WRONLY | O_APPEND | O_CREAT);
+  Status written = file.status();
+  if (file.ok()) {
+    // One write: with O_APPEND the line lands whole at the end, whoever else appends.
+    Result<std::size_t> put = files_.Write(*file, line.data(), line.size());
+    written = put.status();
+    if (put.ok() && *put != line.size()) written = Status::FromErrorNumber(ENOSPC, path_, "write");
+    if (Status closed = files_.Close(*file); written.ok()) written = closed;
+  }
+  if (written.ok()) return true;
+  if (!fallbackTold_) {
+    fallbackTold_ = fallback_.Write("the log cannot be written (" + OneLine(written.Text()) + "); its lines come here");
+  }
+  return false;
 }
 
 }  // namespace kestrine::core

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "common/door_config.h"
+#include "common/fallback_log.h"
+#include "common/file_system.h"
 #include "door/core/call_log.h"
 #include "door/core/drop_file.h"
 #include "door/players/player_file.h"
@@ -20,11 +22,17 @@
 namespace kestrine::core {
 
 struct CallState {
-  explicit CallState(terminal::Terminal& t, std::filesystem::path directory)
-      : terminal(t), watchdog(t), dataDir(std::move(directory)), log(dataDir, t.clock()), filesLock(dataDir, t.clock()) {}
+  CallState(terminal::Terminal& t, FileSystem& fileSystem, std::filesystem::path directory, FallbackLog& fallback)
+      : terminal(t),
+        watchdog(t),
+        files(fileSystem),
+        dataDir(std::move(directory)),
+        log(files, dataDir, t.clock(), fallback),
+        filesLock(files, dataDir, t.clock()) {}
 
   terminal::Terminal& terminal;
   screens::Watchdog watchdog;  // watches the terminal's key waits for the whole call
+  FileSystem& files;
   std::filesystem::path dataDir;  // where the data files lie (the door's current directory)
   CallLog log;
 

@@ -28,14 +28,13 @@ DropFile ParseDropFile(const std::vector<std::string>& lines, const DoorConfig& 
   return drop;
 }
 
-std::filesystem::path DropFilePath(const DoorConfig& config, const std::filesystem::path& dataDir) {
-  return FindDosFile(DosDirectoryToPath(config.dropFileDir, dataDir), "dorinfo1.def");
+std::filesystem::path DropFilePath(FileSystem& files, const DoorConfig& config, const std::filesystem::path& dataDir) {
+  return FindDosFile(files, DosDirectoryToPath(files, config.dropFileDir, dataDir), "dorinfo1.def");
 }
 
-std::optional<DropFile> ReadDropFile(const DoorConfig& config, const std::filesystem::path& dataDir,
-                                     FileError* error) {
-  auto lines = ReadTextLines(DropFilePath(config, dataDir), 255, error);
-  if (!lines) return std::nullopt;
+Result<DropFile> ReadDropFile(FileSystem& files, const DoorConfig& config, const std::filesystem::path& dataDir) {
+  Result<std::vector<std::string>> lines = ReadTextLines(files, DropFilePath(files, config, dataDir), 255);
+  if (!lines.ok()) return lines.status();
   return ParseDropFile(*lines, config);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/door_config.h"
+#include "common/file_system.h"
 
 namespace kestrine::core {
 
@@ -24,11 +25,8 @@ DropFile ParseDropFile(const std::vector<std::string>& lines, const DoorConfig& 
 
 // Where the configuration says the drop file lies, found without regard to case; a relative
 // directory is taken from the door's data directory.
-std::filesystem::path DropFilePath(const DoorConfig& config, const std::filesystem::path& dataDir);
+std::filesystem::path DropFilePath(FileSystem& files, const DoorConfig& config, const std::filesystem::path& dataDir);
 
-// Reads the drop file; no value when it cannot be opened, and then why in error when one is
-// given.
-std::optional<DropFile> ReadDropFile(const DoorConfig& config, const std::filesystem::path& dataDir,
-                                     FileError* error = nullptr);
+Result<DropFile> ReadDropFile(FileSystem& files, const DoorConfig& config, const std::filesystem::path& dataDir);
 
 }  // namespace kestrine::core

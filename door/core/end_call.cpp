@@ -43,31 +43,30 @@ void EndCall(CallState& state, terminal::EndReason reason) {
   t.WriteAt(20, 14, "\x1b[34m Thanks for playing The Kestrine Poker\r");
   t.WriteAt(20, 16, "\x1b[32m Please hold while I save your record....\r");
   t.Flush();
-  FileError failure;
+  Status failure;
   // Both files in one hold of the lock, so that no other node's save comes between them.
-  std::optional<players::FilesLock::Hold> hold;
-  if (state.saveOnExit) hold = HoldForSaving(state, failure);
-  if (hold) {
+  std::optional<Result<players::FilesLock::Hold>> hold;
+  if (state.saveOnExit) {
+    hold.emplace(HoldForSaving(state));
+    failure = hold->status();
+  }
+  if (hold && hold->ok()) {
     failure = SavePlayerFile(state);
-    FileError rewriteError;
     std::filesystem::path backup;
-    const challenge::RewriteResult rewritten = challenge::RewriteChallengeFile(state.dataDir, &rewriteError, &backup);
+    const challenge::Rewrite rewrite = challenge::RewriteChallengeFile(state.files, state.dataDir, &backup);
     if (!backup.empty()) state.log.Write("damaged challenge file (not whole records) kept as " + backup.string());
-    switch (rewritten) {
-      case challenge::RewriteResult::Rewritten:
-        break;
-      case challenge::RewriteResult::NotOpened:
-        state.log.Write("could not open the challenge file: " + rewriteError.Text());
-        t.port().ClosePort();
-        terminal::ExitProgram(0);
-      case challenge::RewriteResult::NotReplaced:
-        state.log.Write("could not rewrite " + rewriteError.Text());
-        if (!failure) failure = rewriteError;
-        break;
+    if (!rewrite.opened) {
+      state.log.Write("could not open the challenge file: " + rewrite.status.Text());
+      t.port().ClosePort();
+      terminal::ExitProgram(0);
+    }
+    if (!rewrite.status.ok()) {
+      state.log.Write("could not rewrite " + rewrite.status.Text());
+      if (failure.ok()) failure = rewrite.status;
     }
   }
   hold.reset();
-  if (failure) {
+  if (!failure.ok()) {
     // A failure is told, not thanked for: the old files stand, and the sysop must know.
     t.WriteAt(10, 20, "\x1b[31m Sorry, your record could not be saved. Please tell the SysOp.");
     terminal::LocalConsole& console = t.console();

@@ -17,15 +17,16 @@ const char* FatalErrorMessage(FatalError code) {
   return "";
 }
 
-void ShowFatalError(CallState& state, FatalError code, const FileError& why) {
-  state.log.Write(std::string("fatal error: ") + FatalErrorMessage(code) + (why ? " (" + why.Text() + ")" : ""));
+void ShowFatalError(CallState& state, FatalError code, const Status& why) {
+  state.log.Write(std::string("fatal error: ") + FatalErrorMessage(code) + (why.ok() ? "" : " (" + why.Text() + ")"));
+  const bool sysopTold = state.log.lastLineRecorded();
   terminal::Terminal& terminal = state.terminal;
   terminal::LocalConsole& console = terminal.console();
   // Under BBS software the local screen is off: the caller would otherwise see five seconds
   // of nothing and then the BBS again.
   if (!console.HasDisplay() && !terminal.localMode() && terminal.port().portOpen()) {
     terminal.WriteText("\x1b[0m\x1b[2J");
-    terminal.WriteAt(10, 12, std::string("\x1b[1;37m ") + kNotAvailableText);
+    terminal.WriteAt(10, 12, std::string("\x1b[1;37m ") + kNotAvailableText + (sysopTold ? kSysopToldText : ""));
   }
   console.ClearLocalScreen();
   console.Tone(900, 90);

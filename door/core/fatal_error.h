@@ -1,6 +1,6 @@
 #pragma once
 // The fatal-error screen for a missing data file: shown to the sysop alone, then the door ends.
-#include "common/file_error.h"
+#include "common/file_system.h"
 #include "door/core/call_state.h"
 
 namespace kestrine::core {
@@ -20,10 +20,12 @@ const char* FatalErrorMessage(FatalError code);
 // sounds the tones, names the missing file, waits 5 seconds, closes the port (DTR kept on)
 // if it was opened and ends the program with exit code 0. Nothing is saved. When nobody
 // watches the local screen, a caller on the line is told in one line that the game is not
-// available, instead of being left with silence.
-[[noreturn]] void ShowFatalError(CallState& state, FatalError code, const FileError& why);
+// available, instead of being left with silence, and that the SysOp has been told when the
+// log (or its fallback) took the line.
+[[noreturn]] void ShowFatalError(CallState& state, FatalError code, const Status& why);
 
 // The caller's line when the local screen is off.
-inline constexpr const char* kNotAvailableText = "The game is not available right now. The SysOp has been told.";
+inline constexpr const char* kNotAvailableText = "The game is not available right now.";
+inline constexpr const char* kSysopToldText = " The SysOp has been told.";
 
 }  // namespace kestrine::core

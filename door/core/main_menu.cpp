@@ -30,20 +30,17 @@ challenge::ChallengeContext MakeChallengeContext(CallState& state) {
       state.watchdog,
       state.players,
       state.poker,
+      state.files,
       state.dataDir,
       state.config.startingMoney,
       [&state] { RefreshStatusPanel(state); },
       [&state] { screens::DrawMenuPanel(state.terminal, state.menu, screens::kChallengeMenuTitle); },
       [&state](poker::Deck& deck) { poker::ShuffleDeck(deck, state.terminal.clock()); },
-      [&state](const FileError& error) { ShowFatalError(state, kMissingChallengeFile, error); },
-      [&state] { return !SavePlayerFile(state); },
+      [&state](const Status& error) { ShowFatalError(state, kMissingChallengeFile, error); },
       [&state] { return PlayerFileBytes(state); },
+      [&state](std::string_view bytes) { TakeSavedPlayers(state, bytes); },
       [&state](const std::string& line) { state.log.Write(line); },
-      [&state] {
-        std::optional<players::FilesLock::Hold> hold = state.filesLock.Take();
-        if (!hold) state.log.Write("lock not obtained: the game's files are held on another line; the step is not made");
-        return hold;
-      },
+      [&state] { return state.filesLock.Take(); },
       [&state] { ReadPlayersAgain(state); },
   };
 }

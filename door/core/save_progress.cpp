@@ -20,11 +20,11 @@ namespace kestrine::core {
 
 namespace {
 
-// The file as it is now with this call's changes merged in; no value when it cannot be read.
-std::optional<std::vector<players::PlayerRecord>> MergedPlayers(CallState& state, FileError* error) {
+// The file as it is now with this call's changes merged in.
+Result<std::vector<players::PlayerRecord>> MergedPlayers(CallState& state) {
   players::StoreCallerMinutes(state.players, MinutesToStore(state));
-  std::optional<players::PlayerTable> onDisk = players::LoadPlayers(state.dataDir, error);
-  if (!onDisk) return std::nullopt;
+  Result<players::PlayerTable> onDisk = players::LoadPlayers(state.files, state.dataDir);
+  if (!onDisk.ok()) return onDisk.status();
   return players::MergePlayers(onDisk->players(), state.playersAsRead, state.players.players(), state.callerNumber);
 }
 
@@ -53,48 +53,48 @@ void TakeMerged(CallState& state, const std::vector<players::PlayerRecord>& merg
 
 }  // namespace
 
-std::optional<players::FilesLock::Hold> HoldForSaving(CallState& state, FileError& failure) {
-  std::optional<players::FilesLock::Hold> hold = state.filesLock.Take(&failure);
-  if (hold) return hold;
-  if (!failure) failure = FileError{EWOULDBLOCK, players::PlayerFileLock::LockPath(state.dataDir)};
-  state.log.Write("could not save: the lock was not obtained (" + failure.Text() + ")");
+Result<players::FilesLock::Hold> HoldForSaving(CallState& state) {
+  Result<players::FilesLock::Hold> hold = state.filesLock.Take();
+  if (!hold.ok()) state.log.Write("could not save: the lock was not obtained (" + hold.status().Text() + ")");
   return hold;
 }
 
-FileError SavePlayerFile(CallState& state) {
-  FileError failure;
-  const std::optional<players::FilesLock::Hold> hold = HoldForSaving(state, failure);
-  if (!hold) return failure;
-  std::optional<std::vector<players::PlayerRecord>> merged = MergedPlayers(state, &failure);
-  if (merged) {
-    players::PlayerTable table(*merged);
+Status SavePlayerFile(CallState& state) {
+  const Result<players::FilesLock::Hold> hold = HoldForSaving(state);
+  if (!hold.ok()) return hold.status();
+  Result<std::vector<players::PlayerRecord>> merged = MergedPlayers(state);
+  Status failure = merged.status();
+  if (merged.ok()) {
     std::filesystem::path backup;
-    failure = players::SavePlayers(state.dataDir, table, std::nullopt, &backup);
+    failure = players::SavePlayers(state.files, state.dataDir, players::PlayerTable(*merged), &backup);
     if (!backup.empty()) state.log.Write("damaged player file (not whole records) kept as " + backup.string());
-    if (!failure) TakeMerged(state, *merged);
+    if (failure.ok()) TakeMerged(state, *merged);
   }
-  if (failure) state.log.Write("could not save " + failure.Text());
+  if (!failure.ok()) state.log.Write("could not save " + failure.Text());
   return failure;
 }
 
-std::string PlayerFileBytes(CallState& state) {
-  std::optional<players::FilesLock::Hold> hold = state.filesLock.Take();
-  std::optional<std::vector<players::PlayerRecord>> merged;
-  if (hold) merged = MergedPlayers(state, nullptr);
-  // Unreadable now, the save that follows fails too; the journal then holds the call's view.
-  if (!merged) return players::EncodePlayerFile(state.players);
+Result<std::string> PlayerFileBytes(CallState& state) {
+  Result<std::vector<players::PlayerRecord>> merged = MergedPlayers(state);
+  if (!merged.ok()) return merged.status();
   return players::EncodePlayerFile(players::PlayerTable(std::move(*merged)));
+}
+
+void TakeSavedPlayers(CallState& state, std::string_view bytes) {
+  TakeMerged(state, players::DecodePlayerFile(bytes).players());
 }
 
 void ReadPlayersAgain(CallState& state) {
   std::optional<players::PlayerTable> onDisk;
   {
-    // Only the read is under the lock: the redraw below may wait on a held line.
-    const std::optional<players::FilesLock::Hold> hold = state.filesLock.Take();
-    if (!hold) return;
-    onDisk = players::LoadPlayers(state.dataDir);
+    // Only the read is under the lock: the redraw below may wait on a held line. A file that
+    // cannot be locked or read now leaves the lists as the call last saw them.
+    const Result<players::FilesLock::Hold> hold = state.filesLock.Take();
+    if (!hold.ok()) return;
+    Result<players::PlayerTable> read = players::LoadPlayers(state.files, state.dataDir);
+    if (!read.ok()) return;
+    onDisk = std::move(*read);
   }
-  if (!onDisk) return;
   if (players::EncodePlayerFile(*onDisk) == players::EncodePlayerFile(players::PlayerTable(state.playersAsRead))) return;
   TakeTable(state,
             players::MergePlayers(onDisk->players(), state.playersAsRead, state.players.players(), state.callerNumber));
@@ -109,30 +109,37 @@ void ShowFilesBusy(CallState& state) {
   ShowGameInUse(state);
 }
 
-FileError FinishInterruptedStep(CallState& state) {
-  const std::filesystem::path journal = challenge::StepJournalPath(state.dataDir);
-  FileError error;
-  switch (CompleteJournal(journal, &error)) {
+Status FinishInterruptedStep(CallState& state) {
+  const std::filesystem::path journal = challenge::StepJournalPath(state.files, state.dataDir);
+  Result<JournalOutcome> outcome = CompleteJournal(state.files, journal);
+  if (!outcome.ok()) {
+    state.log.Write("could not finish the challenge step of a call that was killed or failed: " +
+                    outcome.status().Text());
+    return outcome.status();
+  }
+  switch (*outcome) {
     case JournalOutcome::None:
       break;
-    case JournalOutcome::Completed:
+    case JournalOutcome::Finished:
       state.log.Write("finished the challenge step of a call that was killed in the middle of it (" +
                       journal.string() + ")");
       break;
-    case JournalOutcome::Failed:
-      state.log.Write("could not finish the challenge step of a call that was killed: " + error.Text());
-      return error;
+    case JournalOutcome::Undone:
+      state.log.Write("undid the challenge step of a call that could not save it (" + journal.string() + ")");
+      break;
   }
   return {};
 }
 
 void RemoveLeftoversOfKilledSaves(CallState& state) {
   const std::filesystem::path& dir = state.dataDir;
+  FileSystem& files = state.files;
   for (const std::filesystem::path& file :
-       {players::PlayerFilePath(dir), FindDosFile(players::PlayerFileRealDirectory(dir), players::kPlayerBackupName),
-        FindDosFile(dir, challenge::kChallengeFileName), challenge::ChallengeBackupPath(dir),
-        FindDosFile(dir, kConfigFileName), challenge::StepJournalPath(dir)}) {
-    for (const std::filesystem::path& leftover : RemoveAbandonedTemporaries(file)) {
+       {players::PlayerFilePath(files, dir),
+        FindDosFile(files, players::PlayerFileRealDirectory(files, dir), players::kPlayerBackupName),
+        challenge::ChallengeFilePath(files, dir), challenge::ChallengeBackupPath(files, dir),
+        FindDosFile(files, dir, kConfigFileName), challenge::StepJournalPath(files, dir)}) {
+    for (const std::filesystem::path& leftover : RemoveAbandonedTemporaries(files, file)) {
       state.log.Write("removed " + leftover.string() + ", left by a save that was killed");
     }
   }

@@ -4,7 +4,7 @@
 // two file replacements.
 #include <optional>
 
-#include "common/file_error.h"
+#include "common/file_system.h"
 #include "door/core/call_state.h"
 
 namespace kestrine::core {
@@ -13,16 +13,18 @@ namespace kestrine::core {
 // it (players::MergePlayers; the caller's minutes as the watchdog last counted them, or as
 // stored before the allowance runs, 0 once the time is used up) and replaces it with the
 // result, which the call's table then holds too. A damaged file kept aside and a failure are
-// logged. Returns the failure (the lock not obtained among them), or no error.
-FileError SavePlayerFile(CallState& state);
+// logged; the lock not obtained is a failure too (Busy).
+Status SavePlayerFile(CallState& state);
 
-// The files' lock for a save; when it cannot be had, no value, the reason in failure (the
-// lock file, "would block" when another node held it all the wait) and in the log.
-std::optional<players::FilesLock::Hold> HoldForSaving(CallState& state, FileError& failure);
+// The files' lock for a save; when it cannot be had, the reason is logged too.
+Result<players::FilesLock::Hold> HoldForSaving(CallState& state);
 
-// The bytes SavePlayerFile would write now (and the caller's minutes stored in the table).
-// Taken under the lock that the save will be made under.
-std::string PlayerFileBytes(CallState& state);
+// Under the files' lock: the bytes SavePlayerFile would write now (the caller's minutes
+// stored in the table), for a step that writes them with a challenge record.
+Result<std::string> PlayerFileBytes(CallState& state);
+
+// The player file holds bytes, which PlayerFileBytes gave: the call's players become them.
+void TakeSavedPlayers(CallState& state, std::string_view bytes);
 
 // Reads the player file again, so that the lists show what the other nodes saved: the
 // table becomes the file with this call's unsaved changes applied, ranked by bank. Nothing
@@ -36,11 +38,11 @@ void ReadPlayersAgain(CallState& state);
 [[noreturn]] void ShowFilesBusy(CallState& state);
 
 
-// Finishes, and logs, the challenge step that a killed call left half made
-// (door/challenge/step_journal.h). Run under the player file's lock, after
-// RemoveLeftoversOfKilledSaves and before the files are read. Returns no error, or why the
+// Finishes or undoes, and logs, the challenge step that a killed or failed call left half
+// made (door/challenge/step_journal.h). Run under the player file's lock, after
+// RemoveLeftoversOfKilledSaves and before the files are read. Returns success, or why the
 // step could not be finished (its journal then stays for a later call).
-FileError FinishInterruptedStep(CallState& state);
+Status FinishInterruptedStep(CallState& state);
 
 // Removes, and logs, the temporary files that saves killed in the middle left beside the
 // door's data files (the player file, the challenge file, their backups, the configuration,

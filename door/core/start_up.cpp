@@ -102,28 +102,29 @@ void LookUpPlayer(CallState& s) {
   s.shownName = players::ScreenSafeName(s.callerKey.substr(0, 20));
   s.poker.currentBet = Real48();
 
-  FileError error;
   // A call in progress, for the other nodes and the sysop's tools, before any file is read.
-  s.marks = players::CallMarks::Begin(s.dataDir, t.clock(), players::kLockWaitMs, &error);
-  if (!s.marks && error) ShowFatalError(s, kMissingPlayerFile, error);
-  if (!s.marks) {
+  Result<players::CallMarks> marks = players::CallMarks::Begin(s.files, s.dataDir, t.clock(), players::kLockWaitMs);
+  if (marks.status().code() == StatusCode::Busy) {
     s.log.Write("the sysop's tools hold the game's files; caller handed back");
     ShowGameInUse(s);
   }
+  if (!marks.ok()) ShowFatalError(s, kMissingPlayerFile, marks.status());
+  s.marks.emplace(std::move(*marks));
   s.filesLock.SetOnTaken([&s] { return FinishInterruptedStep(s); });
-  std::optional<players::FilesLock::Hold> hold = s.filesLock.Take(&error);
+  std::optional<Result<players::FilesLock::Hold>> hold;
+  hold.emplace(s.filesLock.Take());
   // A lock file that cannot be made guards nothing: that is no game on another line. A step
   // a killed call left half made that cannot be finished stops the call before the files,
   // which disagree on where a stake is, are read.
-  if (!hold && error) ShowFatalError(s, kMissingPlayerFile, error);
-  if (!hold) ShowFilesBusy(s);
+  if (hold->status().code() == StatusCode::Busy) ShowFilesBusy(s);
+  if (!hold->ok()) ShowFatalError(s, kMissingPlayerFile, hold->status());
   RemoveLeftoversOfKilledSaves(s);
 
-  auto loaded = players::LoadPlayers(s.dataDir, &error);
+  Result<players::PlayerTable> loaded = players::LoadPlayers(s.files, s.dataDir);
   // The fatal screen stands for seconds: the other nodes need not wait for it.
-  if (!loaded) {
+  if (!loaded.ok()) {
     hold.reset();
-    ShowFatalError(s, kMissingPlayerFile, error);
+    ShowFatalError(s, kMissingPlayerFile, loaded.status());
   }
   s.players = std::move(*loaded);
   s.playersAsRead = s.players.players();
@@ -143,15 +144,16 @@ void LookUpPlayer(CallState& s) {
   players::RankPlayers(s.players, s.callerKey, players::RankKey::ByBank);
   players::AppendEndOfList(s.players);
   s.callerNumber = s.Caller().number;
-  if (!s.marks->MarkPlayer(s.callerNumber)) {
-    s.log.Write("already playing on another line; caller handed back");
+  if (Status marked = s.marks->MarkPlayer(s.callerNumber); !marked.ok()) {
     hold.reset();
+    if (marked.code() != StatusCode::Busy) ShowFatalError(s, kMissingPlayerFile, marked);
+    s.log.Write("already playing on another line; caller handed back");
     ShowAlreadyPlaying(s);
   }
   // A new player's record is on the disk at once: his number is his from now on, whatever
   // the other nodes add.
   if (s.isNewPlayer) {
-    if (FileError failed = SavePlayerFile(s)) {
+    if (Status failed = SavePlayerFile(s); !failed.ok()) {
       hold.reset();
       ShowFatalError(s, kMissingPlayerFile, failed);
     }
@@ -160,15 +162,18 @@ void LookUpPlayer(CallState& s) {
   hold.reset();
 
   s.watchdog.callClock.timeUsedUp = false;
-  if (!screens::ShowWelcome(t, s.dataDir, s.config.startingMoneyText, s.isNewPlayer, &error)) {
-    ShowFatalError(s, kMissingWelcomeText, error);
+  if (Status shown = screens::ShowWelcome(t, s.files, s.dataDir, s.config.startingMoneyText, s.isNewPlayer);
+      !shown.ok()) {
+    ShowFatalError(s, kMissingWelcomeText, shown);
   }
 }
 
 void ReportChallenges(CallState& s) {
   terminal::Terminal& t = s.terminal;
-  FileError error;
-  if (!challenge::ScanWaitingChallenges(t, s.dataDir, s.players, &error, &s.filesLock)) ShowFatalError(s, kMissingChallengeFile, error);
+  if (Status scanned = challenge::ScanWaitingChallenges(t, s.files, s.dataDir, s.players, &s.filesLock);
+      !scanned.ok()) {
+    ShowFatalError(s, kMissingChallengeFile, scanned);
+  }
   screens::PressEnter(t, 12, 23);
   screens::DrawMainScreenPicture(t);
   t.port().PurgeInput();
@@ -212,11 +217,10 @@ void RunCall(CallState& s, const DoorMachine& machine, const std::vector<std::st
   s.saveOnExit = false;
   s.watchdog.callClock.showTimeLeft = false;
 
-  if (!machine.config) ShowFatalError(s, kMissingConfigFile, machine.configError);
+  if (!machine.config.ok()) ShowFatalError(s, kMissingConfigFile, machine.config.status());
   s.config = *machine.config;
-  FileError error;
-  auto drop = ReadDropFile(s.config, s.dataDir, &error);
-  if (!drop) ShowFatalError(s, kMissingDropFile, error);
+  Result<DropFile> drop = ReadDropFile(s.files, s.config, s.dataDir);
+  if (!drop.ok()) ShowFatalError(s, kMissingDropFile, drop.status());
   s.drop = *drop;
   s.speed = s.drop.speed;
   s.bbsMinutes = s.drop.bbsMinutes;
@@ -273,7 +277,7 @@ int RunDoor(DoorMachine& machine, const std::vector<std::string>& arguments) {
   terminal::ComPort port(machine.line, machine.clock, machine.waiter);
   port.ResetPortDefaults();
   terminal::Terminal terminal(console, port, machine.clock, machine.waiter);
-  CallState state(terminal, machine.dataDir);
+  CallState state(terminal, machine.files, machine.dataDir, machine.fallbackLog);
   int code = 0;
   try {
     try {

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "common/door_config.h"
-#include "common/file_error.h"
+#include "common/fallback_log.h"
+#include "common/file_system.h"
 #include "door/terminal/line_device.h"
 #include "door/terminal/platform.h"
 #include "door/terminal/screen_model.h"
@@ -20,11 +21,13 @@ struct DoorMachine {
   terminal::Keyboard& keyboard;
   terminal::HostDisplay* display;  // null: nothing is drawn for the sysop
   terminal::LineDevice& line;
+  FileSystem& files;
+  // Where the log's lines go when kestrine.log cannot take them.
+  FallbackLog& fallbackLog;
   std::filesystem::path dataDir;   // the door's current directory
   // The configuration as read from dataDir before the call began (the line to open depends
   // on it), or why it could not be read.
-  std::optional<DoorConfig> config;
-  FileError configError;
+  Result<DoorConfig> config;
   // When set, receives the local screen as the call left it (tests read the sysop's view).
   terminal::ScreenModel* finalLocalScreen = nullptr;
 };

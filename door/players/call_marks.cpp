@@ -1,14 +1,10 @@
 #include "door/players/call_marks.h"
 
-#include <algorithm>
-#include <cerrno>
-
 #include <fcntl.h>
 
 #include "common/dos_names.h"
-#include "common/regular_file.h"
+#include "door/players/lock_wait.h"
 #include "door/players/player_file.h"
-#include "door/players/player_file_lock.h"
 
 namespace kestrine::players {
 
@@ -18,68 +14,42 @@ namespace {
 // 1 + n says player n plays. Locks of open file descriptions: one per call, released when
 // its descriptor closes or its process ends, and never merged with another's as the
 // per-process locks would be.
-constexpr off_t kInProgressByte = 0;
+constexpr uint64_t kInProgressByte = 0;
 
-bool LockByte(int fd, short type, off_t byte) {
-  struct flock range {};
-  range.l_type = type;
-  range.l_whence = SEEK_SET;
-  range.l_start = byte;
-  range.l_len = 1;
-  for (;;) {
-    if (::fcntl(fd, F_OFD_SETLK, &range) == 0) return true;
-    if (errno != EINTR) return false;
+// The marks file with the in-progress byte locked: shared for a call, whole for the sysop's
+// tools.
+Result<OpenFile> LockInProgress(FileSystem& files, const std::filesystem::path& dataDir, LockMode mode, Clock& clock,
+                                int waitMs) {
+  Result<OpenFile> file = files.Open(CallMarksPath(files, dataDir), O_RDWR | O_CREAT);
+  if (!file.ok()) return file;
+  if (Status taken =
+          RetryWhileBusy(clock, waitMs, [&] { return files.TryLockByte(*file, kInProgressByte, mode); });
+      !taken.ok()) {
+    return taken;
   }
-}
-
-// Tries every kLockRetryMs, sleeping on the clock, for up to waitMs.
-bool LockByteWaiting(int fd, short type, off_t byte, Clock& clock, int waitMs) {
-  const int64_t start = clock.MonotonicMs();
-  for (;;) {
-    if (LockByte(fd, type, byte)) return true;
-    if (errno != EAGAIN && errno != EACCES) return false;
-    const int64_t waited = clock.MonotonicMs() - start;
-    if (waited >= waitMs) return false;
-    clock.Sleep(static_cast<int>(std::min<int64_t>(kLockRetryMs, waitMs - waited)));
-  }
-}
-
-// The marks file with the in-progress byte locked as type: shared for a call, whole for the
-// sysop's tools.
-std::optional<UniqueFd> LockInProgress(const std::filesystem::path& dataDir, short type, Clock& clock, int waitMs,
-                                       FileError* error) {
-  const std::filesystem::path path = CallMarksPath(dataDir);
-  UniqueFd fd;
-  if (int number = OpenRegularFile(path, O_RDWR | O_CREAT, fd)) {
-    if (error != nullptr) *error = FileError{number, path};
-    return std::nullopt;
-  }
-  if (!LockByteWaiting(fd.get(), type, kInProgressByte, clock, waitMs)) return std::nullopt;
-  return fd;
+  return file;
 }
 
 }  // namespace
 
-std::filesystem::path CallMarksPath(const std::filesystem::path& dataDir) {
-  return FindDosFile(PlayerFileRealDirectory(dataDir), kCallMarksName);
+std::filesystem::path CallMarksPath(FileSystem& files, const std::filesystem::path& dataDir) {
+  return FindDosFile(files, PlayerFileRealDirectory(files, dataDir), kCallMarksName);
 }
 
-std::optional<CallMarks> CallMarks::Begin(const std::filesystem::path& dataDir, Clock& clock, int waitMs,
-                                          FileError* error) {
-  std::optional<UniqueFd> fd = LockInProgress(dataDir, F_RDLCK, clock, waitMs, error);
-  if (!fd) return std::nullopt;
-  return CallMarks(std::move(*fd));
+Result<CallMarks> CallMarks::Begin(FileSystem& files, const std::filesystem::path& dataDir, Clock& clock, int waitMs) {
+  Result<OpenFile> file = LockInProgress(files, dataDir, LockMode::Shared, clock, waitMs);
+  if (!file.ok()) return file.status();
+  return CallMarks(files, std::move(*file));
 }
 
-bool CallMarks::MarkPlayer(int16_t number) {
-  return LockByte(fd_.get(), F_WRLCK, kInProgressByte + 1 + static_cast<uint16_t>(number));
+Status CallMarks::MarkPlayer(int16_t number) {
+  return files_->TryLockByte(file_, kInProgressByte + 1 + static_cast<uint16_t>(number), LockMode::Exclusive);
 }
 
-std::optional<GameQuiet> GameQuiet::Take(const std::filesystem::path& dataDir, Clock& clock, int waitMs,
-                                         FileError* error) {
-  std::optional<UniqueFd> fd = LockInProgress(dataDir, F_WRLCK, clock, waitMs, error);
-  if (!fd) return std::nullopt;
-  return GameQuiet(std::move(*fd));
+Result<GameQuiet> GameQuiet::Take(FileSystem& files, const std::filesystem::path& dataDir, Clock& clock, int waitMs) {
+  Result<OpenFile> file = LockInProgress(files, dataDir, LockMode::Exclusive, clock, waitMs);
+  if (!file.ok()) return file.status();
+  return GameQuiet(std::move(*file));
 }
 
 }  // namespace kestrine::players

@@ -5,11 +5,9 @@
 // player locked out, nor the game closed to the sysop's tools.
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 
 #include "common/clock.h"
-#include "common/file_error.h"
-#include "common/unique_fd.h"
+#include "common/file_system.h"
 
 namespace kestrine::players {
 
@@ -19,34 +17,33 @@ inline constexpr const char* kCallMarksName = "kestcall.lck";
 class CallMarks {
  public:
   // Marks a call in progress, waiting up to waitMs while the sysop's tools hold the game
-  // (GameQuiet). No value when the wait runs out (error stays clear) or the file cannot be
-  // opened or made (error says why, when given).
-  static std::optional<CallMarks> Begin(const std::filesystem::path& dataDir, Clock& clock, int waitMs,
-                                        FileError* error = nullptr);
+  // (GameQuiet): Busy when that wait runs out, another failure when the file cannot be opened
+  // or made.
+  static Result<CallMarks> Begin(FileSystem& files, const std::filesystem::path& dataDir, Clock& clock, int waitMs);
 
-  // Marks the player with this number as playing in this call; false when another call marks
+  // Marks the player with this number as playing in this call; Busy when another call marks
   // him already.
-  bool MarkPlayer(int16_t number);
+  Status MarkPlayer(int16_t number);
 
  private:
-  explicit CallMarks(UniqueFd fd) : fd_(std::move(fd)) {}
-  UniqueFd fd_;
+  CallMarks(FileSystem& files, OpenFile file) : files_(&files), file_(std::move(file)) {}
+  FileSystem* files_;
+  OpenFile file_;
 };
 
 // Held by the sysop's tools while they change the files: no call is in progress, and none
 // starts. Where the file lies for the data directory's player file.
 class GameQuiet {
  public:
-  // No value when a call is in progress all of waitMs, or the file cannot be opened (error
-  // says why, when given).
-  static std::optional<GameQuiet> Take(const std::filesystem::path& dataDir, Clock& clock, int waitMs,
-                                       FileError* error = nullptr);
+  // Busy when a call is in progress all of waitMs; another failure when the file cannot be
+  // opened.
+  static Result<GameQuiet> Take(FileSystem& files, const std::filesystem::path& dataDir, Clock& clock, int waitMs);
 
  private:
-  explicit GameQuiet(UniqueFd fd) : fd_(std::move(fd)) {}
-  UniqueFd fd_;
+  explicit GameQuiet(OpenFile file) : file_(std::move(file)) {}
+  OpenFile file_;
 };
 
-std::filesystem::path CallMarksPath(const std::filesystem::path& dataDir);
+std::filesystem::path CallMarksPath(FileSystem& files, const std::filesystem::path& dataDir);
 
 }  // namespace kestrine::players

@@ -2,22 +2,18 @@
 
 namespace kestrine::players {
 
-std::optional<FilesLock::Hold> FilesLock::Take(FileError* error, int waitMs) {
+Result<FilesLock::Hold> FilesLock::Take(int waitMs) {
   if (depth_ > 0) {
     ++depth_;
     return Hold(this);
   }
-  FileError failure;
-  lock_ = PlayerFileLock::TryAcquire(dataDir_, clock_, waitMs, &failure);
-  if (!lock_) {
-    if (error != nullptr) *error = failure;
-    return std::nullopt;
-  }
+  Result<PlayerFileLock> taken = PlayerFileLock::TryAcquire(files_, dataDir_, clock_, waitMs);
+  if (!taken.ok()) return taken.status();
+  lock_.emplace(std::move(*taken));
   if (onTaken_) {
-    if (FileError hookFailure = onTaken_()) {
+    if (Status hook = onTaken_(); !hook.ok()) {
       lock_.reset();
-      if (error != nullptr) *error = hookFailure;
-      return std::nullopt;
+      return hook;
     }
   }
   depth_ = 1;

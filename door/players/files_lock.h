@@ -9,21 +9,22 @@
 #include <utility>
 
 #include "common/clock.h"
-#include "common/file_error.h"
+#include "common/file_system.h"
 #include "door/players/player_file_lock.h"
 
 namespace kestrine::players {
 
 class FilesLock {
  public:
-  FilesLock(std::filesystem::path dataDir, Clock& clock) : dataDir_(std::move(dataDir)), clock_(clock) {}
+  FilesLock(FileSystem& files, std::filesystem::path dataDir, Clock& clock)
+      : files_(files), dataDir_(std::move(dataDir)), clock_(clock) {}
   FilesLock(const FilesLock&) = delete;
   FilesLock& operator=(const FilesLock&) = delete;
 
   // Run each time the lock is newly taken, before anything is read under it: a step that a
   // killed node left half made must be finished before its files are looked at. When it
   // fails the lock is given up again and the take fails with its error.
-  void SetOnTaken(std::function<FileError()> hook) { onTaken_ = std::move(hook); }
+  void SetOnTaken(std::function<Status()> hook) { onTaken_ = std::move(hook); }
 
   // Gives its share of the lock up when it goes; the last one out releases the lock.
   class Hold {
@@ -47,18 +48,19 @@ class FilesLock {
     FilesLock* lock_;
   };
 
-  // Takes the lock, waiting up to waitMs for another node to give it up (PlayerFileLock); no
-  // value when that wait runs out (error stays clear), or when the lock file cannot be made
-  // or the hook fails (error says why, when given).
-  std::optional<Hold> Take(FileError* error = nullptr, int waitMs = kLockWaitMs);
+  // Takes the lock, waiting up to waitMs for another node to give it up (PlayerFileLock):
+  // Busy when that wait runs out, another failure when the lock file cannot be made or the
+  // hook fails.
+  Result<Hold> Take(int waitMs = kLockWaitMs);
   bool Held() const { return depth_ > 0; }
 
  private:
   void Release();
 
+  FileSystem& files_;
   std::filesystem::path dataDir_;
   Clock& clock_;
-  std::function<FileError()> onTaken_;
+  std::function<Status()> onTaken_;
   std::optional<PlayerFileLock> lock_;
   int depth_ = 0;
 };

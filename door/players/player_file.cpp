@@ -4,16 +4,18 @@
 #include <vector>
 
 #include "common/dos_names.h"
+#include "common/file_io.h"
 #include "common/file_replace.h"
-#include "common/text_file.h"
 
 namespace kestrine::players {
 
 namespace fs = std::filesystem;
 
-fs::path PlayerFilePath(const fs::path& dir) { return FindDosFile(dir, kPlayerFileName); }
+fs::path PlayerFilePath(FileSystem& files, const fs::path& dir) { return FindDosFile(files, dir, kPlayerFileName); }
 
-fs::path PlayerFileRealDirectory(const fs::path& dir) { return RealPath(PlayerFilePath(dir)).parent_path(); }
+fs::path PlayerFileRealDirectory(FileSystem& files, const fs::path& dir) {
+  return RealPath(PlayerFilePath(files, dir)).parent_path();
+}
 
 PlayerTable DecodePlayerFile(std::string_view bytes) {
   // A trailing piece shorter than a record is no player; SavePlayers keeps it in the backup.
@@ -35,25 +37,11 @@ std::string EncodePlayerFile(const PlayerTable& table) {
   return bytes;
 }
 
-std::optional<PlayerTable> LoadPlayers(const fs::path& dir, FileError* error) {
-  std::optional<std::string> bytes = ReadFileBytes(PlayerFilePath(dir), error);
-  if (!bytes) return std::nullopt;
+Result<PlayerTable> LoadPlayers(FileSystem& files, const fs::path& dir) {
+  Result<std::string> bytes = ReadFileBytes(files, PlayerFilePath(files, dir));
+  if (!bytes.ok()) return bytes.status();
   return DecodePlayerFile(*bytes);
 }
-
-namespace {
-
-// A file whose length is not a whole number of records is copied aside first, so that the
-// partial record at its end survives the replacement.
-FileError KeepDamagedFile(const fs::path& dir, const fs::path& file, fs::path* keptBackup) {
-  const fs::path backup = FindDosFile(PlayerFileRealDirectory(dir), kPlayerBackupName);
-  bool kept = false;
-  if (FileError failed = KeepCopyUnlessWholeRecords(file, kPlayerRecordSize, backup, kept)) return failed;
-  if (kept && keptBackup != nullptr) *keptBackup = backup;
-  return {};
-}
-
-}  // namespace
 
 void StoreCallerMinutes(PlayerTable& table, std::optional<int32_t> callerMinutes) {
   if (callerMinutes && table.currentIndex >= 1 && table.currentIndex <= table.count()) {
@@ -61,12 +49,15 @@ void StoreCallerMinutes(PlayerTable& table, std::optional<int32_t> callerMinutes
   }
 }
 
-FileError SavePlayers(const fs::path& dir, PlayerTable& table, std::optional<int32_t> callerMinutes,
-                      fs::path* keptBackup) {
-  StoreCallerMinutes(table, callerMinutes);
-  fs::path file = PlayerFilePath(dir);
-  if (FileError failed = KeepDamagedFile(dir, file, keptBackup)) return failed;
-  return ReplaceFileContents(file, EncodePlayerFile(table));
+Status SavePlayers(FileSystem& files, const fs::path& dir, const PlayerTable& table, fs::path* keptBackup) {
+  const fs::path file = PlayerFilePath(files, dir);
+  // A file whose length is not a whole number of records is copied aside first, so that the
+  // partial record at its end survives the replacement.
+  const fs::path backup = FindDosFile(files, PlayerFileRealDirectory(files, dir), kPlayerBackupName);
+  Result<bool> kept = KeepCopyUnlessWholeRecords(files, file, kPlayerRecordSize, backup);
+  if (!kept.ok()) return kept.status();
+  if (*kept && keptBackup != nullptr) *keptBackup = backup;
+  return ReplaceFileContents(files, file, EncodePlayerFile(table));
 }
 
 }  // namespace kestrine::players

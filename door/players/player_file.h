@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/file_error.h"
+#include "common/file_system.h"
 #include "door/players/player_table.h"
 
 namespace kestrine::players {
@@ -18,11 +18,11 @@ inline constexpr const char* kPlayerFileName = "kestuser.dat";
 inline constexpr const char* kPlayerBackupName = "KESTUSER.BAK";
 
 // The player file in dir, its name matched in any case.
-std::filesystem::path PlayerFilePath(const std::filesystem::path& dir);
+std::filesystem::path PlayerFilePath(FileSystem& files, const std::filesystem::path& dir);
 
 // The directory the player file really lies in, symbolic links followed: nodes of one BBS
 // that link a shared file into their own directories all meet there.
-std::filesystem::path PlayerFileRealDirectory(const std::filesystem::path& dir);
+std::filesystem::path PlayerFileRealDirectory(FileSystem& files, const std::filesystem::path& dir);
 
 // The players of a player file's bytes: its whole records, in file order. A trailing piece
 // shorter than a record is no player.
@@ -30,20 +30,19 @@ PlayerTable DecodePlayerFile(std::string_view bytes);
 // A player file's bytes for entries 1 to count, in table order.
 std::string EncodePlayerFile(const PlayerTable& table);
 
-// Entries 1 to count from the file's whole records, in file order; no value when the file
-// cannot be opened (and then why in error when one is given). Nothing is tested or changed,
-// and the file is left as it is.
-std::optional<PlayerTable> LoadPlayers(const std::filesystem::path& dir, FileError* error = nullptr);
+// Entries 1 to count from the file's whole records, in file order. Nothing is tested or
+// changed, and the file is left as it is.
+Result<PlayerTable> LoadPlayers(FileSystem& files, const std::filesystem::path& dir);
 
 // Stores callerMinutes (its low 16 bits) as the current entry's minutesLeft, unless it has
 // no value.
 void StoreCallerMinutes(PlayerTable& table, std::optional<int32_t> callerMinutes);
 
-// StoreCallerMinutes, then replaces the file with entries 1 to count in table order; the
-// end-of-list entry is never written. A damaged file is first copied to KESTUSER.BAK beside it (where,
-// into keptBackup when given); when that copy cannot be made the file is left alone. Returns
-// no error, or what failed (the old file is then untouched).
-FileError SavePlayers(const std::filesystem::path& dir, PlayerTable& table, std::optional<int32_t> callerMinutes,
-                      std::filesystem::path* keptBackup = nullptr);
+// Replaces the file with entries 1 to count in table order; the end-of-list entry is never
+// written. A damaged file is first copied to KESTUSER.BAK beside it (where, into keptBackup
+// when given); when that copy cannot be made the file is left alone. On a failure the old
+// file is untouched.
+Status SavePlayers(FileSystem& files, const std::filesystem::path& dir, const PlayerTable& table,
+                   std::filesystem::path* keptBackup = nullptr);
 
 }  // namespace kestrine::players

@@ -1,42 +1,26 @@
 #include "door/players/player_file_lock.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstdint>
-#include <utility>
-
 #include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include "common/dos_names.h"
-#include "common/regular_file.h"
+#include "door/players/lock_wait.h"
 #include "door/players/player_file.h"
 
 namespace kestrine::players {
 
-std::filesystem::path PlayerFileLock::LockPath(const std::filesystem::path& dir) {
-  return FindDosFile(PlayerFileRealDirectory(dir), kPlayerLockName);
+std::filesystem::path PlayerFileLock::LockPath(FileSystem& files, const std::filesystem::path& dir) {
+  return FindDosFile(files, PlayerFileRealDirectory(files, dir), kPlayerLockName);
 }
 
-std::optional<PlayerFileLock> PlayerFileLock::TryAcquire(const std::filesystem::path& dir, Clock& clock,
-                                                         int waitMs, FileError* error) {
-  const std::filesystem::path path = LockPath(dir);
-  UniqueFd fd;
-  if (int number = OpenRegularFile(path, O_RDWR | O_CREAT, fd)) {
-    if (error != nullptr) *error = FileError{number, path};
-    return std::nullopt;
+Result<PlayerFileLock> PlayerFileLock::TryAcquire(FileSystem& files, const std::filesystem::path& dir, Clock& clock,
+                                                  int waitMs) {
+  Result<OpenFile> file = files.Open(LockPath(files, dir), O_RDWR | O_CREAT);
+  if (!file.ok()) return file.status();
+  if (Status taken = RetryWhileBusy(clock, waitMs, [&] { return files.TryLock(*file, LockMode::Exclusive); });
+      !taken.ok()) {
+    return taken;
   }
-  const int64_t start = clock.MonotonicMs();
-  for (;;) {
-    if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) return PlayerFileLock(std::move(fd));
-    if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK) break;
-    int64_t waited = clock.MonotonicMs() - start;
-    if (waited >= waitMs) break;
-    clock.Sleep(static_cast<int>(std::min<int64_t>(kLockRetryMs, waitMs - waited)));
-  }
-  return std::nullopt;
+  return PlayerFileLock(std::move(*file));
 }
 
 }  // namespace kestrine::players

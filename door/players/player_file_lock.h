@@ -1,14 +1,12 @@
 #pragma once
-// One call at a time across the lines of a BBS: the player file is read whole at the start of
-// a call and written whole at its end, so two doors running at once would overwrite each
-// other's players. The door holds this lock from the player lookup to the end of the call.
+// The short lock on the shared data files: whoever reads or replaces the player file or the
+// challenge file holds it meanwhile, so that no two nodes of a BBS, nor the sysop's tools,
+// ever write over each other.
 #include <filesystem>
-#include <optional>
 #include <utility>
 
-#include "common/file_error.h"
 #include "common/clock.h"
-#include "common/unique_fd.h"
+#include "common/file_system.h"
 
 namespace kestrine::players {
 
@@ -22,19 +20,19 @@ inline constexpr int kLockRetryMs = 100;
 class PlayerFileLock {
  public:
   // Takes the lock for the player file in dir, trying again every kLockRetryMs (sleeping on
-  // the clock) for up to waitMs. No value when another copy of the door holds it all that
-  // time, or when the lock file cannot be opened or created (then the file cannot be guarded
-  // either, and error, when given, says why; it stays clear when the lock is only held).
-  static std::optional<PlayerFileLock> TryAcquire(const std::filesystem::path& dir, Clock& clock,
-                                                  int waitMs = kLockWaitMs, FileError* error = nullptr);
+  // the clock) for up to waitMs. Busy when another copy of the door holds it all that time;
+  // another failure when the lock file cannot be opened or created (then the file cannot be
+  // guarded either).
+  static Result<PlayerFileLock> TryAcquire(FileSystem& files, const std::filesystem::path& dir, Clock& clock,
+                                           int waitMs = kLockWaitMs);
 
   // Where the lock file for the player file in dir lies.
-  static std::filesystem::path LockPath(const std::filesystem::path& dir);
+  static std::filesystem::path LockPath(FileSystem& files, const std::filesystem::path& dir);
 
  private:
-  explicit PlayerFileLock(UniqueFd fd) : fd_(std::move(fd)) {}
+  explicit PlayerFileLock(OpenFile file) : file_(std::move(file)) {}
   // Closing the descriptor gives the lock up.
-  UniqueFd fd_;
+  OpenFile file_;
 };
 
 }  // namespace kestrine::players

@@ -16,10 +16,10 @@ std::string WelcomeLine(const std::string& line, const std::string& startingMone
   return ClampPString(shown);
 }
 
-bool ShowWelcome(terminal::Terminal& terminal, const std::filesystem::path& dir,
-                 const std::string& startingMoneyText, bool isNewPlayer, FileError* error) {
-  auto lines = ReadTextLines(FindDosFile(dir, "open.pok"), kPStringMax, error);
-  if (!lines) return false;
+Status ShowWelcome(terminal::Terminal& terminal, FileSystem& files, const std::filesystem::path& dir,
+                   const std::string& startingMoneyText, bool isNewPlayer) {
+  Result<std::vector<std::string>> lines = ReadTextLines(files, FindDosFile(files, dir, "open.pok"), kPStringMax);
+  if (!lines.ok()) return lines.status();
   terminal.WriteText("\x1b[0;1m");
   for (const std::string& line : *lines) {
     terminal.WriteText(WelcomeLine(line, startingMoneyText));
@@ -36,7 +36,7 @@ bool ShowWelcome(terminal::Terminal& terminal, const std::filesystem::path& dir,
     terminal.WriteAt(5, 17, "\x1b[35m Please send any suggestions or comments to the SysOp as well.........Enjoy!");
     screens::PressEnter(terminal, 20, 20);
   }
-  return true;
+  return {};
 }
 
 }  // namespace kestrine::screens

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "common/file_error.h"
+#include "common/file_system.h"
 #include "door/terminal/terminal.h"
 
 namespace kestrine::screens {
@@ -12,9 +12,8 @@ namespace kestrine::screens {
 std::string WelcomeLine(const std::string& line, const std::string& startingMoneyText);
 
 // Shows open.pok (found in any case in dir) and waits for a key; a new caller then gets the
-// new-player screen. False, having shown nothing, when the file cannot be opened; then why
-// in error when one is given.
-bool ShowWelcome(terminal::Terminal& terminal, const std::filesystem::path& dir,
-                 const std::string& startingMoneyText, bool isNewPlayer, FileError* error = nullptr);
+// new-player screen. A failure, having shown nothing, when the file cannot be read.
+Status ShowWelcome(terminal::Terminal& terminal, FileSystem& files, const std::filesystem::path& dir,
+                   const std::string& startingMoneyText, bool isNewPlayer);
 
 }  // namespace kestrine::screens

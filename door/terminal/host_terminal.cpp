@@ -174,7 +174,7 @@ bool FdDisplay::TakeResized() {
 
 void FdDisplay::Write(std::string_view bytes) {
   if (fd_ < 0) return;
-  if (WriteAll(fd_, bytes, kOutputWaitMs) != 0) fd_ = -1;
+  if (!WriteAll(fd_, bytes, kOutputWaitMs).ok()) fd_ = -1;
 }
 
 HostKeyboard::HostKeyboard(int fd, bool isTerminal, Clock& clock)

@@ -14,6 +14,7 @@
 #include "door/challenge/challenge_record.h"
 #include "door/players/player_record.h"
 #include "tests/support/door_line.h"
+#include "tests/support/real_files.h"
 
 namespace kestrine::admin::testing {
 
@@ -101,10 +102,11 @@ struct AdminResult {
 // A run with standard input on a terminal where the sysop types the answers given, or, with
 // none, no terminal at all.
 inline AdminResult RunAdminIn(const kestrine::testing::BbsDirectory& dir, std::vector<std::string> args,
-                              std::optional<std::string> typed = std::nullopt) {
+                              std::optional<std::string> typed = std::nullopt,
+                              FileSystem& files = kestrine::testing::RealFiles()) {
   std::ostringstream out, err;
   FixedClock clock;
-  AdminIo io{out, err, clock, typed.has_value(), [&]() -> std::optional<std::string> { return typed; }};
+  AdminIo io{out, err, clock, files, typed.has_value(), [&]() -> std::optional<std::string> { return typed; }};
   args.insert(args.begin(), {"-d", dir.path().string()});
   AdminResult result;
   result.status = RunAdmin(args, io);

@@ -95,14 +95,14 @@ std::vector<CheckCase> CheckCases() {
          ASSERT_EQ(::mkfifo((dir.path() / "KESTUSER.DAT").c_str(), 0600), 0);
        },
        2,
-       "KESTUSER.DAT: cannot read: DIR/KESTUSER.DAT: not a regular file\n"
+       "KESTUSER.DAT: cannot read: DIR/KESTUSER.DAT: open: not a regular file\n"
        "A file cannot be read.\n"},
       {"AMissingWelcomeText", [](const BbsDirectory& dir) { std::filesystem::remove(dir.path() / "OPEN.POK"); }, 2,
-       "OPEN.POK: cannot read: DIR/open.pok: No such file or directory\n"
+       "OPEN.POK: cannot read: DIR/open.pok: open: No such file or directory\n"
        "A file cannot be read.\n"},
       {"ADropFileNotThereIsOnlyANote", [](const BbsDirectory& dir) { std::filesystem::remove(dir.path() / "DORINFO1.DEF"); },
        0,
-       "DORINFO1.DEF: note: not read (DIR/./dorinfo1.def: No such file or directory); the BBS writes it for each "
+       "DORINFO1.DEF: note: not read (DIR/./dorinfo1.def: open: No such file or directory); the BBS writes it for each "
        "call\n"
        "The files are sound.\n"},
   };

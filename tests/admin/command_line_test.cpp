@@ -50,7 +50,7 @@ TEST_P(CommandLineTest, EndsWithItsStatus) {
   const LineCase& c = GetParam();
   std::ostringstream out, err;
   FixedClock clock;
-  AdminIo io{out, err, clock, false, nullptr};
+  AdminIo io{out, err, clock, kestrine::testing::RealFiles(), false, nullptr};
   EXPECT_EQ(RunAdmin(c.args, io), c.status);
   const std::string said = err.str();
   if (c.errorLine.empty()) {
@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Admin, CommandLineTest, ::testing::ValuesIn(LineCases()
 TEST(CommandLine, HelpDescribesEveryCommandAndTheExitStatuses) {
   std::ostringstream out, err;
   FixedClock clock;
-  AdminIo io{out, err, clock, false, nullptr};
+  AdminIo io{out, err, clock, kestrine::testing::RealFiles(), false, nullptr};
   EXPECT_EQ(RunAdmin({"--help"}, io), kDone);
   for (const char* word : {"list", "show", "set", "delete", "challenges", "reset", "check", "bulletin", "Exit status"}) {
     EXPECT_NE(out.str().find(word), std::string::npos) << word;

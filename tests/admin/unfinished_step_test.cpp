@@ -28,13 +28,14 @@ class UnfinishedStepTest : public ::testing::Test {
     dir.Write("KESTUSER.DAT", PlayerBytes({{1, "Ann Lee", 500}, {2, "Bob Ray", 300}}));
     dir.Write("KESTCHAL.POK", "");
     // The killed call had taken Ann's stake of 50 and was appending its challenge.
-    const std::vector<JournalWrite> writes = {
+    std::vector<StepWrite> writes = {
         {RealPath(dir.path() / "KESTCHAL.POK"), 0, ChallengeBytes({{1, 2, 50, 9}})},
         {RealPath(dir.path() / "KESTUSER.DAT"), std::nullopt, PlayerBytes({{1, "Ann Lee", 450}, {2, "Bob Ray", 300}})},
     };
-    ASSERT_FALSE(WriteJournal(challenge::StepJournalPath(dir.path()), writes));
+    ASSERT_TRUE(FileStep::Begin(files, challenge::StepJournalPath(files, dir.path()), std::move(writes)).ok());
   }
-  bool JournalThere() const { return fs::exists(challenge::StepJournalPath(dir.path())); }
+  bool JournalThere() const { return fs::exists(challenge::StepJournalPath(files, dir.path())); }
+  FileSystem& files = kestrine::testing::RealFiles();
   BbsDirectory dir;
 };
 
@@ -54,7 +55,7 @@ TEST_F(UnfinishedStepTest, AReadingLeavesItToTheNextCallAndTheCheckSaysSo) {
   EXPECT_TRUE(JournalThere());
   const AdminResult check = RunAdminIn(dir, {"check"});
   EXPECT_EQ(check.status, kProblemsFound);
-  EXPECT_NE(check.out.find("KESTSTEP.JNL: problem: a call was killed in the middle of a challenge step"),
+  EXPECT_NE(check.out.find("KESTSTEP.JNL: problem: a call was killed, or could not save, in the middle of a challenge step"),
             std::string::npos)
       << check.out;
   EXPECT_TRUE(JournalThere());

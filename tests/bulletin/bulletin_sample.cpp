@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "bulletin/bulletins.h"
+#include "common/system_file_system.h"
 #include "tests/bulletin/bulletin_fixtures.h"
 
 int main(int argc, char** argv) {
@@ -22,7 +23,8 @@ int main(int argc, char** argv) {
   const kestrine::DateTime when{2026, 12, 22, 6, 0, 0};
   const kestrine::bulletin::Bulletins bulletins =
       kestrine::bulletin::DrawBulletins(table, 10, "Kestrel Nest BBS", when);
-  if (const kestrine::FileError error = kestrine::bulletin::WriteBulletins(argv[1], bulletins)) {
+  kestrine::SystemFileSystem files;
+  if (const kestrine::Status error = kestrine::bulletin::WriteBulletins(files, argv[1], bulletins); !error.ok()) {
     std::fprintf(stderr, "kestrine-bulletin-sample: %s\n", error.Text().c_str());
     return 1;
   }

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "bulletin/screen_files.h"
+#include "tests/support/real_files.h"
 #include "tests/bulletin/bulletin_fixtures.h"
 #include "tests/support/small_file_system.h"
 #include "tests/support/temp_dir.h"
@@ -28,7 +29,7 @@ TEST(WriteBulletins, ReplacesEachFileWhole) {
   const std::string yesterday(100000, 'x');
   for (const std::string& name : kNames) dir.Write(name, yesterday);
   const Bulletins bulletins = Small();
-  ASSERT_FALSE(WriteBulletins(dir.path(), bulletins));
+  ASSERT_TRUE(WriteBulletins(::kestrine::testing::RealFiles(), dir.path(), bulletins).ok());
   EXPECT_EQ(dir.Read("kestrine.ans"), bulletins.ansi);
   EXPECT_EQ(dir.Read("kestrine.asc"), bulletins.ascii);
   EXPECT_EQ(dir.Read("kestrine.html"), bulletins.html);
@@ -37,9 +38,9 @@ TEST(WriteBulletins, ReplacesEachFileWhole) {
 
 TEST(WriteBulletins, AMissingDirectoryIsReported) {
   TempDir dir;
-  const FileError error = WriteBulletins(dir / "missing", Small());
-  EXPECT_EQ(error.number, ENOENT);
-  EXPECT_EQ(error.path, dir / "missing" / "kestrine.ans");
+  const Status error = WriteBulletins(::kestrine::testing::RealFiles(), dir / "missing", Small());
+  EXPECT_EQ(error.errorNumber(), ENOENT);
+  EXPECT_EQ(error.path(), dir / "missing" / "kestrine.ans");
   EXPECT_TRUE(dir.Names().empty());
 }
 
@@ -50,9 +51,9 @@ TEST(WriteBulletins, StopsAtTheFirstFileThatCannotBeReplaced) {
   std::filesystem::create_directory(dir / "kestrine.asc");
   dir.Write("kestrine.html", "yesterday");
   const Bulletins bulletins = Small();
-  const FileError error = WriteBulletins(dir.path(), bulletins);
-  ASSERT_TRUE(error);
-  EXPECT_EQ(error.path, dir / "kestrine.asc");
+  const Status error = WriteBulletins(::kestrine::testing::RealFiles(), dir.path(), bulletins);
+  ASSERT_FALSE(error.ok());
+  EXPECT_EQ(error.path(), dir / "kestrine.asc");
   EXPECT_EQ(dir.Read("kestrine.ans"), bulletins.ansi);
   EXPECT_EQ(dir.Read("kestrine.html"), "yesterday");
 }
@@ -77,11 +78,11 @@ TEST_P(SpoiltStore, IsReportedAndKeepsYesterdaysFiles) {
   SmallFileSystem store(dir / "store");
   if (!store.mounted()) GTEST_SKIP() << "no right to mount a tmpfs here";
   const Bulletins yesterday = DrawBulletins(players::PlayerTable(), 10, kBbsName, kWhen);
-  ASSERT_FALSE(WriteBulletins(store.path(), yesterday));
+  ASSERT_TRUE(WriteBulletins(::kestrine::testing::RealFiles(), store.path(), yesterday).ok());
   ASSERT_TRUE((store.*GetParam().spoil)());
-  const FileError error = WriteBulletins(store.path(), Small());
-  EXPECT_EQ(error.number, GetParam().error);
-  EXPECT_EQ(error.path, store.path() / "kestrine.ans");
+  const Status error = WriteBulletins(::kestrine::testing::RealFiles(), store.path(), Small());
+  EXPECT_EQ(error.errorNumber(), GetParam().error);
+  EXPECT_EQ(error.path(), store.path() / "kestrine.ans");
   EXPECT_EQ(dir.Read("store/kestrine.ans"), yesterday.ansi);
   EXPECT_EQ(dir.Read("store/kestrine.asc"), yesterday.ascii);
   EXPECT_EQ(dir.Read("store/kestrine.html"), yesterday.html);

@@ -224,18 +224,24 @@ class UnsavedAnswerTest : public AnswerTest, public ::testing::WithParamInterfac
 TEST_P(UnsavedAnswerTest, PutsTheRecordAndTheBanksBackAsTheyWere) {
   rig.WriteChallenges({MakeRecord(1, 2, 100, 19, 10)});
   const std::string before = rig.dir.Read("kestchal.pok");
+  rig.dir.Write("kestuser.dat", players::EncodePlayerFile(rig.table));
+  const std::string players = rig.dir.Read("kestuser.dat");
   rig.LayOut(GetParam().hands);
   rig.Type(GetParam().keys);
-  rig.playerSavesSucceed = false;
+  rig.Type("\r");  // the word that it could not be saved
+  rig.files.FailPath(rig.dir / "kestuser.dat", ENOSPC, kestrine::testing::FaultyFileSystem::Touch::Writes);
   AnswerChallenges(rig.context);
+  EXPECT_EQ(rig.TimesSent("Sorry, the challenge could not be saved."), 1u);
+  EXPECT_EQ(rig.dir.Read("kestuser.dat"), players);
   EXPECT_EQ(rig.dir.Read("kestchal.pok"), before) << "the challenge waits again";
   EXPECT_EQ(rig.Bank("Anna Caller"), 1000.0);
   EXPECT_EQ(rig.Bank("Bob Short"), 700.0);
   EXPECT_EQ(rig.Earnings("Anna Caller"), 0.0);
   EXPECT_EQ(rig.Earnings("Bob Short"), 0.0);
   EXPECT_TRUE(players::HasName(rig.table.Current(), players::testing::Key36("Anna Caller")));
-  EXPECT_EQ(rig.logged, (std::vector<std::string>{
-                            "the answer to a challenge could not be saved; the challenge waits again"}));
+  ASSERT_EQ(rig.logged.size(), 1u);
+  EXPECT_EQ(rig.logged[0], "could not save the challenge step: " + (rig.dir / "kestuser.dat").string() +
+                               ": write: No space left on device; what was written of it was put back");
 }
 
 INSTANTIATE_TEST_SUITE_P(

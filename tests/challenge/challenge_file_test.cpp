@@ -13,16 +13,19 @@
 
 #include <gtest/gtest.h>
 
+#include "common/file_journal.h"
 #include "tests/challenge/challenge_files.h"
+#include "tests/support/real_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace kestrine::challenge {
 namespace {
 
 namespace fs = std::filesystem;
+FileSystem& Files() { return ::kestrine::testing::RealFiles(); }
 using ChallengeDir = kestrine::testing::TempDir;
 using testing::Bytes;
-using testing::ReadFileBytes;
+using testing::FileBytes;
 using testing::RecordBytes;
 
 TEST(ChallengeRecordTest, FieldsSitAtTheirOffsetsLittleEndian) {
@@ -69,14 +72,14 @@ class ChallengeFileTest : public ::testing::Test {
 };
 
 TEST_F(ChallengeFileTest, MissingFileDoesNotOpenAndIsNotCreated) {
-  EXPECT_FALSE(ChallengeFile::Open(dir.path()).has_value());
+  EXPECT_EQ(ChallengeFile::Open(Files(), dir.path()).status().code(), StatusCode::NotFound);
   EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
 TEST_F(ChallengeFileTest, FoundInAnyCaseAndReadFromRecordZeroToTheEnd) {
   dir.Write("KestChal.POK", RecordBytes(1, 2, 10.0, 9) + RecordBytes(3, 4, 20.0, 19) + "\x01\x02");
-  std::optional<ChallengeFile> file = ChallengeFile::Open(dir.path());
-  ASSERT_TRUE(file.has_value());
+  Result<ChallengeFile> file = ChallengeFile::Open(Files(), dir.path());
+  ASSERT_TRUE(file.ok());
   EXPECT_EQ(file->RecordCount(), 2);
   ChallengeRecord record;
   ASSERT_TRUE(file->ReadNext(record));
@@ -87,46 +90,30 @@ TEST_F(ChallengeFileTest, FoundInAnyCaseAndReadFromRecordZeroToTheEnd) {
   EXPECT_FALSE(file->ReadNext(record)) << "a partial record at the end is no record";
 }
 
-TEST_F(ChallengeFileTest, RewriteLastReplacesOnlyTheRecordJustRead) {
-  std::string first = RecordBytes(1, 2, 10.0, 9);
-  std::string third = RecordBytes(5, 6, 30.0, 9);
-  dir.Write("kestchal.pok", first + RecordBytes(3, 4, 20.0, 9) + third);
-  {
-    ChallengeFile file = *ChallengeFile::Open(dir.path());
-    ChallengeRecord record;
-    ASSERT_TRUE(file.ReadNext(record));
-    ASSERT_TRUE(file.ReadNext(record));
-    record.status = 17;
-    record.challengeePoints = 26;
-    file.RewriteLast(record);
-    ASSERT_TRUE(file.ReadNext(record));
-    EXPECT_EQ(record.challengee, 5) << "reading goes on after the rewritten record";
-  }
-  std::string expectedSecond = RecordBytes(3, 4, 20.0, 17);
-  expectedSecond[kChallengeePointsOffset] = 26;
-  EXPECT_EQ(ReadFileBytes(dir.path() / "kestchal.pok"), first + expectedSecond + third);
+// The handle reads what a step wrote as the step left it: a record replaced, one appended.
+TEST_F(ChallengeFileTest, ReadsWhatAStepWroteAsTheStepLeftIt) {
+  dir.Write("kestchal.pok", RecordBytes(1, 2, 10.0, 9) + RecordBytes(3, 4, 20.0, 9));
+  Result<ChallengeFile> file = ChallengeFile::Open(Files(), dir.path());
+  ASSERT_TRUE(file.ok());
+  ChallengeRecord record;
+  ASSERT_TRUE(file->ReadNext(record));
+  record.status = 17;
+  file->Took(file->LastReadNumber(), record);
+  ChallengeRecord appended = testing::MakeRecord(7, 8, 5.0, 9);
+  file->Took(file->RecordCount(), appended);
+  EXPECT_EQ(file->RecordCount(), 3);
+  ASSERT_TRUE(file->ReadNext(record));
+  EXPECT_EQ(record.challengee, 3) << "reading goes on after the record replaced";
+  ASSERT_TRUE(file->ReadNext(record));
+  EXPECT_EQ(record.challengee, 7);
+  EXPECT_FALSE(file->ReadNext(record));
 }
 
-TEST_F(ChallengeFileTest, AppendWritesAfterTheLastRecord) {
-  dir.Write("kestchal.pok", "");
-  ChallengeFile file = *ChallengeFile::Open(dir.path());
-  ChallengeRecord record = DecodeChallengeRecord(
-      reinterpret_cast<const uint8_t*>(RecordBytes(7, 8, 5.0, 9).data()));
-  EXPECT_TRUE(file.Append(record));
-  record.challengee = 9;
-  EXPECT_TRUE(file.Append(record));
-  file.Close();
-  EXPECT_EQ(ReadFileBytes(dir.path() / "kestchal.pok"),
-            RecordBytes(7, 8, 5.0, 9) + RecordBytes(9, 8, 5.0, 9));
-}
-
-TEST_F(ChallengeFileTest, FullFileTakesNoMoreRecords) {
-  std::string full(static_cast<std::size_t>(kMaxChallengeRecords) * kChallengeRecordSize, '\0');
-  dir.Write("kestchal.pok", full);
-  ChallengeFile file = *ChallengeFile::Open(dir.path());
-  EXPECT_FALSE(file.Append(ChallengeRecord{}));
-  file.Close();
-  EXPECT_EQ(fs::file_size(dir.path() / "kestchal.pok"), full.size());
+TEST_F(ChallengeFileTest, AFileTheDoorCouldNotWriteIsRefusedAtOnce) {
+  dir.Write("kestchal.pok", RecordBytes(1, 2, 10.0, 9));
+  fs::permissions(dir / "kestchal.pok", fs::perms::owner_read);
+  if (::access((dir / "kestchal.pok").c_str(), W_OK) == 0) GTEST_SKIP() << "root writes any file";
+  EXPECT_EQ(ChallengeFile::Open(Files(), dir.path()).status().code(), StatusCode::NotPermitted);
 }
 
 // Status codes in, status codes expected to remain after the end-of-call rewrite.
@@ -156,8 +143,8 @@ TEST_P(RewriteTest, KeepsRecordsUpTo20InOrderByteForByte) {
     ++serial;
   }
   dir.Write("KESTCHAL.POK", in);
-  EXPECT_EQ(RewriteChallengeFile(dir.path()), RewriteResult::Rewritten);
-  EXPECT_EQ(ReadFileBytes(dir.path() / "KESTCHAL.POK"), expected);
+  EXPECT_TRUE(RewriteChallengeFile(Files(), dir.path()).status.ok());
+  EXPECT_EQ(FileBytes(dir.path() / "KESTCHAL.POK"), expected);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)
       << "no scratch file is left behind";
 }
@@ -177,8 +164,8 @@ TEST(RewriteFileTest, KeptRecordWithUnusualStakeBytesIsCopiedExactly) {
   // An exponent byte of 0 reads as zero whatever follows; the bytes must still come back.
   std::string odd = Bytes({0x01, 0x00, 0x02, 0x00, 0x00, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 3, 4, 9});
   dir.Write("kestchal.pok", odd + RecordBytes(1, 2, 1.0, 26));
-  EXPECT_EQ(RewriteChallengeFile(dir.path()), RewriteResult::Rewritten);
-  EXPECT_EQ(ReadFileBytes(dir.path() / "kestchal.pok"), odd);
+  EXPECT_TRUE(RewriteChallengeFile(Files(), dir.path()).status.ok());
+  EXPECT_EQ(FileBytes(dir.path() / "kestchal.pok"), odd);
 }
 
 TEST(RewriteFileTest, ADamagedFileIsKeptBeforeThePieceAtItsEndIsLeftOut) {
@@ -186,17 +173,17 @@ TEST(RewriteFileTest, ADamagedFileIsKeptBeforeThePieceAtItsEndIsLeftOut) {
   const std::string damaged = RecordBytes(1, 2, 3.0, 9) + RecordBytes(4, 5, 6.0, 27) + "tail";
   dir.Write("kestchal.pok", damaged);
   fs::path kept;
-  EXPECT_EQ(RewriteChallengeFile(dir.path(), nullptr, &kept), RewriteResult::Rewritten);
+  EXPECT_TRUE(RewriteChallengeFile(Files(), dir.path(), &kept).status.ok());
   EXPECT_EQ(kept, dir.path() / "KESTCHAL.BAK");
-  EXPECT_EQ(ReadFileBytes(dir.path() / "KESTCHAL.BAK"), damaged);
-  EXPECT_EQ(ReadFileBytes(dir.path() / "kestchal.pok"), RecordBytes(1, 2, 3.0, 9));
+  EXPECT_EQ(FileBytes(dir.path() / "KESTCHAL.BAK"), damaged);
+  EXPECT_EQ(FileBytes(dir.path() / "kestchal.pok"), RecordBytes(1, 2, 3.0, 9));
 
   // Whole again, the file is rewritten without touching the backup.
   kept.clear();
   dir.Write("kestchal.pok", RecordBytes(7, 8, 9.0, 9));
-  EXPECT_EQ(RewriteChallengeFile(dir.path(), nullptr, &kept), RewriteResult::Rewritten);
+  EXPECT_TRUE(RewriteChallengeFile(Files(), dir.path(), &kept).status.ok());
   EXPECT_TRUE(kept.empty());
-  EXPECT_EQ(ReadFileBytes(dir.path() / "KESTCHAL.BAK"), damaged);
+  EXPECT_EQ(FileBytes(dir.path() / "KESTCHAL.BAK"), damaged);
 }
 
 TEST(RewriteFileTest, ADamagedFileIsLeftAloneWhenItsBackupCannotBeMade) {
@@ -204,15 +191,17 @@ TEST(RewriteFileTest, ADamagedFileIsLeftAloneWhenItsBackupCannotBeMade) {
   const std::string damaged = RecordBytes(1, 2, 3.0, 27) + "x";
   dir.Write("kestchal.pok", damaged);
   fs::create_directory(dir.path() / "KESTCHAL.BAK");  // nothing can be written under that name
-  FileError error;
-  EXPECT_EQ(RewriteChallengeFile(dir.path(), &error), RewriteResult::NotReplaced);
-  EXPECT_EQ(error.path, dir.path() / "KESTCHAL.BAK");
-  EXPECT_EQ(ReadFileBytes(dir.path() / "kestchal.pok"), damaged);
+  const Rewrite rewrite = RewriteChallengeFile(Files(), dir.path());
+  EXPECT_TRUE(rewrite.opened);
+  EXPECT_EQ(rewrite.status.path(), dir.path() / "KESTCHAL.BAK");
+  EXPECT_EQ(FileBytes(dir.path() / "kestchal.pok"), damaged);
 }
 
 TEST(RewriteFileTest, MissingFileIsReportedAndNotCreated) {
   ChallengeDir dir;
-  EXPECT_EQ(RewriteChallengeFile(dir.path()), RewriteResult::NotOpened);
+  const Rewrite rewrite = RewriteChallengeFile(Files(), dir.path());
+  EXPECT_FALSE(rewrite.opened);
+  EXPECT_EQ(rewrite.status.code(), StatusCode::NotFound);
   EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
@@ -224,12 +213,12 @@ TEST(RewriteFileTest, RewritesTheSpellingTheScreensOpened) {
   dir.Write("KESTCHAL.POK", RecordBytes(1, 2, 3.0, 27) + RecordBytes(4, 5, 6.0, 9));
   dir.Write("Kestchal.pok", other);
   ChallengeRecord record;
-  ASSERT_TRUE(ChallengeFile::Open(dir.path())->ReadNext(record));
+  ASSERT_TRUE(ChallengeFile::Open(Files(), dir.path())->ReadNext(record));
   ASSERT_EQ(record.challengee, 1) << "the screens read KESTCHAL.POK";
 
-  EXPECT_EQ(RewriteChallengeFile(dir.path()), RewriteResult::Rewritten);
-  EXPECT_EQ(ReadFileBytes(dir.path() / "KESTCHAL.POK"), RecordBytes(4, 5, 6.0, 9));
-  EXPECT_EQ(ReadFileBytes(dir.path() / "Kestchal.pok"), other);
+  EXPECT_TRUE(RewriteChallengeFile(Files(), dir.path()).status.ok());
+  EXPECT_EQ(FileBytes(dir.path() / "KESTCHAL.POK"), RecordBytes(4, 5, 6.0, 9));
+  EXPECT_EQ(FileBytes(dir.path() / "Kestchal.pok"), other);
 }
 
 TEST(RewriteFileTest, SymbolicLinkStaysALinkAndItsTargetIsReplaced) {
@@ -239,9 +228,9 @@ TEST(RewriteFileTest, SymbolicLinkStaysALinkAndItsTargetIsReplaced) {
   fs::create_directory(dir.path() / "node1");
   fs::create_symlink("../shared/KESTCHAL.POK", dir.path() / "node1" / "kestchal.pok");
 
-  EXPECT_EQ(RewriteChallengeFile(dir.path() / "node1"), RewriteResult::Rewritten);
+  EXPECT_TRUE(RewriteChallengeFile(Files(), dir.path() / "node1").status.ok());
   EXPECT_TRUE(fs::is_symlink(dir.path() / "node1" / "kestchal.pok"));
-  EXPECT_EQ(ReadFileBytes(dir.path() / "shared" / "KESTCHAL.POK"), RecordBytes(4, 5, 6.0, 9));
+  EXPECT_EQ(FileBytes(dir.path() / "shared" / "KESTCHAL.POK"), RecordBytes(4, 5, 6.0, 9));
 }
 
 TEST(RewriteFileTest, FailingWriteLeavesTheOldFileWhole) {
@@ -259,13 +248,14 @@ TEST(RewriteFileTest, FailingWriteLeavesTheOldFileWhole) {
     struct rlimit limit {};
     limit.rlim_cur = limit.rlim_max = kChallengeRecordSize;
     ::setrlimit(RLIMIT_FSIZE, &limit);
-    ::_exit(RewriteChallengeFile(dir.path()) == RewriteResult::NotReplaced ? 0 : 1);
+    const Rewrite rewrite = RewriteChallengeFile(Files(), dir.path());
+    ::_exit(rewrite.opened && !rewrite.status.ok() ? 0 : 1);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(ReadFileBytes(dir.path() / "kestchal.pok"), old);
+  EXPECT_EQ(FileBytes(dir.path() / "kestchal.pok"), old);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)
       << "the failed copy is cleaned away";
 }
@@ -289,10 +279,20 @@ class SharedChallengeFile : public ::testing::Test {
   std::string OnDisk() const { return dir.Read("KESTCHAL.POK"); }
   // Another node ends its call, and appends a challenge after.
   void AnotherNodeTidiesAndAppends(const ChallengeRecord& record) {
-    ASSERT_EQ(RewriteChallengeFile(dir.path()), RewriteResult::Rewritten);
-    std::optional<ChallengeFile> other = ChallengeFile::Open(dir.path());
-    ASSERT_TRUE(other.has_value());
-    ASSERT_TRUE(other->Append(record));
+    ASSERT_TRUE(RewriteChallengeFile(Files(), dir.path()).status.ok());
+    Result<ChallengeFile> other = ChallengeFile::Open(Files(), dir.path());
+    ASSERT_TRUE(other.ok());
+    Write(*other, other->RecordCount(), record);
+  }
+  // A step that writes the record alone, as a node's step writes it with the player file.
+  void Write(ChallengeFile& file, int number, const ChallengeRecord& record) {
+    const std::string bytes = testing::EncodedBytes(record);
+    Result<FileStep> step = FileStep::Begin(
+        Files(), dir / "KESTSTEP.JNL", {{file.path(), static_cast<uint64_t>(number) * kChallengeRecordSize, bytes}});
+    ASSERT_TRUE(step.ok());
+    ASSERT_TRUE(step->Make().ok());
+    ASSERT_TRUE(step->Commit().ok());
+    file.Took(number, record);
   }
   bool Same(const ChallengeRecord& a, const ChallengeRecord& b) { return testing::EncodedBytes(a) == testing::EncodedBytes(b); }
 
@@ -304,18 +304,18 @@ class SharedChallengeFile : public ::testing::Test {
 
 TEST_F(SharedChallengeFile, AnUpdateFindsItsRecordWhereAnotherNodesRewriteMovedIt) {
   Lay({finished, waiting});
-  std::optional<ChallengeFile> file = ChallengeFile::Open(dir.path());
-  ASSERT_TRUE(file.has_value());
+  Result<ChallengeFile> file = ChallengeFile::Open(Files(), dir.path());
+  ASSERT_TRUE(file.ok());
   ChallengeRecord record;
   ASSERT_TRUE(file->ReadNext(record));
   ASSERT_TRUE(file->ReadNext(record));
   ASSERT_EQ(file->LastReadNumber(), 1);
   AnotherNodeTidiesAndAppends(appended);
 
-  ASSERT_TRUE(file->FindLastAgain([&](const ChallengeRecord& onFile) { return Same(onFile, waiting); }));
+  ASSERT_TRUE(file->FindLastAgain([&](const ChallengeRecord& onFile) { return Same(onFile, waiting); }).value());
   EXPECT_EQ(file->LastReadNumber(), 0);
   record.status = kSettled;
-  file->RewriteLast(record);
+  Write(*file, file->LastReadNumber(), record);
   EXPECT_EQ(OnDisk(), testing::EncodedBytes(record) + testing::EncodedBytes(appended))
       << "written over the challenge it settles, in the file as it is now, not over the one appended";
   EXPECT_FALSE(file->ReadNext(record) && Same(record, waiting)) << "the list goes on after it";
@@ -323,23 +323,23 @@ TEST_F(SharedChallengeFile, AnUpdateFindsItsRecordWhereAnotherNodesRewriteMovedI
 
 TEST_F(SharedChallengeFile, ARecordNoLongerThereIsNobodysToWrite) {
   Lay({waiting});
-  std::optional<ChallengeFile> file = ChallengeFile::Open(dir.path());
+  Result<ChallengeFile> file = ChallengeFile::Open(Files(), dir.path());
   ChallengeRecord record;
   ASSERT_TRUE(file->ReadNext(record));
   ChallengeRecord answered = waiting;
   answered.status = kSettled;
   Lay({answered});
-  EXPECT_FALSE(file->FindLastAgain([&](const ChallengeRecord& onFile) { return Same(onFile, waiting); }));
+  EXPECT_FALSE(file->FindLastAgain([&](const ChallengeRecord& onFile) { return Same(onFile, waiting); }).value());
   EXPECT_EQ(OnDisk(), testing::EncodedBytes(answered));
 }
 
 TEST_F(SharedChallengeFile, AnAppendAfterReloadingGoesToTheFileAsItIsNow) {
   Lay({finished});
-  std::optional<ChallengeFile> file = ChallengeFile::Open(dir.path());
+  Result<ChallengeFile> file = ChallengeFile::Open(Files(), dir.path());
   AnotherNodeTidiesAndAppends(appended);
-  file->Reload();
+  ASSERT_TRUE(file->Reload().ok());
   EXPECT_EQ(file->RecordCount(), 1);
-  ASSERT_TRUE(file->Append(waiting));
+  Write(*file, file->RecordCount(), waiting);
   EXPECT_EQ(OnDisk(), testing::EncodedBytes(appended) + testing::EncodedBytes(waiting))
       << "not into the replaced file, where no one would ever read it";
 }

@@ -11,7 +11,7 @@
 
 namespace kestrine::challenge::testing {
 
-inline std::string ReadFileBytes(const std::filesystem::path& path) {
+inline std::string FileBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

@@ -24,6 +24,7 @@
 #include "tests/support/caller_screen.h"
 #include "tests/support/door_rig.h"
 #include "tests/support/fake_line_device.h"
+#include "tests/support/faulty_file_system.h"
 #include "tests/support/temp_dir.h"
 
 namespace kestrine::challenge::testing {
@@ -160,17 +161,19 @@ class ChallengeRig {
   int statusRefreshes = 0;
   int titleRedraws = 0;
   int shuffles = 0;
-  FileError missingFileError;  // what stopped the door
-  int playerSaves = 0;
-  bool playerSavesSucceed = true;
+  Status missingFileError;  // what stopped the door
+  int playerSaves = 0;      // steps that put the player file on the disk
   std::vector<std::string> logged;  // the lines for the door's log
+  // The files the screens work through: the real ones, failing where a test says.
+  kestrine::testing::FaultyFileSystem files;
 
-  players::FilesLock filesLock{dir.path(), door.clock};
+  players::FilesLock filesLock{files, dir.path(), door.clock};
   ChallengeContext context{
       terminal,
       door.watchdog,
       table,
       poker,
+      files,
       dir.path(),
       Real48::FromDouble(500.0),
       [this] {
@@ -190,15 +193,12 @@ class ChallengeRig {
         deck = decks.front();
         decks.pop_front();
       },
-      [this](const FileError& error) {
+      [this](const Status& error) {
         missingFileError = error;
         throw terminal::ProgramExit{0};
       },
-      [this] {
-        ++playerSaves;
-        return playerSavesSucceed;
-      },
-      [this] { return players::EncodePlayerFile(table); },
+      [this]() -> Result<std::string> { return players::EncodePlayerFile(table); },
+      [this](std::string_view) { ++playerSaves; },
       [this](const std::string& entry) { logged.push_back(entry); },
       [this] { return filesLock.Take(); },
       {},

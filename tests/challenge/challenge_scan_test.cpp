@@ -19,7 +19,7 @@ class ScanTest : public ::testing::Test {
                     Player("Christopher Longname-Smith", 600, 3)},
                    "Anna Caller");
   }
-  bool Scan() { return ScanWaitingChallenges(rig.terminal, rig.dir.path(), rig.table); }
+  bool Scan() { return ScanWaitingChallenges(rig.terminal, rig.files, rig.dir.path(), rig.table).ok(); }
 
   ChallengeRig rig;
 };

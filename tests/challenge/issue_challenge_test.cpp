@@ -1,7 +1,13 @@
 #include "door/challenge/issue_challenge.h"
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
+#include "door/challenge/step_journal.h"
+#include "door/players/player_file.h"
 #include "door/terminal/exits.h"
 #include "tests/challenge/challenge_rig.h"
 
@@ -154,20 +160,57 @@ TEST_F(IssueTest, FullChallengeFileTakesNoRecordAndTheStakeStaysWithTheCaller) {
   rig.dir.Write("kestchal.pok", full);
   rig.Type("bob short\r100\r");
   rig.Type(kPlayContest);
+  rig.Type("\r");  // the word that it could not be saved
   IssueChallenge(rig.context);
   EXPECT_EQ(rig.dir.Read("kestchal.pok").size(), full.size());
   EXPECT_EQ(rig.Bank("Anna Caller"), 1000.0);
   EXPECT_EQ(rig.playerSaves, 0) << "a full file is seen before the stake leaves the bank on disk";
+  EXPECT_EQ(rig.TimesSent("Sorry, the challenge could not be saved."), 1u);
 }
 
-TEST_F(IssueTest, ABankThatCannotBeSavedIssuesNothingAndKeepsTheStake) {
-  rig.playerSavesSucceed = false;
+struct UnsavedIssueCase {
+  const char* name;
+  const char* file;  // that cannot be written
+  int error;
+};
+
+void PrintTo(const UnsavedIssueCase& c, std::ostream* os) { *os << c.name; }
+
+class UnsavedIssueTest : public IssueTest, public ::testing::WithParamInterface<UnsavedIssueCase> {};
+
+// Neither file changes, the stake stays with the caller, who is told, and the log says why.
+TEST_P(UnsavedIssueTest, IssuesNothingKeepsTheStakeAndTellsTheCaller) {
+  rig.dir.Write("kestuser.dat", players::EncodePlayerFile(rig.table));
+  const std::string players = rig.dir.Read("kestuser.dat");
+  rig.files.FailPath(rig.dir / GetParam().file, GetParam().error, kestrine::testing::FaultyFileSystem::Touch::Writes);
   rig.Type("bob short\r100\r");
   rig.Type(kPlayContest);
+  rig.LookThenType(
+      [&] {
+        EXPECT_EQ(rig.Text(35, 5, 40), "Sorry, the challenge could not be saved.");
+        EXPECT_EQ(rig.Text(35, 6, 22), "Please tell the SysOp.");
+        EXPECT_EQ(rig.Text(44, 9, 23), "Press Enter to Continue");
+      },
+      "\r");
   IssueChallenge(rig.context);
-  EXPECT_TRUE(rig.Challenges().empty()) << "a record with the stake still in the saved bank would pay it twice";
+  EXPECT_EQ(rig.dir.Read("kestchal.pok"), "") << "a record with the stake still in the saved bank would pay it twice";
+  EXPECT_EQ(rig.dir.Read("kestuser.dat"), players);
   EXPECT_EQ(rig.Bank("Anna Caller"), 1000.0);
+  EXPECT_EQ(rig.playerSaves, 0);
+  EXPECT_FALSE(std::filesystem::exists(rig.dir / kStepJournalName));
+  ASSERT_EQ(rig.logged.size(), 1u);
+  EXPECT_TRUE(rig.logged[0].starts_with("could not save the challenge step: " + (rig.dir / GetParam().file).string()))
+      << rig.logged[0];
+  EXPECT_NE(rig.logged[0].find(std::strerror(GetParam().error)), std::string::npos) << rig.logged[0];
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnsavedIssueTest,
+    ::testing::Values(UnsavedIssueCase{"ChallengeFileFull", "kestchal.pok", ENOSPC},
+                      UnsavedIssueCase{"PlayerFileFull", "kestuser.dat", ENOSPC},
+                      UnsavedIssueCase{"JournalReadOnly", "KESTSTEP.JNL", EROFS},
+                      UnsavedIssueCase{"ChallengeFileBroken", "kestchal.pok", EIO}),
+    [](const ::testing::TestParamInfo<UnsavedIssueCase>& c) { return std::string(c.param.name); });
 
 TEST_F(IssueTest, MissingChallengeFileStopsTheDoor) {
   std::filesystem::remove(rig.dir.path() / "kestchal.pok");

@@ -12,6 +12,7 @@
 #include "door/challenge/challenge_results.h"
 #include "door/challenge/challenge_scan.h"
 #include "tests/challenge/challenge_rig.h"
+#include "tests/support/real_files.h"
 
 namespace kestrine::challenge {
 namespace {
@@ -209,7 +210,7 @@ TEST_F(EveryByteTest, OnlyNineAndNineteenAreOfferedToAnswer) {
 }
 
 TEST_F(EveryByteTest, OnlyNineAndNineteenAreReportedAtStartUp) {
-  ASSERT_TRUE(ScanWaitingChallenges(rig.terminal, rig.dir.path(), rig.table));
+  ASSERT_TRUE(ScanWaitingChallenges(rig.terminal, rig.files, rig.dir.path(), rig.table).ok());
   EXPECT_EQ(rig.TimesSent("FOUND ->"), 2u);
   EXPECT_EQ(rig.Text(1, 6, 70), " FOUND -> Bob Short            has Challenged you for $          10.00");
   EXPECT_EQ(rig.Text(1, 8, 70), " FOUND -> Bob Short            has Challenged you for $          20.00");
@@ -217,7 +218,7 @@ TEST_F(EveryByteTest, OnlyNineAndNineteenAreReportedAtStartUp) {
 
 TEST_F(EveryByteTest, TheEndOfTheCallKeepsTheBytesUpTo20InOrder) {
   const std::string before = rig.dir.Read("kestchal.pok");
-  ASSERT_EQ(RewriteChallengeFile(rig.dir.path()), RewriteResult::Rewritten);
+  ASSERT_TRUE(RewriteChallengeFile(rig.files, rig.dir.path()).status.ok());
   EXPECT_EQ(rig.dir.Read("kestchal.pok"), before.substr(0, 21 * kChallengeRecordSize));
 }
 

@@ -14,6 +14,7 @@
 #include "door/challenge/issue_challenge.h"
 #include "door/players/player_file.h"
 #include "tests/challenge/challenge_rig.h"
+#include "tests/support/faulty_file_system.h"
 
 namespace kestrine::challenge {
 namespace {
@@ -46,38 +47,55 @@ class StepJournalTest : public ::testing::TestWithParam<StepCase> {
   ChallengeRig rig;
 };
 
+// Stopped as a kill would stop it just before the journal goes, the step leaves both writes
+// made and the journal holding them, with what they covered before.
 TEST_P(StepJournalTest, HoldsTheRecordAndThePlayersWhileTheStepSaves) {
-  std::optional<std::vector<JournalWrite>> held;
-  std::string playersAtTheSave;
-  rig.context.savePlayers = [&] {
-    held = ReadJournal(Journal(), nullptr);
-    playersAtTheSave = players::EncodePlayerFile(rig.table);
-    return true;
-  };
-  GetParam().run(rig.context);
+  rig.dir.Write("kestuser.dat", players::EncodePlayerFile(rig.table));
+  const std::string playersBefore = rig.dir.Read("kestuser.dat");
+  const std::string recordsBefore = rig.dir.Read("kestchal.pok");
+  rig.files.StopWhen("remove", Journal());
+  EXPECT_THROW(GetParam().run(rig.context), kestrine::testing::SimulatedKill);
+  rig.files.Clear();
 
-  ASSERT_TRUE(held.has_value());
+  Result<std::vector<FileStep::Entry>> held = ReadJournal(rig.files, Journal());
+  ASSERT_TRUE(held.ok()) << held.status().Text();
   ASSERT_EQ(held->size(), 2u);
-  const JournalWrite& record = (*held)[0];
-  EXPECT_EQ(record.file, std::filesystem::weakly_canonical(rig.dir / "kestchal.pok"));
-  EXPECT_EQ(record.offset, GetParam().recordNumber * kChallengeRecordSize);
-  EXPECT_EQ(record.bytes, testing::EncodedBytes(rig.Challenges().at(static_cast<std::size_t>(GetParam().recordNumber))))
+  const FileStep::Entry& record = (*held)[0];
+  EXPECT_EQ(record.write.file, std::filesystem::weakly_canonical(rig.dir / "kestchal.pok"));
+  EXPECT_EQ(record.write.offset, GetParam().recordNumber * kChallengeRecordSize);
+  EXPECT_EQ(record.write.bytes,
+            testing::EncodedBytes(rig.Challenges().at(static_cast<std::size_t>(GetParam().recordNumber))))
       << "the record as the step leaves it";
-  const JournalWrite& playerFile = (*held)[1];
-  EXPECT_FALSE(playerFile.offset.has_value()) << "the player file is replaced whole";
-  EXPECT_EQ(playerFile.bytes, playersAtTheSave);
-  EXPECT_FALSE(std::filesystem::exists(Journal())) << "gone once the step is made";
+  EXPECT_EQ(record.sizeBefore, recordsBefore.size());
+  EXPECT_EQ(record.before, recordsBefore.substr(static_cast<std::size_t>(GetParam().recordNumber) * kChallengeRecordSize,
+                                                kChallengeRecordSize));
+  const FileStep::Entry& playerFile = (*held)[1];
+  EXPECT_FALSE(playerFile.write.offset.has_value()) << "the player file is replaced whole";
+  EXPECT_EQ(playerFile.write.bytes, rig.dir.Read("kestuser.dat"));
+  EXPECT_EQ(playerFile.before, playersBefore);
+}
+
+TEST_P(StepJournalTest, GoesOnceTheStepIsMade) {
+  GetParam().run(rig.context);
+  EXPECT_EQ(rig.Statuses().at(static_cast<std::size_t>(GetParam().recordNumber)), GetParam().status);
+  EXPECT_EQ(rig.playerSaves, 1);
+  EXPECT_FALSE(std::filesystem::exists(Journal()));
   EXPECT_TRUE(rig.logged.empty());
 }
 
-TEST_P(StepJournalTest, OneThatCannotBeWrittenIsLoggedAndTheStepMadeAllTheSame) {
+// Without its journal the step could be split by a crash: it is not made at all.
+TEST_P(StepJournalTest, OneThatCannotBeWrittenMakesNothingAndIsTold) {
+  const std::vector<uint8_t> before = rig.Statuses();
   std::filesystem::create_directory(Journal());
+  rig.LookThenType([&] { EXPECT_TRUE(rig.ScreenShows("Sorry, the challenge could not be saved.")); }, "\r");
   GetParam().run(rig.context);
-  EXPECT_EQ(rig.playerSaves, 1);
-  EXPECT_EQ(rig.Statuses().at(static_cast<std::size_t>(GetParam().recordNumber)), GetParam().status);
+  EXPECT_EQ(rig.Statuses(), before);
+  EXPECT_EQ(rig.playerSaves, 0);
+  EXPECT_EQ(rig.Bank("Anna Caller"), 1000.0);
+  EXPECT_EQ(rig.Bank("Bob Short"), 700.0);
   ASSERT_EQ(rig.logged.size(), 1u);
-  EXPECT_EQ(rig.logged[0], "could not write " + Journal().string() +
-                               ": Is a directory; a crash now could split a challenge from its stake");
+  EXPECT_EQ(rig.logged[0], "could not save the challenge step: " + Journal().string() +
+                               ": replace: Is a directory; nothing of it was written");
 }
 
 INSTANTIATE_TEST_SUITE_P(

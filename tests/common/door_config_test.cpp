@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/support/temp_dir.h"
+#include "tests/support/real_files.h"
 
 namespace kestrine {
 namespace {
@@ -153,8 +154,8 @@ class DoorConfigFileTest : public ::testing::Test {
 
 TEST_F(DoorConfigFileTest, ReadsTheFileInAnyCaseAndAnyLineEnds) {
   dir.Write("KESTRINE.DAT", "Night Owl BBS\nC:\\BBS \r" + std::string(300, '1') + "\r\nLIMIT 45\r\n500\r\nLOCK 2400");
-  std::optional<DoorConfig> config = ReadDoorConfig(dir.path());
-  ASSERT_TRUE(config);
+  Result<DoorConfig> config = ReadDoorConfig(::kestrine::testing::RealFiles(), dir.path());
+  ASSERT_TRUE(config.ok());
   EXPECT_EQ(config->bbsName, "Night Owl BBS");
   EXPECT_EQ(config->dropFileDir, "C:\\BBS ");
   EXPECT_EQ(config->portLine, std::string(255, '1'));
@@ -166,24 +167,26 @@ TEST_F(DoorConfigFileTest, ReadsTheFileInAnyCaseAndAnyLineEnds) {
 
 TEST_F(DoorConfigFileTest, FiveLinesWithTheirEndsAreNotLocked) {
   dir.Write("kestrine.dat", "A\r\nB\r\nCOM 2\r\nLIMIT 30\r\n500\r\n\x1A");
-  ASSERT_TRUE(ReadDoorConfig(dir.path()));
-  EXPECT_FALSE(ReadDoorConfig(dir.path())->locked);
+  ASSERT_TRUE(ReadDoorConfig(::kestrine::testing::RealFiles(), dir.path()).ok());
+  EXPECT_FALSE(ReadDoorConfig(::kestrine::testing::RealFiles(), dir.path())->locked);
   dir.Write("kestrine.dat", "A\r\nB\r\nCOM 2\r\nLIMIT 30\r\n500\r\n\r\n");
-  EXPECT_TRUE(ReadDoorConfig(dir.path())->locked);
-  EXPECT_EQ(ReadDoorConfig(dir.path())->lockedSpeedText, "");
+  EXPECT_TRUE(ReadDoorConfig(::kestrine::testing::RealFiles(), dir.path())->locked);
+  EXPECT_EQ(ReadDoorConfig(::kestrine::testing::RealFiles(), dir.path())->lockedSpeedText, "");
 }
 
-TEST_F(DoorConfigFileTest, NoValueWithoutAFile) { EXPECT_FALSE(ReadDoorConfig(dir.path())); }
+TEST_F(DoorConfigFileTest, NoValueWithoutAFile) {
+  EXPECT_EQ(ReadDoorConfig(::kestrine::testing::RealFiles(), dir.path()).status().code(), StatusCode::NotFound);
+}
 
 TEST_F(DoorConfigFileTest, WritingReplacesTheFileUnderItsOwnSpelling) {
   dir.Write("Kestrine.Dat", "old\r\n");
   SetupAnswers answers = TypicalAnswers();
   answers.lockedSpeed = "9600";
-  ASSERT_EQ(WriteDoorConfig(dir.path(), answers).number, 0);
+  ASSERT_TRUE(WriteDoorConfig(::kestrine::testing::RealFiles(), dir.path(), answers).ok());
   EXPECT_EQ(dir.Read("Kestrine.Dat"), FormatDoorConfig(answers));
   EXPECT_FALSE(std::filesystem::exists(dir / "kestrine.dat"));
 
-  DoorConfig config = *ReadDoorConfig(dir.path());
+  DoorConfig config = *ReadDoorConfig(::kestrine::testing::RealFiles(), dir.path());
   EXPECT_EQ(config.bbsName, "Night Owl BBS");
   EXPECT_EQ(config.dropFileDir, "C:\\BBS ");
   EXPECT_EQ(config.portLine, "COM 1");
@@ -193,9 +196,9 @@ TEST_F(DoorConfigFileTest, WritingReplacesTheFileUnderItsOwnSpelling) {
 }
 
 TEST_F(DoorConfigFileTest, WritingCreatesTheFileInLowerCase) {
-  ASSERT_EQ(WriteDoorConfig(dir.path(), TypicalAnswers()).number, 0);
+  ASSERT_TRUE(WriteDoorConfig(::kestrine::testing::RealFiles(), dir.path(), TypicalAnswers()).ok());
   EXPECT_EQ(dir.Read("kestrine.dat"), FormatDoorConfig(TypicalAnswers()));
-  EXPECT_NE(WriteDoorConfig(dir / "missing", TypicalAnswers()).number, 0);
+  EXPECT_FALSE(WriteDoorConfig(::kestrine::testing::RealFiles(), dir / "missing", TypicalAnswers()).ok());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/support/temp_dir.h"
+#include "tests/support/real_files.h"
 
 namespace kestrine {
 namespace {
@@ -26,27 +27,27 @@ class DosNamesTest : public ::testing::Test {
 
 TEST_F(DosNamesTest, FindsAnExistingFileInAnyCase) {
   dir.Write("KESTRINE.DAT", "x");
-  EXPECT_EQ(FindDosFile(dir.path(), "kestrine.dat"), dir / "KESTRINE.DAT");
-  EXPECT_EQ(FindDosFile(dir.path(), "Kestrine.Dat"), dir / "KESTRINE.DAT");
+  EXPECT_EQ(FindDosFile(::kestrine::testing::RealFiles(), dir.path(), "kestrine.dat"), dir / "KESTRINE.DAT");
+  EXPECT_EQ(FindDosFile(::kestrine::testing::RealFiles(), dir.path(), "Kestrine.Dat"), dir / "KESTRINE.DAT");
 }
 
 TEST_F(DosNamesTest, TheGivenSpellingWhenNothingMatches) {
   dir.Write("kestrine.bak", "x");
-  EXPECT_EQ(FindDosFile(dir.path(), "kestrine.dat"), dir / "kestrine.dat");
-  EXPECT_EQ(FindDosFile(dir / "no-such-dir", "kestrine.dat"), dir / "no-such-dir" / "kestrine.dat");
+  EXPECT_EQ(FindDosFile(::kestrine::testing::RealFiles(), dir.path(), "kestrine.dat"), dir / "kestrine.dat");
+  EXPECT_EQ(FindDosFile(::kestrine::testing::RealFiles(), dir / "no-such-dir", "kestrine.dat"), dir / "no-such-dir" / "kestrine.dat");
 }
 
 TEST_F(DosNamesTest, AnExactMatchWinsThenTheFirstInByteOrder) {
   dir.Write("kestrine.dat", "a");
   dir.Write("Kestrine.dat", "b");
   dir.Write("KESTRINE.DAT", "c");
-  EXPECT_EQ(FindDosFile(dir.path(), "Kestrine.dat"), dir / "Kestrine.dat");
-  EXPECT_EQ(FindDosFile(dir.path(), "KESTRINE.dat"), dir / "KESTRINE.DAT");
+  EXPECT_EQ(FindDosFile(::kestrine::testing::RealFiles(), dir.path(), "Kestrine.dat"), dir / "Kestrine.dat");
+  EXPECT_EQ(FindDosFile(::kestrine::testing::RealFiles(), dir.path(), "KESTRINE.dat"), dir / "KESTRINE.DAT");
 }
 
 TEST_F(DosNamesTest, MatchesADanglingLinkByItsName) {
   fs::create_symlink(dir / "elsewhere", dir / "SETUP.POK");
-  EXPECT_EQ(FindDosFile(dir.path(), "setup.pok"), dir / "SETUP.POK");
+  EXPECT_EQ(FindDosFile(::kestrine::testing::RealFiles(), dir.path(), "setup.pok"), dir / "SETUP.POK");
 }
 
 TEST_F(DosNamesTest, TurnsADosDirectoryIntoAnExistingPath) {
@@ -67,21 +68,21 @@ TEST_F(DosNamesTest, TurnsADosDirectoryIntoAnExistingPath) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    EXPECT_EQ(DosDirectoryToPath(c.typed), c.path);
+    EXPECT_EQ(DosDirectoryToPath(::kestrine::testing::RealFiles(), c.typed), c.path);
   }
 }
 
 TEST(DosDirectoryToPath, NothingLeftMeansTheCurrentDirectory) {
-  EXPECT_EQ(DosDirectoryToPath(""), fs::path("."));
-  EXPECT_EQ(DosDirectoryToPath(" "), fs::path("."));  // what a typed "\" is stored as
+  EXPECT_EQ(DosDirectoryToPath(::kestrine::testing::RealFiles(), ""), fs::path("."));
+  EXPECT_EQ(DosDirectoryToPath(::kestrine::testing::RealFiles(), " "), fs::path("."));  // what a typed "\" is stored as
 }
 
 TEST(DosDirectoryToPath, ADriveLetterStaysPartOfARelativeName) {
   // No Linux directory is drive C:; a sysop who keeps a DOS configuration can make a
   // directory or link named C: beside the door.
-  EXPECT_EQ(DosDirectoryToPath("C:\\NO-SUCH-BBS "), fs::path("C:") / "NO-SUCH-BBS");
-  EXPECT_EQ(DosDirectoryToPath("C:"), fs::path("C:"));
-  EXPECT_FALSE(DosDirectoryToPath("C:\\NO-SUCH-BBS").is_absolute());
+  EXPECT_EQ(DosDirectoryToPath(::kestrine::testing::RealFiles(), "C:\\NO-SUCH-BBS "), fs::path("C:") / "NO-SUCH-BBS");
+  EXPECT_EQ(DosDirectoryToPath(::kestrine::testing::RealFiles(), "C:"), fs::path("C:"));
+  EXPECT_FALSE(DosDirectoryToPath(::kestrine::testing::RealFiles(), "C:\\NO-SUCH-BBS").is_absolute());
 }
 
 }  // namespace

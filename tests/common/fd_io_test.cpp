@@ -79,7 +79,7 @@ TEST_F(PipeWriteTest, SignalsThatInterruptTheWriteLoseAndRepeatNothing) {
   int result = -1;
   // The writer closes its end when it returns, so that a write given up early ends the read.
   std::thread writer([&] {
-    result = WriteAll(writeEnd.get(), payload);
+    result = WriteAll(writeEnd.get(), payload).errorNumber();
     writeEnd.reset();
   });
   const std::string got = ReadUpTo(payload.size(), [&] { ::pthread_kill(writer.native_handle(), SIGUSR1); });
@@ -107,7 +107,7 @@ TEST_P(BlockedWriteTest, ANonBlockingDescriptorIsWaitedOnOnlyWhenAsked) {
   const std::string payload = Payload(256 * 1024);
   int result = -1;
   std::thread writer([&] {
-    result = WriteAll(writeEnd.get(), payload, c.waitMs);
+    result = WriteAll(writeEnd.get(), payload, c.waitMs).errorNumber();
     writeEnd.reset();
   });
   std::string got;
@@ -128,71 +128,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PipeWriteTest, AFailedWriteGivesItsErrorNumber) {
   readEnd.reset();
-  EXPECT_EQ(WriteAll(writeEnd.get(), "x"), EPIPE);
-  EXPECT_EQ(WriteAll(-1, "x"), EBADF);
-  EXPECT_EQ(WriteAll(-1, ""), 0) << "nothing to write is no write";
-}
-
-class FileAtTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir.Write("records", "0123456789");
-    file.reset(::open((dir / "records").c_str(), O_RDWR));
-    ASSERT_TRUE(file);
-  }
-  off_t Position() const { return ::lseek(file.get(), 0, SEEK_CUR); }
-
-  testing::TempDir dir;
-  UniqueFd file;
-};
-
-TEST_F(FileAtTest, WritesAtTheOffsetAndLeavesTheFilePositionAlone) {
-  EXPECT_EQ(WriteAllAt(file.get(), "ab", 2, 4), 0);
-  EXPECT_EQ(WriteAllAt(file.get(), "XYZ", 3, 12), 0);  // past the end: the gap reads as zeros
-  EXPECT_EQ(dir.Read("records"), std::string("0123ab6789\0\0XYZ", 15));
-  EXPECT_EQ(Position(), 0);
-}
-
-struct ReadAtCase {
-  const char* name;
-  off_t offset;
-  std::size_t count;
-  int error;
-  std::string bytes;  // when error is 0
-};
-
-class ReadAllAtTest : public FileAtTest, public ::testing::WithParamInterface<ReadAtCase> {};
-
-TEST_P(ReadAllAtTest, ReadsAllOrTellsWhy) {
-  const ReadAtCase& c = GetParam();
-  std::string got(c.count, '?');
-  EXPECT_EQ(ReadAllAt(file.get(), got.data(), c.count, c.offset), c.error);
-  if (c.error == 0) {
-    EXPECT_EQ(got, c.bytes);
-  }
-  EXPECT_EQ(Position(), 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Ranges, ReadAllAtTest,
-    ::testing::Values(ReadAtCase{"Within", 3, 4, 0, "3456"}, ReadAtCase{"UpToTheEnd", 6, 4, 0, "6789"},
-                      ReadAtCase{"Nothing", 10, 0, 0, ""}, ReadAtCase{"OneBytePastTheEnd", 7, 4, EIO, ""},
-                      ReadAtCase{"FromTheEnd", 10, 1, EIO, ""}, ReadAtCase{"FarBeyond", 1000, 4, EIO, ""}),
-    [](const ::testing::TestParamInfo<ReadAtCase>& param) { return std::string(param.param.name); });
-
-TEST_F(FileAtTest, FailuresGiveTheSystemsErrorNumber) {
-  UniqueFd readOnly(::open((dir / "records").c_str(), O_RDONLY));
-  UniqueFd writeOnly(::open((dir / "records").c_str(), O_WRONLY));
-  ASSERT_TRUE(readOnly && writeOnly);
-  char byte = 0;
-  EXPECT_EQ(WriteAllAt(readOnly.get(), "x", 1, 0), EBADF);
-  EXPECT_EQ(ReadAllAt(writeOnly.get(), &byte, 1, 0), EBADF);
-  int ends[2];
-  ASSERT_EQ(::pipe(ends), 0);
-  UniqueFd pipeRead(ends[0]), pipeWrite(ends[1]);
-  EXPECT_EQ(ReadAllAt(pipeRead.get(), &byte, 1, 0), ESPIPE);
-  EXPECT_EQ(WriteAllAt(pipeWrite.get(), "x", 1, 0), ESPIPE);
-  EXPECT_EQ(dir.Read("records"), "0123456789");
+  EXPECT_EQ(WriteAll(writeEnd.get(), "x").errorNumber(), EPIPE);
+  EXPECT_EQ(WriteAll(-1, "x").errorNumber(), EBADF);
+  EXPECT_TRUE(WriteAll(-1, "").ok()) << "nothing to write is no write";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/support/temp_dir.h"
+#include "tests/support/real_files.h"
 
 namespace kestrine {
 namespace {
@@ -33,16 +34,16 @@ class FileReplaceTest : public ::testing::Test {
 TEST_F(FileReplaceTest, ReplacesTheWholeFileAndKeepsItsPermissions) {
   dir.Write("kestuser.dat", std::string(1000, 'o'));
   ASSERT_EQ(::chmod((dir / "kestuser.dat").c_str(), 0640), 0);
-  EXPECT_EQ(ReplaceFileContents(dir / "kestuser.dat", "new").number, 0);
+  EXPECT_TRUE(ReplaceFileContents(::kestrine::testing::RealFiles(), dir / "kestuser.dat", "new").ok());
   EXPECT_EQ(dir.Read("kestuser.dat"), "new");
   EXPECT_EQ(Mode(dir / "kestuser.dat"), 0640u);
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"kestuser.dat"});  // no temporary left
 }
 
 TEST_F(FileReplaceTest, CreatesAMissingFile) {
-  EXPECT_EQ(ReplaceFileContents(dir / "new.dat", std::string("a\0b", 3)).number, 0);
+  EXPECT_TRUE(ReplaceFileContents(::kestrine::testing::RealFiles(), dir / "new.dat", std::string("a\0b", 3)).ok());
   EXPECT_EQ(dir.Read("new.dat"), std::string("a\0b", 3));
-  EXPECT_EQ(ReplaceFileContents(dir / "empty.dat", "").number, 0);
+  EXPECT_TRUE(ReplaceFileContents(::kestrine::testing::RealFiles(), dir / "empty.dat", "").ok());
   EXPECT_TRUE(fs::is_regular_file(dir / "empty.dat"));
   EXPECT_EQ(fs::file_size(dir / "empty.dat"), 0u);
 }
@@ -52,7 +53,7 @@ TEST_F(FileReplaceTest, ALinkStaysALinkAndItsTargetIsReplaced) {
   dir.Write("data/real.dat", "old");
   fs::create_symlink("data/real.dat", dir / "second");  // relative links, followed in a chain
   fs::create_symlink("second", dir / "first");
-  EXPECT_EQ(ReplaceFileContents(dir / "first", "new").number, 0);
+  EXPECT_TRUE(ReplaceFileContents(::kestrine::testing::RealFiles(), dir / "first", "new").ok());
   EXPECT_TRUE(fs::is_symlink(dir / "first"));
   EXPECT_TRUE(fs::is_symlink(dir / "second"));
   EXPECT_EQ(fs::read_symlink(dir / "first"), fs::path("second"));
@@ -62,7 +63,7 @@ TEST_F(FileReplaceTest, ALinkStaysALinkAndItsTargetIsReplaced) {
 
 TEST_F(FileReplaceTest, ADanglingLinkGetsItsTargetCreated) {
   fs::create_symlink("target.dat", dir / "link.dat");
-  EXPECT_EQ(ReplaceFileContents(dir / "link.dat", "made").number, 0);
+  EXPECT_TRUE(ReplaceFileContents(::kestrine::testing::RealFiles(), dir / "link.dat", "made").ok());
   EXPECT_TRUE(fs::is_symlink(dir / "link.dat"));
   EXPECT_EQ(dir.Read("target.dat"), "made");
 }
@@ -86,7 +87,7 @@ TEST_F(FileReplaceTest, FailuresLeaveTheOldFileAndNoTemporary) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(ReplaceFileContents(c.path, "new").number, c.error);
+    EXPECT_EQ(ReplaceFileContents(::kestrine::testing::RealFiles(), c.path, "new").errorNumber(), c.error);
   }
   EXPECT_EQ(dir.Read("old.dat"), "old");
   EXPECT_EQ(dir.Read("a-directory/inside"), "kept");
@@ -103,7 +104,7 @@ TEST_F(FileReplaceTest, AWriteThatFailsHalfwayLeavesTheOldFile) {
     ::signal(SIGXFSZ, SIG_IGN);
     struct rlimit limit {16, 16};
     ::setrlimit(RLIMIT_FSIZE, &limit);
-    ::_exit(ReplaceFileContents(dir / "old.dat", std::string(100000, 'n')).number);
+    ::_exit(ReplaceFileContents(::kestrine::testing::RealFiles(), dir / "old.dat", std::string(100000, 'n')).errorNumber());
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -142,7 +143,7 @@ TEST_F(FileReplaceTest, OnlyTemporariesOfTheFileWhoseWriterIsGoneAreRemoved) {
   fs::create_directory(dir / "store" / (".KESTUSER.DAT.tmp" + gone + "-9"));  // no file at all
   dir.Write(".kestuser.dat.tmp" + gone + "-0", "beside the link, not the file");
 
-  std::vector<fs::path> removed = RemoveAbandonedTemporaries(dir / "kestuser.dat");
+  std::vector<fs::path> removed = RemoveAbandonedTemporaries(::kestrine::testing::RealFiles(), dir / "kestuser.dat");
   std::sort(removed.begin(), removed.end());
   EXPECT_EQ(removed, (std::vector<fs::path>{dir / "store" / leftovers[0], dir / "store" / leftovers[1]}));
   std::vector<std::string> kept = others;

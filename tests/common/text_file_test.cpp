@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "common/file_io.h"
+#include "tests/support/real_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace kestrine {
@@ -59,24 +61,25 @@ TEST(SplitTextLines, CutsAtTheGivenLengthOnly) {
 
 class ReadFileTest : public ::testing::Test {
  protected:
+  FileSystem& files = testing::RealFiles();
   testing::TempDir dir;
 };
 
 TEST_F(ReadFileTest, ReadsEveryByte) {
   std::string bytes = "a\0\x1A\xFF\r\n"s;
   dir.Write("data.bin", bytes);
-  EXPECT_EQ(ReadFileBytes(dir / "data.bin"), bytes);
-  EXPECT_EQ(ReadTextLines(dir / "data.bin", 255), Lines{"a\0"s});
+  EXPECT_EQ(ReadFileBytes(files, dir / "data.bin").value(), bytes);
+  EXPECT_EQ(ReadTextLines(files, dir / "data.bin", 255).value(), Lines{"a\0"s});
 }
 
 TEST_F(ReadFileTest, TellsWhyAFileCannotBeRead) {
-  FileError error;
-  EXPECT_EQ(ReadFileBytes(dir / "missing", &error), std::nullopt);
-  EXPECT_EQ(error.number, ENOENT);
-  EXPECT_EQ(error.path, dir / "missing");
-  EXPECT_EQ(ReadFileBytes(dir.path(), &error), std::nullopt);
-  EXPECT_EQ(error.number, EISDIR);
-  EXPECT_EQ(ReadTextLines(dir / "missing", 255), std::nullopt);
+  const Status missing = ReadFileBytes(files, dir / "missing").status();
+  EXPECT_EQ(missing.code(), StatusCode::NotFound);
+  EXPECT_EQ(missing.errorNumber(), ENOENT);
+  EXPECT_EQ(missing.path(), dir / "missing");
+  EXPECT_EQ(missing.Text(), (dir / "missing").string() + ": open: No such file or directory");
+  EXPECT_EQ(ReadFileBytes(files, dir.path()).status().errorNumber(), EISDIR);
+  EXPECT_EQ(ReadTextLines(files, dir / "missing", 255).status().code(), StatusCode::NotFound);
 }
 
 }  // namespace

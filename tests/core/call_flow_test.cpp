@@ -11,6 +11,7 @@
 #include "door/players/player_file_lock.h"
 #include "door/players/player_record.h"
 #include "door/terminal/platform.h"
+#include "tests/support/held_lock.h"
 #include "tests/support/call_rig.h"
 
 namespace kestrine::testing {
@@ -504,7 +505,7 @@ TEST(CallFlow, ASecondCopyWaitsForTheFirstThenHandsTheCallerBack) {
   files.players = RecordBytes(Known("John Smith", 750, 1, "1221", 9));
   CallRig rig(files);
   VirtualClock otherClock;
-  auto held = players::PlayerFileLock::TryAcquire(rig.dir.path(), otherClock, 0);
+  auto held = TakeLock(rig.dir.path(), otherClock, 0);
   ASSERT_TRUE(held.has_value());
   rig.SignOnKnownCaller();
   EXPECT_EQ(rig.Run(), 0);

@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                   rig.Remove("KESTUSER.DAT");
                   rig.SignOnNewCaller();
                 },
-                {kStarted, "John Smith: fatal error: Missing KESTUSER.DAT File (DIR/kestuser.dat: No such file or directory)"}}),
+                {kStarted, "John Smith: fatal error: Missing KESTUSER.DAT File (DIR/kestuser.dat: open: No such file or directory)"}}),
     [](const ::testing::TestParamInfo<EndCase>& param) { return std::string(param.param.name); });
 
 TEST(CallFlowTitle, AStalledTitleClosesThePortAndTouchesNoFile) {
@@ -105,13 +105,35 @@ TEST(CallFlowTitle, AStalledTitleClosesThePortAndTouchesNoFile) {
 TEST(CallLog, ALineHoldsTheTimeTheNodeAndTheCallerPlainAndInOneLine) {
   TempDir dir;
   VirtualClock clock({2026, 12, 22, 9, 5, 7, 0});
-  core::CallLog log(dir.path(), clock);
+  KeptFallbackLog fallback;
+  core::CallLog log(RealFiles(), dir.path(), clock, fallback);
   log.Write("before the name is known");
   log.SetCaller(std::string("Jo\x1b]0;x\x07\x82l\0\0", 10));  // a stored name: é, zero bytes
   log.Write("an event\nwith a line end");
   const std::string node = dir.path().string();
   EXPECT_EQ(dir.Read("kestrine.log"), "2026-12-22 09:05:07 [" + node + "] -: before the name is known\n" +
                                           "2026-12-22 09:05:07 [" + node + "] Jo ]0;x \u00e9l: an event with a line end\n");
+  EXPECT_TRUE(fallback.lines.empty());
+}
+
+// Its lines then go to the fallback (standard error and syslog), the first time with why.
+TEST(CallLog, ALogThatCannotBeWrittenSendsItsLinesToTheFallback) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "kestrine.log");
+  VirtualClock clock({2026, 12, 22, 9, 5, 7, 0});
+  KeptFallbackLog fallback;
+  core::CallLog log(RealFiles(), dir.path(), clock, fallback);
+  log.Write("one");
+  EXPECT_TRUE(log.lastLineRecorded());
+  fallback.takes = false;
+  log.Write("two");
+  EXPECT_FALSE(log.lastLineRecorded()) << "nowhere took it";
+  const std::string node = dir.path().string();
+  EXPECT_EQ(fallback.lines,
+            (std::vector<std::string>{"the log cannot be written (" + (dir / "kestrine.log").string() +
+                                          ": open: Is a directory); its lines come here",
+                                      "2026-12-22 09:05:07 [" + node + "] -: one",
+                                      "2026-12-22 09:05:07 [" + node + "] -: two"}));
 }
 
 TEST(CallLog, ALogThatCannotBeWrittenNeverStopsTheCall) {
@@ -124,16 +146,38 @@ TEST(CallLog, ALogThatCannotBeWrittenNeverStopsTheCall) {
 }
 
 // A fatal error under BBS software: nobody sees the local screen, so the caller is told.
-TEST(FatalErrorForTheCaller, WhenNobodyWatchesTheCallerGetsOneLine) {
+// He hears that the SysOp has been told only when the log, or its fallback, took the line.
+struct ToldCase {
+  const char* name;
+  bool logWritable;
+  bool fallbackTakes;
+  const char* line;
+};
+
+void PrintTo(const ToldCase& c, std::ostream* os) { *os << c.name; }
+
+class FatalErrorForTheCaller : public ::testing::TestWithParam<ToldCase> {};
+
+TEST_P(FatalErrorForTheCaller, WhenNobodyWatchesTheCallerGetsOneLine) {
   CallRig rig;
   rig.Remove("OPEN.POK");
+  if (!GetParam().logWritable) std::filesystem::create_directory(rig.dir / "kestrine.log");
+  rig.fallback.takes = GetParam().fallbackTakes;
   rig.SignOnNewCaller();
   EXPECT_EQ(rig.Run(), 0);
-  EXPECT_EQ(rig.CallerView().Text(11, 12, 61), std::string(core::kNotAvailableText));
+  EXPECT_EQ(rig.CallerView().Text(11, 12, 61), GetParam().line);
   EXPECT_EQ(rig.line.closeCount, 1);
 }
 
-TEST(FatalErrorForTheCaller, AWatchedScreenOrLocalPlaySendsNothingNew) {
+INSTANTIATE_TEST_SUITE_P(
+    Logs, FatalErrorForTheCaller,
+    ::testing::Values(
+        ToldCase{"Logged", true, false, "The game is not available right now. The SysOp has been told."},
+        ToldCase{"InTheFallback", false, true, "The game is not available right now. The SysOp has been told."},
+        ToldCase{"Nowhere", false, false, "The game is not available right now.                         "}),
+    [](const ::testing::TestParamInfo<ToldCase>& c) { return std::string(c.param.name); });
+
+TEST(FatalErrorOnTheLocalScreen, AWatchedScreenOrLocalPlaySendsNothingNew) {
   for (bool local : {false, true}) {
     SCOPED_TRACE(local ? "local play" : "the sysop watches");
     CallRig rig;

@@ -11,6 +11,7 @@
 
 #include "door/players/player_file_lock.h"
 #include "door/terminal/host_terminal.h"
+#include "tests/support/held_lock.h"
 #include "tests/support/door_line.h"
 
 namespace kestrine::testing {
@@ -23,7 +24,7 @@ TEST(DoorOnALine, ALockHeldByAStuckPeerIsWaitedForThenTheCallerIsToldTheGameIsIn
   const std::string players = bbs.Read("KESTUSER.DAT");
   terminal::SystemClock clock;
   // A node stopped in the middle of a save: its lock outlasts the wait.
-  std::optional<players::PlayerFileLock> stuck = players::PlayerFileLock::TryAcquire(bbs.path(), clock, 0);
+  std::optional<players::PlayerFileLock> stuck = TakeLock(bbs.path(), clock, 0);
   ASSERT_TRUE(stuck.has_value());
   DoorLine door(bbs.path());
   ASSERT_TRUE(PassAnsiNoticeAndTitle(door));
@@ -43,7 +44,7 @@ TEST(DoorOnALine, AFifoInThePlayerFilesPlaceEndsTheDoorAndFreesTheLock) {
   ASSERT_TRUE(PassAnsiNoticeAndTitle(door));
   EXPECT_EQ(door.WaitForExit(8s), 0) << "the fatal screen stands 5 seconds, then the door ends";
   terminal::SystemClock clock;
-  EXPECT_TRUE(players::PlayerFileLock::TryAcquire(bbs.path(), clock, 0).has_value());
+  EXPECT_TRUE(TakeLock(bbs.path(), clock, 0).has_value());
   EXPECT_TRUE(std::filesystem::is_fifo(bbs.path() / "KESTUSER.DAT"));
 }
 

@@ -16,6 +16,7 @@
 
 #include "door/players/player_file_lock.h"
 #include "door/terminal/host_terminal.h"
+#include "tests/support/held_lock.h"
 #include "tests/support/door_line.h"
 #include "tests/support/door_rig.h"
 
@@ -329,7 +330,7 @@ TEST(DoorOnALine, XAtTheAnsiNoticeHandsTheCallerBackWithoutTouchingAFile) {
     ASSERT_TRUE(door.ReadUntil("Press Any Key To Continue or hit \"X\" to exit...\r"));
     terminal::SystemClock clock;
     // A caller reading the notice keeps no other line from playing.
-    EXPECT_TRUE(players::PlayerFileLock::TryAcquire(bbs.path(), clock, 0).has_value());
+    EXPECT_TRUE(TakeLock(bbs.path(), clock, 0).has_value());
 
     door.Send(key);
     EXPECT_TRUE(door.ReadUntil(" Returning you to " + bbs.BbsName()));
@@ -340,7 +341,7 @@ TEST(DoorOnALine, XAtTheAnsiNoticeHandsTheCallerBackWithoutTouchingAFile) {
     std::erase(names, "kestcall.lck");  // a call marks itself at the player lookup
     EXPECT_EQ(bbs.Names(), names);
     EXPECT_EQ(door.received().find("Thanks for playing"), std::string::npos) << "not the end of a call";
-    EXPECT_TRUE(players::PlayerFileLock::TryAcquire(bbs.path(), clock, 0).has_value());
+    EXPECT_TRUE(TakeLock(bbs.path(), clock, 0).has_value());
   }
 }
 

@@ -50,8 +50,8 @@ TEST(FailedSave, TheCallerAndTheSysopAreToldAndTheOldFileStands) {
   EXPECT_EQ(Attributes(caller.model(), 11, 20, 1), "0c") << "in red (the bold of the lines above carries)";
   EXPECT_EQ(rig.Sent().find("Thank-You"), std::string::npos);
   EXPECT_EQ(rig.local.RowText(20).substr(9, kSorry.size()), kSorry) << "the sysop sees the same";
-  const std::string error = (rig.dir.path() / "KESTUSER.DAT").string() + ": No such file or directory";
-  EXPECT_EQ(rig.local.RowText(22).substr(9, error.size()), error) << "and why";
+  const std::string error = (rig.dir.path() / "KESTUSER.DAT").string() + ": open: No such file or directory";
+  EXPECT_EQ(rig.local.RowText(22).substr(9, 70), error.substr(0, 70)) << "and why, as much of it as the line holds";
   EXPECT_EQ(caller.Text(1, 22, 80), std::string(80, ' ')) << "the caller is spared the path";
   EXPECT_TRUE(Logged(rig.LogEvents(), "John Smith: could not save " + error));
   EXPECT_EQ(before.size(), 78u) << "the new caller was saved at sign-on";
@@ -69,7 +69,7 @@ TEST(LockFile, ALockFileThatCannotBeMadeIsNoGameOnAnotherLine) {
   EXPECT_NE(rig.local.Dump().find("Missing KESTUSER.DAT File"), std::string::npos);
   ASSERT_EQ(rig.LogEvents().size(), 2u);
   EXPECT_EQ(rig.LogEvents()[1], "John Smith: fatal error: Missing KESTUSER.DAT File (" +
-                                    (rig.dir.path() / "kestuser.lck").string() + ": Is a directory)");
+                                    (rig.dir.path() / "kestuser.lck").string() + ": open: Is a directory)");
   EXPECT_EQ(rig.File("KESTUSER.DAT"), "");
 }
 

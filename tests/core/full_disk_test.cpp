@@ -52,7 +52,7 @@ TEST_P(FullDiskTest, TheCallerIsToldTheLogSaysWhyAndTheOldFileStands) {
   EXPECT_EQ(door.screen().Text(10, 20, static_cast<int>(kSorry.size())), kSorry);
   EXPECT_EQ(door.received().find("Thank-You"), std::string::npos);
   const std::string log = bbs.Read("kestrine.log");
-  EXPECT_NE(log.find(std::string(GetParam().logged) + (bbs.path() / file).string() + ": No space left on device"),
+  EXPECT_NE(log.find(std::string(GetParam().logged) + (bbs.path() / file).string() + ": write: No space left on device"),
             std::string::npos)
       << log;
   EXPECT_EQ(bbs.Read(file), before) << "the old file stands whole";

@@ -9,6 +9,7 @@
 
 #include "door/players/player_file_lock.h"
 #include "tests/players/player_fixtures.h"
+#include "tests/support/held_lock.h"
 #include "tests/support/call_rig.h"
 
 namespace kestrine::testing {
@@ -83,12 +84,12 @@ TEST_F(AnotherNode, TheTopWinnersListShowsWhatItSaved) {
   EXPECT_NE(shown.RowText(7).find("Bank    :$        700.00"), std::string::npos);
 }
 
-// A node stuck in the middle of a save holds the lock past every wait: the step that needs
-// it is not made, and the call goes on and saves once the lock is free again.
+// A node stuck in the middle of a save holds the lock past every wait: the list is read
+// without it, and the call goes on and saves once the lock is free again.
 TEST_F(AnotherNode, AStuckPeerCostsTheStepThatNeedsTheLockNotTheCall) {
   rig.SignOnKnownCaller();
   std::optional<players::PlayerFileLock> stuck;
-  rig.line.AddStep(0, [&] { stuck = players::PlayerFileLock::TryAcquire(rig.dir.path(), rig.clock, 0); });
+  rig.line.AddStep(0, [&] { stuck = TakeLock(rig.dir.path(), rig.clock, 0); });
   rig.Caller("+");   // the challenge menu
   rig.Caller("\r");  // its results list: the challenge file is read without the lock
   rig.Caller("\r");
@@ -104,9 +105,9 @@ TEST_F(AnotherNode, AStuckPeerCostsTheStepThatNeedsTheLockNotTheCall) {
   ASSERT_EQ(saved.size(), 2u);
   const PlayerRecord& john = saved[0].number == 1 ? saved[0] : saved[1];
   EXPECT_EQ(john.gamesPlayed, 4) << "the call's own progress is saved at its end";
-  bool logged = false;
-  for (const std::string& line : rig.LogEvents()) logged = logged || line.find("lock not obtained") != std::string::npos;
-  EXPECT_TRUE(logged);
+  for (const std::string& line : rig.LogEvents()) {
+    EXPECT_EQ(line.find("lock was not obtained"), std::string::npos) << "reading a list is no step: " << line;
+  }
 }
 
 }  // namespace

@@ -30,9 +30,15 @@ class UnfinishedStepTest : public ::testing::Test {
     files.challenges = annsRecord;
   }
   // The step the killed call was making: Ann's bank with the stake out, and her record.
-  std::vector<JournalWrite> AnnsStep(const CallRig& rig) const {
+  std::vector<StepWrite> AnnsStep(const CallRig& rig) const {
     return {{rig.dir / "KESTCHAL.POK", 0, annsRecord},
             {rig.dir / "KESTUSER.DAT", std::nullopt, FileBytes({Player("Ann Lee", 800, 1)})}};
+  }
+  // The journal as a call killed just after writing it left it.
+  static ::testing::AssertionResult LeaveJournal(const CallRig& rig, std::vector<StepWrite> writes) {
+    Result<FileStep> step = FileStep::Begin(RealFiles(), rig.dir / challenge::kStepJournalName, std::move(writes));
+    if (!step.ok()) return ::testing::AssertionFailure() << step.status().Text();
+    return ::testing::AssertionSuccess();
   }
   const std::string annsRecord = challenge::testing::RecordBytes(2, 1, 100, challenge::OutcomeWaiting);
   BbsFiles files;
@@ -41,7 +47,7 @@ class UnfinishedStepTest : public ::testing::Test {
 TEST_F(UnfinishedStepTest, IsFinishedBeforeThePlayersAreRead) {
   files.challenges.clear();  // killed before the record was appended
   CallRig rig(files);
-  ASSERT_FALSE(WriteJournal(rig.dir / challenge::kStepJournalName, AnnsStep(rig)));
+  ASSERT_TRUE(LeaveJournal(rig, AnnsStep(rig)));
   rig.SignOnNewCaller();
   rig.Caller("QY\r");
   EXPECT_EQ(rig.Run(), 0);
@@ -59,9 +65,13 @@ TEST_F(UnfinishedStepTest, IsFinishedBeforeThePlayersAreRead) {
 
 TEST_F(UnfinishedStepTest, ThatCannotBeFinishedStopsTheDoorAndTouchesNothing) {
   CallRig rig(files);
-  std::vector<JournalWrite> step = AnnsStep(rig);
-  step[0].file = rig.dir / "gone" / "KESTCHAL.POK";  // a challenge file that is no longer there
-  ASSERT_FALSE(WriteJournal(rig.dir / challenge::kStepJournalName, step));
+  std::vector<StepWrite> step = AnnsStep(rig);
+  // A challenge file that is no longer there.
+  fs::create_directory(rig.dir / "gone");
+  fs::copy_file(rig.dir / "KESTCHAL.POK", rig.dir / "gone" / "KESTCHAL.POK");
+  step[0].file = rig.dir / "gone" / "KESTCHAL.POK";
+  ASSERT_TRUE(LeaveJournal(rig, step));
+  fs::remove_all(rig.dir / "gone");
   const std::string journal = rig.File(challenge::kStepJournalName);
   rig.SignOnNewCaller();
   EXPECT_EQ(rig.Run(), 0);
@@ -70,8 +80,9 @@ TEST_F(UnfinishedStepTest, ThatCannotBeFinishedStopsTheDoorAndTouchesNothing) {
   EXPECT_EQ(rig.File("KESTUSER.DAT"), files.players);
   EXPECT_EQ(rig.File("KESTCHAL.POK"), files.challenges);
   EXPECT_EQ(rig.File(challenge::kStepJournalName), journal) << "kept for a call that can finish it";
-  const std::string why = (rig.dir.path() / "gone" / "KESTCHAL.POK").string() + ": No such file or directory";
-  EXPECT_EQ(rig.LogEvents().at(1), "John Smith: could not finish the challenge step of a call that was killed: " + why);
+  const std::string why = (rig.dir.path() / "gone" / "KESTCHAL.POK").string() + ": open: No such file or directory";
+  EXPECT_EQ(rig.LogEvents().at(1),
+            "John Smith: could not finish the challenge step of a call that was killed or failed: " + why);
 }
 
 }  // namespace

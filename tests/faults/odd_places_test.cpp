@@ -127,10 +127,12 @@ TEST_P(FullFileSystemTest, NothingIsWrittenNothingIsLostAndTheCallerIsTold) {
 INSTANTIATE_TEST_SUITE_P(
     Moments, FullFileSystemTest,
     ::testing::Values(FullCase{"FromTheStart", "", "", "could not save"},
-                      FullCase{"BeforeAnIssue", "+", "canna short\r50\r" + kContest + "Q",
-                               "KESTSTEP.JNL: No space left on device"},
-                      FullCase{"BeforeARefusal", "+", "An\rQ", "the challenge waits again"},
-                      FullCase{"BeforeAnAcceptance", "+", "Ay" + kContest + "\rQ", "the challenge waits again"}),
+                      FullCase{"BeforeAnIssue", "+", "canna short\r50\r" + kContest + "\rQ",
+                               "KESTSTEP.JNL: write: No space left on device; nothing of it was written"},
+                      FullCase{"BeforeARefusal", "+", "An\r\rQ",
+                               "KESTSTEP.JNL: write: No space left on device; nothing of it was written"},
+                      FullCase{"BeforeAnAcceptance", "+", "Ay" + kContest + "\r\rQ",
+                               "KESTSTEP.JNL: write: No space left on device; nothing of it was written"}),
     [](const ::testing::TestParamInfo<FullCase>& c) { return std::string(c.param.name); });
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "tests/support/real_files.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/virtual_clock.h"
 
@@ -20,17 +21,34 @@ namespace fs = std::filesystem;
 
 class PlayerFileLockTest : public ::testing::Test {
  protected:
+  // The lock, or nothing when it could not be had.
+  std::optional<PlayerFileLock> Acquire(const fs::path& where, int waitMs = kLockWaitMs) {
+    Result<PlayerFileLock> lock = PlayerFileLock::TryAcquire(files, where, clock, waitMs);
+    if (!lock.ok()) return std::nullopt;
+    return std::move(*lock);
+  }
+  std::optional<CallMarks> BeginCall(int waitMs) {
+    Result<CallMarks> marks = CallMarks::Begin(files, dir.path(), clock, waitMs);
+    if (!marks.ok()) return std::nullopt;
+    return std::move(*marks);
+  }
+  std::optional<GameQuiet> HoldQuiet(int waitMs) {
+    Result<GameQuiet> quiet = GameQuiet::Take(files, dir.path(), clock, waitMs);
+    if (!quiet.ok()) return std::nullopt;
+    return std::move(*quiet);
+  }
+  FileSystem& files = kestrine::testing::RealFiles();
   kestrine::testing::TempDir dir;
   kestrine::testing::VirtualClock clock;
 };
 
 TEST_F(PlayerFileLockTest, ASecondCopyWaitsThenGivesUp) {
   dir.Write("kestuser.dat", "");
-  std::optional<PlayerFileLock> first = PlayerFileLock::TryAcquire(dir.path(), clock);
+  std::optional<PlayerFileLock> first = Acquire(dir.path());
   ASSERT_TRUE(first.has_value());
 
   const int64_t before = clock.MonotonicMs();
-  std::optional<PlayerFileLock> second = PlayerFileLock::TryAcquire(dir.path(), clock, 3000);
+  std::optional<PlayerFileLock> second = Acquire(dir.path(), 3000);
   EXPECT_FALSE(second.has_value());
   // It slept on the clock between tries for the whole wait, and no longer.
   EXPECT_EQ(clock.MonotonicMs() - before, 3000);
@@ -39,25 +57,25 @@ TEST_F(PlayerFileLockTest, ASecondCopyWaitsThenGivesUp) {
 TEST_F(PlayerFileLockTest, TheLockIsFreeAgainOnceItsHolderIsGone) {
   dir.Write("kestuser.dat", "");
   {
-    std::optional<PlayerFileLock> first = PlayerFileLock::TryAcquire(dir.path(), clock);
+    std::optional<PlayerFileLock> first = Acquire(dir.path());
     ASSERT_TRUE(first.has_value());
     // A moved lock is still held, and only once.
     std::optional<PlayerFileLock> moved = std::move(first);
     first.reset();
-    EXPECT_FALSE(PlayerFileLock::TryAcquire(dir.path(), clock, 0).has_value());
+    EXPECT_FALSE(Acquire(dir.path(), 0).has_value());
   }
   const int64_t before = clock.MonotonicMs();
-  EXPECT_TRUE(PlayerFileLock::TryAcquire(dir.path(), clock, 3000).has_value());
+  EXPECT_TRUE(Acquire(dir.path(), 3000).has_value());
   EXPECT_EQ(clock.MonotonicMs(), before);  // no wait when the lock is free
 }
 
 TEST_F(PlayerFileLockTest, ALockFreedDuringTheWaitIsTaken) {
   dir.Write("kestuser.dat", "");
-  std::optional<PlayerFileLock> first = PlayerFileLock::TryAcquire(dir.path(), clock);
+  std::optional<PlayerFileLock> first = Acquire(dir.path());
   ASSERT_TRUE(first.has_value());
   clock.At(clock.MonotonicMs() + 1500, [&] { first.reset(); });
   const int64_t before = clock.MonotonicMs();
-  EXPECT_TRUE(PlayerFileLock::TryAcquire(dir.path(), clock, 5000).has_value());
+  EXPECT_TRUE(Acquire(dir.path(), 5000).has_value());
   EXPECT_GE(clock.MonotonicMs() - before, 1500);
   EXPECT_LE(clock.MonotonicMs() - before, 1500 + kLockRetryMs);
 }
@@ -70,15 +88,15 @@ TEST_F(PlayerFileLockTest, NodesThatLinkOneFileShareOneLock) {
   fs::create_symlink("../shared/KESTUSER.DAT", dir / "node1" / "kestuser.dat");
   fs::create_symlink(dir / "shared" / "KESTUSER.DAT", dir / "node2" / "KestUser.Dat");
 
-  EXPECT_EQ(PlayerFileLock::LockPath(dir / "node1"), fs::canonical(dir / "shared") / kPlayerLockName);
-  std::optional<PlayerFileLock> node1 = PlayerFileLock::TryAcquire(dir / "node1", clock);
+  EXPECT_EQ(PlayerFileLock::LockPath(files, dir / "node1"), fs::canonical(dir / "shared") / kPlayerLockName);
+  std::optional<PlayerFileLock> node1 = Acquire(dir / "node1");
   ASSERT_TRUE(node1.has_value());
-  EXPECT_FALSE(PlayerFileLock::TryAcquire(dir / "node2", clock, 500).has_value());
+  EXPECT_FALSE(Acquire(dir / "node2", 500).has_value());
   // The lock file stays behind for the next call; the player file is untouched.
   node1.reset();
   EXPECT_TRUE(fs::exists(dir / "shared" / kPlayerLockName));
   EXPECT_TRUE(fs::is_symlink(dir / "node1" / "kestuser.dat"));
-  EXPECT_TRUE(PlayerFileLock::TryAcquire(dir / "node2", clock, 0).has_value());
+  EXPECT_TRUE(Acquire(dir / "node2", 0).has_value());
 }
 
 }  // namespace
@@ -91,46 +109,46 @@ class FilesLockTest : public PlayerFileLockTest {};
 
 TEST_F(FilesLockTest, NestedHoldsShareOneLockAndTheLastOneOutReleasesIt) {
   dir.Write("kestuser.dat", "");
-  FilesLock lock(dir.path(), clock);
+  FilesLock lock(files, dir.path(), clock);
   int taken = 0;
   lock.SetOnTaken([&] {
     ++taken;
-    return FileError{};
+    return Status();
   });
   {
-    std::optional<FilesLock::Hold> outer = lock.Take();
-    ASSERT_TRUE(outer.has_value());
+    Result<FilesLock::Hold> outer = lock.Take();
+    ASSERT_TRUE(outer.ok());
     {
-      std::optional<FilesLock::Hold> inner = lock.Take(nullptr, 0);
-      ASSERT_TRUE(inner.has_value()) << "a step's pieces take it again inside the step";
+      Result<FilesLock::Hold> inner = lock.Take(0);
+      ASSERT_TRUE(inner.ok()) << "a step's pieces take it again inside the step";
     }
     EXPECT_TRUE(lock.Held());
-    EXPECT_FALSE(PlayerFileLock::TryAcquire(dir.path(), clock, 0).has_value()) << "another node";
+    EXPECT_FALSE(Acquire(dir.path(), 0).has_value()) << "another node";
   }
   EXPECT_FALSE(lock.Held());
-  EXPECT_TRUE(PlayerFileLock::TryAcquire(dir.path(), clock, 0).has_value());
+  EXPECT_TRUE(Acquire(dir.path(), 0).has_value());
   EXPECT_EQ(taken, 1) << "the hook runs once for each time the lock is newly taken";
 }
 
 TEST_F(FilesLockTest, AFailingHookGivesTheLockUpAndTheTakeFails) {
   dir.Write("kestuser.dat", "");
-  FilesLock lock(dir.path(), clock);
-  lock.SetOnTaken([&] { return FileError{EIO, dir.path() / "KESTSTEP.JNL"}; });
-  FileError error;
-  EXPECT_FALSE(lock.Take(&error).has_value());
-  EXPECT_EQ(error.number, EIO);
-  EXPECT_TRUE(PlayerFileLock::TryAcquire(dir.path(), clock, 0).has_value());
+  FilesLock lock(files, dir.path(), clock);
+  lock.SetOnTaken([&] { return Status::FromErrorNumber(EIO, dir.path() / "KESTSTEP.JNL", "read"); });
+  Result<FilesLock::Hold> taken = lock.Take();
+  ASSERT_FALSE(taken.ok());
+  EXPECT_EQ(taken.status().errorNumber(), EIO);
+  EXPECT_TRUE(Acquire(dir.path(), 0).has_value());
 }
 
-TEST_F(FilesLockTest, AStuckPeerIsWaitedForThenTheTakeFailsWithNoError) {
+TEST_F(FilesLockTest, AStuckPeerIsWaitedForThenTheTakeIsBusy) {
   dir.Write("kestuser.dat", "");
-  std::optional<PlayerFileLock> peer = PlayerFileLock::TryAcquire(dir.path(), clock);
-  FilesLock lock(dir.path(), clock);
-  FileError error;
+  std::optional<PlayerFileLock> peer = Acquire(dir.path());
+  FilesLock lock(files, dir.path(), clock);
   const int64_t before = clock.MonotonicMs();
-  EXPECT_FALSE(lock.Take(&error).has_value());
+  Result<FilesLock::Hold> taken = lock.Take();
+  ASSERT_FALSE(taken.ok());
   EXPECT_EQ(clock.MonotonicMs() - before, kLockWaitMs);
-  EXPECT_FALSE(error);
+  EXPECT_EQ(taken.status().code(), StatusCode::Busy) << "a wait that ran out is a status of its own";
 }
 
 // Calls mark themselves and their player; the sysop's tools wait for no call to be in progress.
@@ -138,38 +156,38 @@ class CallMarksTest : public PlayerFileLockTest {};
 
 TEST_F(CallMarksTest, APlayerMarkedByOneCallIsRefusedToAnotherUntilThatCallIsGone) {
   dir.Write("kestuser.dat", "");
-  std::optional<CallMarks> first = CallMarks::Begin(dir.path(), clock, 0);
-  std::optional<CallMarks> second = CallMarks::Begin(dir.path(), clock, 0);
+  std::optional<CallMarks> first = BeginCall(0);
+  std::optional<CallMarks> second = BeginCall(0);
   ASSERT_TRUE(first.has_value());
   ASSERT_TRUE(second.has_value()) << "every call plays at once";
-  EXPECT_TRUE(first->MarkPlayer(7));
-  EXPECT_FALSE(second->MarkPlayer(7));
-  EXPECT_TRUE(second->MarkPlayer(8));
+  EXPECT_TRUE(first->MarkPlayer(7).ok());
+  EXPECT_EQ(second->MarkPlayer(7).code(), StatusCode::Busy);
+  EXPECT_TRUE(second->MarkPlayer(8).ok());
   first.reset();
-  EXPECT_TRUE(second->MarkPlayer(7));
+  EXPECT_TRUE(second->MarkPlayer(7).ok());
 }
 
 TEST_F(CallMarksTest, TheToolsSeeACallInProgressAndNoCallStartsWhileTheyHoldTheGame) {
   dir.Write("kestuser.dat", "");
-  std::optional<CallMarks> call = CallMarks::Begin(dir.path(), clock, 0);
+  std::optional<CallMarks> call = BeginCall(0);
   ASSERT_TRUE(call.has_value());
   const int64_t before = clock.MonotonicMs();
-  EXPECT_FALSE(GameQuiet::Take(dir.path(), clock, 2000).has_value());
+  EXPECT_FALSE(HoldQuiet(2000).has_value());
   EXPECT_EQ(clock.MonotonicMs() - before, 2000) << "waited, sleeping on the clock";
   call.reset();
-  std::optional<GameQuiet> quiet = GameQuiet::Take(dir.path(), clock, 0);
+  std::optional<GameQuiet> quiet = HoldQuiet(0);
   ASSERT_TRUE(quiet.has_value());
-  EXPECT_FALSE(CallMarks::Begin(dir.path(), clock, 0).has_value());
+  EXPECT_FALSE(BeginCall(0).has_value());
   quiet.reset();
-  EXPECT_TRUE(CallMarks::Begin(dir.path(), clock, 0).has_value());
+  EXPECT_TRUE(BeginCall(0).has_value());
 }
 
 TEST_F(CallMarksTest, AMarksFileThatCannotBeMadeSaysWhy) {
   dir.Write("kestuser.dat", "");
   fs::create_directory(dir / kCallMarksName);
-  FileError error;
-  EXPECT_FALSE(CallMarks::Begin(dir.path(), clock, 0, &error).has_value());
-  EXPECT_EQ(error.number, EISDIR);
+  Result<CallMarks> marks = CallMarks::Begin(files, dir.path(), clock, 0);
+  ASSERT_FALSE(marks.ok());
+  EXPECT_EQ(marks.status().errorNumber(), EISDIR);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "door/players/ranking.h"
 #include "tests/players/player_fixtures.h"
+#include "tests/support/real_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace kestrine::players {
@@ -34,17 +35,23 @@ class PlayerFileTest : public ::testing::Test {
     return players;
   }
   PlayerTable Load() {
-    std::optional<PlayerTable> table = LoadPlayers(dir.path());
-    EXPECT_TRUE(table.has_value());
-    return table ? std::move(*table) : PlayerTable();
+    Result<PlayerTable> table = LoadPlayers(files, dir.path());
+    EXPECT_TRUE(table.ok()) << table.status().Text();
+    return table.ok() ? std::move(*table) : PlayerTable();
   }
+  // The caller's minutes stored as a save stores them, then the table saved.
+  Status Save(const fs::path& where, PlayerTable& table, std::optional<int32_t> minutes) {
+    StoreCallerMinutes(table, minutes);
+    return SavePlayers(files, where, table);
+  }
+  FileSystem& files = kestrine::testing::RealFiles();
   kestrine::testing::TempDir dir;
 };
 
 TEST_F(PlayerFileTest, AMissingFileCannotBeOpened) {
-  EXPECT_FALSE(LoadPlayers(dir.path()).has_value());
+  EXPECT_EQ(LoadPlayers(files, dir.path()).status().code(), StatusCode::NotFound);
   fs::create_directory(dir / "kestuser.dat");
-  EXPECT_FALSE(LoadPlayers(dir.path()).has_value());
+  EXPECT_EQ(LoadPlayers(files, dir.path()).status().errorNumber(), EISDIR);
 }
 
 TEST_F(PlayerFileTest, AnEmptyFileGivesTheFirstCallerPlaceOne) {
@@ -59,7 +66,7 @@ TEST_F(PlayerFileTest, AnEmptyFileGivesTheFirstCallerPlaceOne) {
   EXPECT_EQ(table.At(1).number, 1);
   EXPECT_EQ(table.At(2).name.Text(), kEndOfListName);
 
-  EXPECT_EQ(SavePlayers(dir.path(), table, 17).number, 0);
+  EXPECT_TRUE(Save(dir.path(), table, 17).ok());
   std::string saved = dir.Read("kestuser.dat");
   ASSERT_EQ(saved.size(), kPlayerRecordSize);  // the end-of-list entry is not saved
   PlayerRecord back = DecodePlayerRecord(reinterpret_cast<const uint8_t*>(saved.data()));
@@ -71,7 +78,7 @@ TEST_F(PlayerFileTest, TheFileIsFoundInAnyCaseAndReplacedUnderItsOwnName) {
   dir.Write("KESTUSER.DAT", FileBytes(FivePlayers()));
   PlayerTable table = Load();
   EXPECT_EQ(table.count(), 5);
-  EXPECT_EQ(SavePlayers(dir.path(), table, std::nullopt).number, 0);
+  EXPECT_TRUE(Save(dir.path(), table, std::nullopt).ok());
   EXPECT_FALSE(fs::exists(dir / "kestuser.dat"));
   EXPECT_EQ(dir.Read("KESTUSER.DAT"), FileBytes(FivePlayers()));
 }
@@ -81,7 +88,7 @@ TEST_F(PlayerFileTest, SavingWhatWasLoadedGivesTheSameBytes) {
   dir.Write("kestuser.dat", original);
   PlayerTable table = Load();
   AppendEndOfList(table);
-  EXPECT_EQ(SavePlayers(dir.path(), table, std::nullopt).number, 0);
+  EXPECT_TRUE(Save(dir.path(), table, std::nullopt).ok());
   EXPECT_EQ(dir.Read("kestuser.dat"), original);
 }
 
@@ -90,7 +97,7 @@ TEST_F(PlayerFileTest, AfterASortTheFileHoldsThePlayersByDescendingBank) {
   PlayerTable table = Load();
   RankPlayers(table, Key36("Cy Young"), RankKey::ByBank);
   AppendEndOfList(table);
-  ASSERT_EQ(SavePlayers(dir.path(), table, 33).number, 0);
+  ASSERT_TRUE(Save(dir.path(), table, 33).ok());
 
   PlayerTable back = Load();
   EXPECT_EQ(Banks(back), (std::vector<double>{900.5, 900, 120, 50, 10}));
@@ -129,7 +136,7 @@ TEST_F(PlayerFileTest, TheCallersMinutesAreTheLow16BitsOrKept) {
     caller.minutesLeft = 44;
     PlayerTable table({Player("Bob Ray", 900), caller});
     table.currentIndex = 2;
-    ASSERT_EQ(SavePlayers(dir.path(), table, c.minutes).number, 0);
+    ASSERT_TRUE(Save(dir.path(), table, c.minutes).ok());
     PlayerTable back = Load();
     EXPECT_EQ(back.At(2).minutesLeft, c.stored);
     EXPECT_EQ(back.At(1).minutesLeft, 0);
@@ -146,13 +153,13 @@ TEST_F(PlayerFileTest, ADamagedFileKeepsItsBytesInTheBackupAndUsesTheWholeRecord
   EXPECT_EQ(table.count(), 2);
   EXPECT_EQ(dir.Read("kestuser.dat"), damaged);  // loading changes nothing
 
-  ASSERT_EQ(SavePlayers(dir.path(), table, std::nullopt).number, 0);
+  ASSERT_TRUE(Save(dir.path(), table, std::nullopt).ok());
   EXPECT_EQ(dir.Read("KESTUSER.BAK"), damaged);
   EXPECT_EQ(dir.Read("kestuser.dat"), FileBytes(players));
 
   // The file is whole again, so a later save leaves the backup alone.
   ASSERT_TRUE(AddNewPlayer(table, Key36("Cy Young"), 60, 60, "15", Real48()));
-  ASSERT_EQ(SavePlayers(dir.path(), table, std::nullopt).number, 0);
+  ASSERT_TRUE(Save(dir.path(), table, std::nullopt).ok());
   EXPECT_EQ(dir.Read("KESTUSER.BAK"), damaged);
   EXPECT_EQ(dir.Read("kestuser.dat").size(), 3 * kPlayerRecordSize);
 }
@@ -163,7 +170,7 @@ TEST_F(PlayerFileTest, ADamagedFileIsNotReplacedWhenItsBackupCannotBeMade) {
   fs::create_directory(dir / "KESTUSER.BAK");  // nothing can be written under that name
   PlayerTable table = Load();
   EXPECT_EQ(table.count(), 2);
-  EXPECT_NE(SavePlayers(dir.path(), table, std::nullopt).number, 0);
+  EXPECT_FALSE(Save(dir.path(), table, std::nullopt).ok());
   EXPECT_EQ(dir.Read("kestuser.dat"), damaged);
 }
 
@@ -174,11 +181,11 @@ TEST_F(PlayerFileTest, ALinkedPlayerFileStaysALink) {
   dir.Write("shared/KESTUSER.DAT", damaged);
   fs::create_symlink("../shared/KESTUSER.DAT", dir / "node1" / "kestuser.dat");
 
-  std::optional<PlayerTable> table = LoadPlayers(dir / "node1");
-  ASSERT_TRUE(table.has_value());
+  Result<PlayerTable> table = LoadPlayers(files, dir / "node1");
+  ASSERT_TRUE(table.ok());
   EXPECT_EQ(table->count(), 5);
   RankPlayers(*table, Key36("Ed Wood"), RankKey::ByBank);
-  ASSERT_EQ(SavePlayers(dir / "node1", *table, 5).number, 0);
+  ASSERT_TRUE(Save(dir / "node1", *table, 5).ok());
 
   EXPECT_TRUE(fs::is_symlink(dir / "node1" / "kestuser.dat"));
   EXPECT_EQ(dir.Read("shared/KESTUSER.DAT").size(), 5 * kPlayerRecordSize);
@@ -202,7 +209,7 @@ TEST_F(PlayerFileTest, AFailedWriteLeavesTheOldFile) {
     ::signal(SIGXFSZ, SIG_IGN);
     struct rlimit limit {1000, 1000};
     ::setrlimit(RLIMIT_FSIZE, &limit);
-    ::_exit(SavePlayers(dir.path(), table, 9).number == 0 ? 0 : 1);
+    ::_exit(Save(dir.path(), table, 9).ok() ? 0 : 1);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -217,14 +224,14 @@ TEST_F(PlayerFileTest, AFailedWriteLeavesTheOldFile) {
 TEST_F(PlayerFileTest, ASaveIntoAVanishedDirectoryFailsQuietly) {
   fs::create_directory(dir / "node");
   dir.Write("node/kestuser.dat", FileBytes(FivePlayers()));
-  std::optional<PlayerTable> table = LoadPlayers(dir / "node");
-  ASSERT_TRUE(table.has_value());
+  Result<PlayerTable> table = LoadPlayers(files, dir / "node");
+  ASSERT_TRUE(table.ok());
   fs::remove_all(dir / "node");
-  EXPECT_NE(SavePlayers(dir / "node", *table, 1).number, 0);
+  EXPECT_FALSE(Save(dir / "node", *table, 1).ok());
   EXPECT_FALSE(fs::exists(dir / "node"));
   // A file standing where the directory was is not touched either.
   dir.Write("node", "not a directory");
-  EXPECT_NE(SavePlayers(dir / "node", *table, 1).number, 0);
+  EXPECT_FALSE(Save(dir / "node", *table, 1).ok());
   EXPECT_EQ(dir.Read("node"), "not a directory");
 }
 
@@ -239,7 +246,7 @@ TEST_F(PlayerFileTest, MorePlayersThanTheTableTakesAreAllKept) {
   EXPECT_TRUE(table.Full());
   EXPECT_FALSE(AddNewPlayer(table, Key36("Newcomer"), 60, 60, "15", Real48()));
   AppendEndOfList(table);
-  ASSERT_EQ(SavePlayers(dir.path(), table, std::nullopt).number, 0);
+  ASSERT_TRUE(Save(dir.path(), table, std::nullopt).ok());
   EXPECT_EQ(dir.Read("kestuser.dat"), FileBytes(players));
 }
 

@@ -16,6 +16,7 @@
 #include "door/screens/status_panel.h"
 #include "tests/players/player_fixtures.h"
 #include "tests/screens/poker_rig.h"
+#include "tests/support/real_files.h"
 
 namespace kestrine::poker {
 namespace {
@@ -188,7 +189,8 @@ TEST_F(BetEntryTest, ARefusedPresetIsDroppedForTheCallersAnswers) {
 }
 
 TEST_F(BetEntryTest, ChangeBetInTheMainMenuAlwaysAsks) {
-  core::CallState state(rig.terminal, std::filesystem::temp_directory_path());
+  kestrine::testing::KeptFallbackLog fallback;
+  core::CallState state(rig.terminal, kestrine::testing::RealFiles(), std::filesystem::temp_directory_path(), fallback);
   state.players = players::testing::TableOfBanks({500, 300});
   players::AppendEndOfList(state.players);
   state.callerKey = players::testing::Key36("P1");

@@ -19,6 +19,7 @@
 #include "door/terminal/exits.h"
 #include "tests/players/player_fixtures.h"
 #include "tests/screens/poker_rig.h"
+#include "tests/support/real_files.h"
 #include "door/screens/hand_messages.h"
 
 namespace kestrine::poker {
@@ -302,7 +303,8 @@ TEST_F(MoneyHandTest, AHangUpDuringTheHandLeavesItCountedButUnsettled) {
 
 TEST_F(MoneyHandTest, TheDealHandHotKeyPlaysAHandFromTheMainMenu) {
   StackDeck({"2S", "2H", "9D", "JC", "KS"});
-  core::CallState state(rig.terminal, std::filesystem::temp_directory_path());
+  kestrine::testing::KeptFallbackLog fallback;
+  core::CallState state(rig.terminal, kestrine::testing::RealFiles(), std::filesystem::temp_directory_path(), fallback);
   state.players = TableOfBanks({500, 300});
   players::AppendEndOfList(state.players);
   state.callerKey = Key36("P1");

@@ -7,18 +7,20 @@
 #include <gtest/gtest.h>
 
 #include "common/text_file.h"
+#include "common/file_io.h"
 #include "door/screens/welcome.h"
 #include "tests/support/caller_screen.h"
 #include "tests/support/door_rig.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/real_files.h"
 
 namespace kestrine::testing {
 namespace {
 
 std::string Sample(const std::string& name) {
-  std::optional<std::string> bytes = ReadFileBytes(std::string(KESTRINE_SOURCE_DIR) + "/sample/" + name);
-  EXPECT_TRUE(bytes) << name << " is missing from the sample";
-  return bytes.value_or("");
+  Result<std::string> bytes = ReadFileBytes(RealFiles(), std::string(KESTRINE_SOURCE_DIR) + "/sample/" + name);
+  EXPECT_TRUE(bytes.ok()) << name << " is missing from the sample";
+  return bytes.ok() ? *bytes : "";
 }
 
 // The screen's rows down to the last one with anything on it.
@@ -33,7 +35,7 @@ TEST(SampleTexts, TheWelcomeAsTheDoorShowsIt) {
   dir.Write("OPEN.POK", Sample("OPEN.POK"));
   DoorRig rig;
   rig.PlayerTypes(" ");
-  ASSERT_TRUE(screens::ShowWelcome(rig.terminal, dir.path(), "500.00", false, nullptr));
+  ASSERT_TRUE(screens::ShowWelcome(rig.terminal, RealFiles(), dir.path(), "500.00", false).ok());
   EXPECT_EQ(Rows(rig.CallerView()),
             "\n"
             "   ╔══════════════════════════════════════════════════════════════════╗\n"

@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "common/regular_file.h"
+#include "common/file_io.h"
+#include "common/status.h"
 #include "common/text_file.h"
 #include "tests/support/caller_screen.h"
 #include "tests/support/piped_run.h"
 #include "tests/support/pty_session.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/real_files.h"
 
 namespace kestrine {
 namespace {
@@ -76,8 +78,9 @@ struct Turn {
 class SetupProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::optional<std::string> sample = ReadFileBytes(std::string(KESTRINE_SOURCE_DIR) + "/sample/setup.pok");
-    ASSERT_TRUE(sample) << "the distribution's introduction is missing";
+    Result<std::string> sample =
+        ReadFileBytes(::kestrine::testing::RealFiles(), std::string(KESTRINE_SOURCE_DIR) + "/sample/setup.pok");
+    ASSERT_TRUE(sample.ok()) << "the distribution's introduction is missing";
     dir.Write("SETUP.POK", *sample);  // found whatever its letter case
   }
 

@@ -20,10 +20,9 @@ void CallRig::Lay(const BbsFiles& files) {
 void CallRig::Remove(std::string_view name) { std::filesystem::remove(dir / name); }
 
 int CallRig::Run(std::vector<std::string> arguments) {
-  FileError configError;
-  std::optional<DoorConfig> config = ReadDoorConfig(dir.path(), &configError);
-  core::DoorMachine machine{clock, clock, keyboard, sysopWatches ? &display_ : nullptr, line, dir.path(),
-                            config, configError, &local};
+  Result<DoorConfig> config = ReadDoorConfig(*disk, dir.path());
+  core::DoorMachine machine{clock,   clock,     keyboard, sysopWatches ? &display_ : nullptr, line, *disk, fallback,
+                            dir.path(), config, &local};
   return core::RunDoor(machine, arguments);
 }
 

@@ -11,6 +11,7 @@
 #include "door/terminal/screen_model.h"
 #include "tests/support/caller_screen.h"
 #include "tests/support/fake_line_device.h"
+#include "tests/support/real_files.h"
 #include "tests/support/scripted_keyboard.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/virtual_clock.h"
@@ -76,6 +77,10 @@ class CallRig {
   ScriptedKeyboard keyboard{clock};
   KeyWaitLineDevice line{clock};
   TempDir dir;
+  // The files the door works through: the real ones unless a test puts others in their place.
+  FileSystem* disk = &RealFiles();
+  // Where the door's log lines go when kestrine.log cannot take them.
+  KeptFallbackLog fallback;
   // Whether the sysop watches the local screen (a display is attached); under BBS software
   // nobody does.
   bool sysopWatches = false;

@@ -71,11 +71,15 @@ int AnonymousFile() {
 
 // Everything in the file, read once its writer has ended.
 std::string ReadWhole(int fd) {
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) return {};
-  std::string text(static_cast<std::size_t>(info.st_size), '\0');
-  if (ReadAllAt(fd, text.data(), text.size(), 0) != 0) return {};
-  return text;
+  std::string text;
+  char buffer[4096];
+  for (off_t at = 0;;) {
+    const ssize_t got = ::pread(fd, buffer, sizeof buffer, at);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return got == 0 ? text : std::string();
+    text.append(buffer, static_cast<std::size_t>(got));
+    at += got;
+  }
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ std::string TimedLineDevice::SentBetween(int64_t fromMs, int64_t toMs) const {
 DoorRig::DoorRig(Mode mode, DateTime start, unsigned speed) : clock(start) {
   port.AllocateQueues(1000, 1000);
   port.SetCtsFlow(true);
-  port.OpenPort(1, speed);
+  if (!port.OpenPort(1, speed)) ADD_FAILURE() << "the fake line does not open";
   terminal.SetLocalMode(mode == Mode::Local);
 }
 

@@ -358,7 +358,7 @@ TEST(WriterTest, TheCallerIsServedBeforeTheSysopsScreenAtEveryWait) {
     ComPort port{line, clock, clock};
     Terminal terminal{console, port, clock, clock};
     port.AllocateQueues(1000, 1000);
-    port.OpenPort(1, 38400);
+    ASSERT_TRUE(port.OpenPort(1, 38400));
     order.clear();
     display.written.clear();
 
