@@ -22,7 +22,7 @@ namespace {
 
 // The file as it is now with this call's changes merged in.
 Result<std::vector<players::PlayerRecord>> MergedPlayers(CallState& state) {
-  players::StoreCallerMinutes(state.players, MinutesToStore(state));
+  players::StoreCallerMinutes(state.players, MinutesToStore(state), state.dailyLimit);
   Result<players::PlayerTable> onDisk = players::LoadPlayers(state.files, state.dataDir);
   if (!onDisk.ok()) return onDisk.status();
   return players::MergePlayers(onDisk->players(), state.playersAsRead, state.players.players(), state.callerNumber);

@@ -185,6 +185,9 @@ void ReportChallenges(CallState& s) {
 void SettleAllowance(CallState& s) {
   terminal::Terminal& t = s.terminal;
   players::PlayerRecord& caller = s.Caller();
+  // What the record holds was stored under another limit, or damaged: a day never gives more
+  // than today's limit, nor less than nothing.
+  caller.minutesLeft = players::MinutesWithinLimit(caller.minutesLeft, s.dailyLimit);
   if (caller.minutesLeft == 0 && caller.lastDate.Text() == s.todayText) {
     t.WriteText("\x1b[2J");
     t.WriteText("\x1b[32m I'm Sorry you have used up all of your time for today.");
@@ -195,7 +198,7 @@ void SettleAllowance(CallState& s) {
   }
   if (caller.lastDate.Text() != s.todayText) {
     if (s.bbsMinutes > s.dailyLimit) s.bbsMinutes = s.dailyLimit;
-    caller.minutesLeft = s.bbsMinutes;
+    caller.minutesLeft = players::MinutesWithinLimit(s.bbsMinutes, s.dailyLimit);
     caller.lastDate.Assign(s.todayText);
   }
   t.WriteAt(10, 5, "\x1b[33;1m" + s.shownName);

@@ -43,9 +43,9 @@ Result<PlayerTable> LoadPlayers(FileSystem& files, const fs::path& dir) {
   return DecodePlayerFile(*bytes);
 }
 
-void StoreCallerMinutes(PlayerTable& table, std::optional<int32_t> callerMinutes) {
+void StoreCallerMinutes(PlayerTable& table, std::optional<int32_t> callerMinutes, int16_t dailyLimit) {
   if (callerMinutes && table.currentIndex >= 1 && table.currentIndex <= table.count()) {
-    table.Current().minutesLeft = static_cast<int16_t>(static_cast<uint32_t>(*callerMinutes) & 0xFFFF);
+    table.Current().minutesLeft = MinutesWithinLimit(*callerMinutes, dailyLimit);
   }
 }
 

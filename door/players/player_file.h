@@ -34,9 +34,9 @@ std::string EncodePlayerFile(const PlayerTable& table);
 // changed, and the file is left as it is.
 Result<PlayerTable> LoadPlayers(FileSystem& files, const std::filesystem::path& dir);
 
-// Stores callerMinutes (its low 16 bits) as the current entry's minutesLeft, unless it has
-// no value.
-void StoreCallerMinutes(PlayerTable& table, std::optional<int32_t> callerMinutes);
+// Stores callerMinutes as the current entry's minutesLeft, kept within 0 and the daily
+// limit, unless it has no value.
+void StoreCallerMinutes(PlayerTable& table, std::optional<int32_t> callerMinutes, int16_t dailyLimit);
 
 // Replaces the file with entries 1 to count in table order; the end-of-list entry is never
 // written. A damaged file is first copied to KESTUSER.BAK beside it (where, into keptBackup

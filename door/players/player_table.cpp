@@ -36,11 +36,16 @@ int16_t NextPlayerNumber(const PlayerTable& table) {
   return INT16_MAX;
 }
 
+int16_t MinutesWithinLimit(int32_t minutes, int16_t dailyLimit) {
+  const int32_t limit = std::max<int32_t>(dailyLimit, 0);
+  return static_cast<int16_t>(std::clamp<int32_t>(minutes, 0, limit));
+}
+
 bool AddNewPlayer(PlayerTable& table, std::string_view callerKey, int16_t dailyLimit, int16_t bbsMinutes,
                   std::string_view todayText, Real48 startingMoney) {
   if (table.Full()) return false;
   PlayerRecord record;
-  record.minutesLeft = std::min(dailyLimit, bbsMinutes);
+  record.minutesLeft = MinutesWithinLimit(bbsMinutes, dailyLimit);
   record.lastDate.Assign(todayText);
   record.name.Assign(callerKey);
   record.bank = startingMoney;

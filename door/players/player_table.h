@@ -56,8 +56,12 @@ bool FindCaller(const PlayerTable& table, std::string_view callerKey);
 // numbers). When the highest is the largest 16-bit number, the lowest one free.
 int16_t NextPlayerNumber(const PlayerTable& table);
 
+// Minutes as a record may hold them: never below 0, nor above the day's limit (a limit
+// below 0 allows none).
+int16_t MinutesWithinLimit(int32_t minutes, int16_t dailyLimit);
+
 // Adds the caller (his 36-byte key) as player NextPlayerNumber, every field set afresh, with
-// the smaller of the two allowances as today's minutes. False, and nothing changed, when the
+// the smaller of the two allowances as today's minutes (MinutesWithinLimit). False, and nothing changed, when the
 // table is full.
 bool AddNewPlayer(PlayerTable& table, std::string_view callerKey, int16_t dailyLimit, int16_t bbsMinutes,
                   std::string_view todayText, Real48 startingMoney);

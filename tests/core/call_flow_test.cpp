@@ -77,7 +77,8 @@ TEST(CallFlow, NewCallerSignsOnPlaysNothingAndQuits) {
 }
 
 // The day's allowance of a known caller: a new day gives the smaller of the daily limit (30)
-// and the BBS's minutes, the same day keeps what the caller left, whatever the BBS allows now.
+// and the BBS's minutes, the same day keeps what the caller left, whatever the BBS allows now,
+// but never more than the limit nor less than nothing.
 struct AllowanceCase {
   const char* name;
   const char* bbsMinutes;
@@ -113,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AllowanceCase{"NewDayTheBbsAllowsLess", "12", "1221", 0, 12},
                       AllowanceCase{"NewDayTheLimitIsLess", "60", "1221", 5, 30},
                       AllowanceCase{"SameDayTheBbsAllowsLess", "3", "1222", 17, 17},
-                      AllowanceCase{"SameDayAboveTheLimit", "60", "1222", 45, 45}),
+                      AllowanceCase{"SameDayAboveTheLimitIsTheLimit", "60", "1222", 45, 30},
+                      AllowanceCase{"SameDayBelowZeroIsUsedUp", "60", "1222", -5, 0}),
     [](const ::testing::TestParamInfo<AllowanceCase>& param) { return std::string(param.param.name); });
 
 TEST(CallFlow, DayAlreadySpentEndsTheCallAndStillCountsTheGame) {

@@ -39,11 +39,13 @@ class PlayerFileTest : public ::testing::Test {
     EXPECT_TRUE(table.ok()) << table.status().Text();
     return table.ok() ? std::move(*table) : PlayerTable();
   }
-  // The caller's minutes stored as a save stores them, then the table saved.
+  // The caller's minutes stored as a save stores them, within a day's limit of 60, then the
+  // table saved.
   Status Save(const fs::path& where, PlayerTable& table, std::optional<int32_t> minutes) {
-    StoreCallerMinutes(table, minutes);
+    StoreCallerMinutes(table, minutes, kDailyLimit);
     return SavePlayers(files, where, table);
   }
+  static constexpr int16_t kDailyLimit = 60;
   FileSystem& files = kestrine::testing::RealFiles();
   kestrine::testing::TempDir dir;
 };
@@ -117,7 +119,7 @@ TEST_F(PlayerFileTest, AfterASortTheFileHoldsThePlayersByDescendingBank) {
   }
 }
 
-TEST_F(PlayerFileTest, TheCallersMinutesAreTheLow16BitsOrKept) {
+TEST_F(PlayerFileTest, TheCallersMinutesAreKeptWithinTheDaysLimit) {
   struct Case {
     const char* what;
     std::optional<int32_t> minutes;
@@ -126,8 +128,11 @@ TEST_F(PlayerFileTest, TheCallersMinutesAreTheLow16BitsOrKept) {
   const Case cases[] = {
       {"minutes left", 17, 17},
       {"time used up", 0, 0},
-      {"beyond 16 bits", 0x12345, 0x2345},
-      {"negative", -1, -1},
+      {"the whole limit", 60, 60},
+      {"beyond the limit (an F1 or a midnight)", 61, 60},
+      {"beyond 16 bits", 0x12345, 60},
+      {"negative", -1, 0},
+      {"most negative", INT32_MIN, 0},
       {"kept", std::nullopt, 44},
   };
   for (const Case& c : cases) {
