@@ -21,12 +21,12 @@ int Complain(AdminRun& run, int status, const std::string& message);
 
 // HoldTheGame (forChange: the calls kept out too), or no value after saying why (status
 // kGameInUse or kCannotRead).
-std::optional<GameGuard> HoldOrComplain(AdminRun& run, bool forChange, int& status);
+[[nodiscard]] std::optional<GameGuard> HoldOrComplain(AdminRun& run, bool forChange, int& status);
 
 // Before a change: the writes of a call killed in the middle of a challenge step are made
 // first, as the door makes them, or the next call would make them over this change. False
 // after saying why when they cannot be made.
-bool FinishKilledStep(AdminRun& run);
+[[nodiscard]] bool FinishKilledStep(AdminRun& run);
 
 // The data files as a subcommand works on them.
 struct OpenFiles {
@@ -39,7 +39,7 @@ enum class Use { Read, Change };
 // Holds the game, finishes a killed call's step before a change, and reads the player file
 // and, when asked, the challenge file. A read lets the guard go once the files are in. No
 // value after saying why, with status the exit status.
-std::optional<OpenFiles> Open(AdminRun& run, Use use, bool withChallenges, int& status);
+[[nodiscard]] std::optional<OpenFiles> Open(AdminRun& run, Use use, bool withChallenges, int& status);
 
 // Says that a change could not be written; returns kCannotRead.
 int ChangeFailed(AdminRun& run, const Status& failed);

@@ -12,7 +12,7 @@ class SetupConsole {
   virtual void Write(std::string_view bytes) = 0;
   // One answer as typed, without its line end and cut to 255 characters; no value at the
   // end of input.
-  virtual std::optional<std::string> ReadLine() = 0;
+  [[nodiscard]] virtual std::optional<std::string> ReadLine() = 0;
 };
 
 // Standard output and standard input. The terminal stays in its own (cooked) mode, so the
@@ -24,7 +24,7 @@ class SetupConsole {
 class StdioConsole : public SetupConsole {
  public:
   void Write(std::string_view bytes) override;
-  std::optional<std::string> ReadLine() override;
+  [[nodiscard]] std::optional<std::string> ReadLine() override;
 
  private:
   bool Fill();  // more bytes from standard input; false at its end

@@ -33,7 +33,7 @@ class ChallengeFile {
   static Result<ChallengeFile> Open(FileSystem& files, const std::filesystem::path& dataDir);
 
   // The next record, from record 0 on; false at the end of the file.
-  bool ReadNext(ChallengeRecord& record);
+  [[nodiscard]] bool ReadNext(ChallengeRecord& record);
   // Under the files' lock: reads the file again as the other nodes left it and finds the
   // record ReadNext returned last, which is the one that same accepts: at its place, or
   // where another call's rewrite moved it (the first that same accepts). ReadNext goes on

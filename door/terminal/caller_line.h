@@ -36,7 +36,7 @@ struct CallerLine {
 // nowhere), and a caller must never get the sysop's keys. A key within kSysopTakeoverMs then
 // gives TakenLocally, the key left waiting; otherwise NoCarrier, and the caller of this closes
 // the port (DTR on) and ends the program.
-CallerLine OpenCallerLine(ComPort& port, LocalConsole& console, Waiter& waiter, Clock& clock,
+[[nodiscard]] CallerLine OpenCallerLine(ComPort& port, LocalConsole& console, Waiter& waiter, Clock& clock,
                           std::string_view portLine, unsigned speed, bool localMode, bool takeoverAllowed);
 
 }  // namespace kestrine::terminal

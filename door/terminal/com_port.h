@@ -32,7 +32,7 @@ class ComPort {
   void AllocateQueues(int rxSize, int txSize);
   // The line is always 8 data bits, no parity, 1 stop bit: the only form the door asks for
   // and the only one the device offers.
-  bool OpenPort(int comNumber, unsigned speed);
+  [[nodiscard]] bool OpenPort(int comNumber, unsigned speed);
   // Closes the device, which keeps DTR as it is, so that the BBS decides about the call.
   void ClosePort();
 
@@ -49,7 +49,7 @@ class ComPort {
   void SendText(std::string_view text, int waitSeconds, const std::function<void(std::string_view)>& handedOn);
   // The window: the most bytes SendText keeps on their way.
   std::size_t Window() const;
-  bool TakeByte(uint8_t& byte);  // false when the receive queue is empty
+  [[nodiscard]] bool TakeByte(uint8_t& byte);  // false when the receive queue is empty
   bool InputWaiting();
   void InjectByte(uint8_t byte);
   bool CarrierPresent();

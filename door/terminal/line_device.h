@@ -12,13 +12,13 @@ class LineDevice {
   virtual ~LineDevice() = default;
   // Opens COM n (1 to 4) raw, 8 data bits, no parity, 1 stop bit, at the given speed.
   // False when the device cannot be used; nothing is changed then.
-  virtual bool Open(int comNumber, unsigned speed) = 0;
+  [[nodiscard]] virtual bool Open(int comNumber, unsigned speed) = 0;
   // Puts back the settings found at open, DTR left on. Harmless when not open.
   virtual void Close() = 0;
   // Bytes that have arrived; never blocks.
-  virtual std::size_t Read(uint8_t* buffer, std::size_t capacity) = 0;
+  [[nodiscard]] virtual std::size_t Read(uint8_t* buffer, std::size_t capacity) = 0;
   // Hands bytes to the system; never blocks; may take fewer than offered.
-  virtual std::size_t Write(const uint8_t* bytes, std::size_t count) = 0;
+  [[nodiscard]] virtual std::size_t Write(const uint8_t* bytes, std::size_t count) = 0;
   // Bytes the system still holds for the device (0 where it cannot tell).
   virtual std::size_t OutputPending() = 0;
   virtual bool CarrierDetect() = 0;

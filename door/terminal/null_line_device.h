@@ -8,10 +8,10 @@ namespace kestrine::terminal {
 
 class NullLineDevice : public LineDevice {
  public:
-  bool Open(int, unsigned) override { return true; }
+  [[nodiscard]] bool Open(int, unsigned) override { return true; }
   void Close() override {}
-  std::size_t Read(uint8_t*, std::size_t) override { return 0; }
-  std::size_t Write(const uint8_t*, std::size_t count) override { return count; }
+  [[nodiscard]] std::size_t Read(uint8_t*, std::size_t) override { return 0; }
+  [[nodiscard]] std::size_t Write(const uint8_t*, std::size_t count) override { return count; }
   std::size_t OutputPending() override { return 0; }
   bool CarrierDetect() override { return true; }
   bool ClearToSend() override { return true; }

@@ -30,10 +30,10 @@ class TtyLineDevice : public LineDevice {
   TtyLineDevice& operator=(const TtyLineDevice&) = delete;
 
   // Opens the device for COM n, which must be a terminal, and sets it raw 8N1 at the speed.
-  bool Open(int comNumber, unsigned speed) override;
+  [[nodiscard]] bool Open(int comNumber, unsigned speed) override;
   void Close() override;
-  std::size_t Read(uint8_t* buffer, std::size_t capacity) override;
-  std::size_t Write(const uint8_t* bytes, std::size_t count) override;
+  [[nodiscard]] std::size_t Read(uint8_t* buffer, std::size_t capacity) override;
+  [[nodiscard]] std::size_t Write(const uint8_t* bytes, std::size_t count) override;
   std::size_t OutputPending() override;
   // Data carrier detect on a device with modem lines; elsewhere present until a hang-up.
   bool CarrierDetect() override;
