@@ -93,6 +93,7 @@ void PlayAccepted(ChallengeContext& context, ChallengeFile& file, ChallengeRecor
   try {
     record.challengeePoints = PlayChallengeHands(context, ChallengeRole::Challengee, &record, challengerName);
   } catch (const terminal::EndCallRequest&) {
+    // The call is ending: a step that cannot be made is logged, and there is nobody to tell.
     if (settled()) (void)SettleOnDisk(context, file, record, asRead, playersBefore);
     throw;
   }
