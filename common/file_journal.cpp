@@ -154,20 +154,28 @@ Result<Journal> LoadJournal(FileSystem& files, const fs::path& path) {
 // No end to cut the file back to.
 constexpr uint64_t kKeepTheEnd = UINT64_MAX;
 
+// How far a write in place got: a file that could not be opened was not changed.
+struct InPlace {
+  Status status;
+  bool opened = false;
+};
+
 // bytes at offset, flushed; the file first cut back to cutTo, unless that is kKeepTheEnd.
-Status WriteInPlace(FileSystem& files, const fs::path& path, uint64_t offset, std::string_view bytes,
-                    uint64_t cutTo) {
+InPlace WriteInPlace(FileSystem& files, const fs::path& path, uint64_t offset, std::string_view bytes,
+                     uint64_t cutTo) {
   Result<OpenFile> file = files.Open(path, O_WRONLY);
-  if (!file.ok()) return file.status();
+  if (!file.ok()) return {file.status(), false};
   Status done = WriteAllAt(files, *file, bytes, offset);
   if (done.ok() && cutTo != kKeepTheEnd) done = files.Truncate(*file, cutTo);
   if (done.ok()) done = files.Sync(*file, SyncMode::Data);
   if (Status closed = files.Close(*file); done.ok()) done = closed;
-  return done;
+  return {done, true};
 }
 
-Status Redo(FileSystem& files, const StepWrite& write) {
-  if (!write.offset) return ReplaceFileContents(files, write.file, write.bytes);
+// A whole file is replaced in one step, so one that failed is as it was; a write at an offset
+// whose file was opened may have put some of its bytes.
+InPlace Redo(FileSystem& files, const StepWrite& write) {
+  if (!write.offset) return {ReplaceFileContents(files, write.file, write.bytes), false};
   return WriteInPlace(files, write.file, *write.offset, write.bytes, kKeepTheEnd);
 }
 
@@ -181,7 +189,7 @@ Status PutBack(FileSystem& files, const FileStep::Entry& entry) {
   }
   const uint64_t end = *write.offset + write.bytes.size();
   const uint64_t cutTo = entry.sizeBefore < end ? entry.sizeBefore : kKeepTheEnd;
-  return WriteInPlace(files, write.file, *write.offset, entry.before.value_or(""), cutTo);
+  return WriteInPlace(files, write.file, *write.offset, entry.before.value_or(""), cutTo).status;
 }
 
 // What a write at an offset covers now: the file's size and the bytes there.
@@ -210,7 +218,7 @@ Status ReadCovered(FileSystem& files, FileStep::Entry& entry) {
 }
 
 Status MarkToUndo(FileSystem& files, const fs::path& journal) {
-  return WriteInPlace(files, journal, kDirectionOffset, std::string_view(&kUndo, 1), kKeepTheEnd);
+  return WriteInPlace(files, journal, kDirectionOffset, std::string_view(&kUndo, 1), kKeepTheEnd).status;
 }
 
 }  // namespace
@@ -229,11 +237,9 @@ Result<FileStep> FileStep::Begin(FileSystem& files, fs::path journal, std::vecto
 
 Status FileStep::Make() {
   for (std::size_t i = 0; i < entries_.size(); ++i) {
-    if (Status made = Redo(files_, entries_[i].write); !made.ok()) {
-      // A whole file is replaced in one step, so one that failed is as it was; a write at an
-      // offset may have put some of its bytes.
-      Undo(entries_[i].write.offset ? i + 1 : i);
-      return made;
+    if (const InPlace made = Redo(files_, entries_[i].write); !made.status.ok()) {
+      Undo(made.opened ? i + 1 : i);
+      return made.status;
     }
   }
   return {};
@@ -268,7 +274,7 @@ Result<JournalOutcome> CompleteJournal(FileSystem& files, const fs::path& journa
     }
   } else {
     for (const FileStep::Entry& entry : entries) {
-      if (Status made = Redo(files, entry.write); !made.ok()) return made;
+      if (Status made = Redo(files, entry.write).status; !made.ok()) return made;
     }
   }
   if (Status removed = RemoveFileDurably(files, journal); !removed.ok()) return removed;

@@ -152,7 +152,7 @@ TEST_F(FileJournalTest, AStepThatCannotBePutBackIsUndoneByTheNextRun) {
   FaultyFileSystem files;
   Result<FileStep> step = Begin(files);
   ASSERT_TRUE(step.ok());
-  files.FailPath(dir / "records", EIO);
+  files.FailPath(dir / "records", EIO, FaultyFileSystem::Touch::Writes);
   EXPECT_EQ(step->Make().errorNumber(), EIO);
   EXPECT_EQ(step->undoFailure().errorNumber(), EIO);
   EXPECT_TRUE(JournalThere());
@@ -167,6 +167,19 @@ TEST_F(FileJournalTest, AStepThatCannotBePutBackIsUndoneByTheNextRun) {
   EXPECT_EQ(*outcome, JournalOutcome::Undone);
   ExpectBefore();
   EXPECT_FALSE(JournalThere());
+}
+
+// A file that cannot even be opened was not changed: the step is simply not made.
+TEST_F(FileJournalTest, AFileThatCannotBeOpenedLeavesNothingToPutBack) {
+  FaultyFileSystem files;
+  Result<FileStep> step = Begin(files);
+  ASSERT_TRUE(step.ok());
+  files.FailPath(dir / "records", EACCES);
+  EXPECT_EQ(step->Make().code(), StatusCode::NotPermitted);
+  EXPECT_TRUE(step->undoFailure().ok()) << step->undoFailure().Text();
+  EXPECT_FALSE(JournalThere()) << "nothing is left for the next run to undo, nor to be stopped by";
+  files.Clear();
+  ExpectBefore();
 }
 
 // A write part of whose bytes landed before the disk filled up is cut back with the rest.
