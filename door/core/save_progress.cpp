@@ -90,9 +90,13 @@ void ReadPlayersAgain(CallState& state) {
     // Only the read is under the lock: the redraw below may wait on a held line. A file that
     // cannot be locked or read now leaves the lists as the call last saw them.
     const Result<players::FilesLock::Hold> hold = state.filesLock.Take();
-    if (!hold.ok()) return;
-    Result<players::PlayerTable> read = players::LoadPlayers(state.files, state.dataDir);
-    if (!read.ok()) return;
+    Result<players::PlayerTable> read = hold.ok() ? players::LoadPlayers(state.files, state.dataDir)
+                                                  : Result<players::PlayerTable>(hold.status());
+    if (!read.ok()) {
+      state.log.Write("could not read the players again (" + read.status().Text() +
+                      "); the list shows them as this call last saw them");
+      return;
+    }
     onDisk = std::move(*read);
   }
   if (players::EncodePlayerFile(*onDisk) == players::EncodePlayerFile(players::PlayerTable(state.playersAsRead))) return;

@@ -84,6 +84,32 @@ TEST_F(AnotherNode, TheTopWinnersListShowsWhatItSaved) {
   EXPECT_NE(shown.RowText(7).find("Bank    :$        700.00"), std::string::npos);
 }
 
+// The same list while a node stuck in the middle of a save holds the lock: it shows the
+// players as the call last saw them, and the log says why.
+TEST_F(AnotherNode, TheTopWinnersListUnderAStuckPeerShowsTheCallsOwnView) {
+  rig.SignOnKnownCaller();
+  std::optional<players::PlayerFileLock> stuck;
+  terminal::ScreenModel shown;
+  rig.line.AddStep(0, [&] {
+    OtherNodeSaves();
+    stuck = TakeLock(rig.dir.path(), rig.clock, 0);
+  });
+  rig.Caller("\x1b[C");  // Top Winners
+  rig.Caller("\r");
+  rig.line.AddStep(500, [&] {
+    shown = rig.CallerView().model();
+    stuck.reset();
+  });
+  rig.Caller("\x1b", 1000);
+  rig.Run();
+  EXPECT_NE(shown.RowText(2).find("#1 Anna Short                  $ 700 "), std::string::npos) << shown.Dump();
+  const std::vector<std::string> events = rig.LogEvents();
+  EXPECT_TRUE(std::any_of(events.begin(), events.end(), [&](const std::string& line) {
+    return line.starts_with("John Smith: could not read the players again (" +
+                            (rig.dir.path() / "kestuser.lck").string() + ": lock: ");
+  })) << ::testing::PrintToString(events);
+}
+
 // A node stuck in the middle of a save holds the lock past every wait: the list is read
 // without it, and the call goes on and saves once the lock is free again.
 TEST_F(AnotherNode, AStuckPeerCostsTheStepThatNeedsTheLockNotTheCall) {
