@@ -1,12 +1,17 @@
 // The real door where its writes fail: the challenge file on a file system that is full when a
-// challenge is issued. The file system is a small tmpfs mount; where mounting is refused the
-// tests skip.
+// challenge is issued, and a node whose whole directory cannot be written, the log included,
+// so that the sysop hears of the failure through standard error or syslog or not at all. The
+// file systems are small tmpfs mounts; where mounting is refused the tests skip.
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "door/challenge/challenge_record.h"
 #include "tests/challenge/challenge_files.h"
@@ -147,6 +152,76 @@ INSTANTIATE_TEST_SUITE_P(Places, FullChallengeFileTest,
                          [](const ::testing::TestParamInfo<FullChallengeFileCase>& c) {
                            return std::string(c.param.name);
                          });
+
+// --- A node that cannot be written at all ---------------------------------------------------
+
+// syslog(3) says nothing of whether a daemon took a line: one listens where a datagram socket
+// connects to /dev/log.
+bool SyslogListens() {
+  const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, "/dev/log", sizeof address.sun_path - 1);
+  const bool listens = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  ::close(fd);
+  return listens;
+}
+
+struct UnwritableNodeCase {
+  const char* name;
+  std::string standardError;  // a path for the door's standard error; empty: a file the test reads
+  bool syslogMustBeSilent;    // nothing but syslog could take the line then
+  const char* told;           // the caller's line
+};
+
+void PrintTo(const UnwritableNodeCase& c, std::ostream* out) { *out << c.name; }
+
+class UnwritableNodeTest : public ::testing::TestWithParam<UnwritableNodeCase> {};
+
+TEST_P(UnwritableNodeTest, TheCallerHearsTheSysOpIsToldOnlyWhenSomethingTookTheLine) {
+  if (GetParam().syslogMustBeSilent && SyslogListens()) {
+    GTEST_SKIP() << "a syslog daemon listens on /dev/log here: it takes the line, and the SysOp is told";
+  }
+  BbsDirectory bbs;
+  // The whole node on a file system of its own, which not even root may write. Its line is
+  // linked from outside it, where each door's line can be linked anew.
+  SmallFileSystem node(bbs.path() / "node");
+  if (!node.mounted()) GTEST_SKIP() << "no right to mount a tmpfs here";
+  for (const auto& entry : fs::directory_iterator(bbs.path())) {
+    if (entry.is_regular_file()) fs::copy_file(entry.path(), node.path() / entry.path().filename());
+  }
+  fs::create_symlink("../line", node.path() / "com1");
+  ASSERT_TRUE(node.MakeReadOnly());
+  const fs::path dir = fs::canonical(node.path());
+
+  DoorLine::Options options;
+  options.comLink = "../line";
+  options.standardErrorPath = GetParam().standardError;
+  DoorLine door(node.path(), options);
+  ASSERT_TRUE(PassAnsiNoticeAndTitle(door));
+  ASSERT_TRUE(door.ReadUntil("The game is not available right now."));
+  EXPECT_EQ(door.WaitForExit(), 0);
+  EXPECT_TRUE(ScreenMatches(door.screen().model(), std::string(11, '\n') + "          " + GetParam().told));
+
+  if (!GetParam().standardError.empty()) return;
+  const std::string errors = door.standardError();
+  const std::string why = "kestrine: the log cannot be written (" + (dir / "kestrine.log").string() +
+                          ": open: Read-only file system); its lines come here\n";
+  EXPECT_TRUE(errors.starts_with(why)) << errors;
+  EXPECT_NE(errors.find("[" + dir.string() + "] Local Player: fatal error: Missing KESTUSER.DAT File (" +
+                        (dir / "kestcall.lck").string() + ": open: Read-only file system)\n"),
+            std::string::npos)
+      << errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StandardErrors, UnwritableNodeTest,
+    ::testing::Values(UnwritableNodeCase{"AFileTakesTheLine", "", false,
+                                         "The game is not available right now. The SysOp has been told."},
+                      UnwritableNodeCase{"NothingTakesTheLine", "/dev/full", true,
+                                         "The game is not available right now."}),
+    [](const ::testing::TestParamInfo<UnwritableNodeCase>& c) { return std::string(c.param.name); });
 
 }  // namespace
 }  // namespace kestrine::testing
