@@ -171,7 +171,13 @@ void DoorLine::Start(const std::filesystem::path& dir, const Options& options) {
 
   // A door on the line has the line for its standard error too, as it would under the BBS.
   errorsOnLine_ = options.lineOnStdio;
-  if (!errorsOnLine_) errors_ = AnonymousFile();
+  errorsKept_ = !errorsOnLine_ && options.standardErrorPath.empty();
+  if (errorsKept_) {
+    errors_ = AnonymousFile();
+  } else if (!errorsOnLine_) {
+    errors_ = ::open(options.standardErrorPath.c_str(), O_WRONLY | O_CLOEXEC);
+    if (errors_ < 0) throw std::runtime_error("cannot open " + options.standardErrorPath + " for standard error");
+  }
   int exitPipe[2];
   if (::pipe2(exitPipe, O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe");
   exitPipe_ = exitPipe[0];
@@ -325,6 +331,9 @@ DoorLine::Got DoorLine::ReadMore(std::chrono::steady_clock::time_point deadline)
   }
 }
 
+// A device such as /dev/full reads as endless zeros: only the test's own file is read back.
+std::string DoorLine::standardError() const { return errorsKept_ ? ReadWhole(errors_) : std::string(); }
+
 CallerScreen& DoorLine::screen() {
   screen_.FeedNew(received_);
   return screen_;
@@ -361,7 +370,7 @@ void DoorLine::Reap() {
   reaped_ = true;
   if (done != child_) return;
   DrainWaiting();  // what the door sent last, a crash report among it on its own line
-  exitCode_ = ExitCodeOf(status, program_, errorsOnLine_ ? received_ : ReadWhole(errors_));
+  exitCode_ = ExitCodeOf(status, program_, errorsOnLine_ ? received_ : standardError());
 }
 
 ::testing::AssertionResult PassAnsiNoticeAndTitle(DoorLine& door, const ScreenMoment& atTitle) {

@@ -5,7 +5,7 @@
 // the master side. The door runs as the BBS starts it: no arguments, in that directory, with
 // no sysop terminal (standard input and output on /dev/null), unless the options put it on
 // the line itself. Its standard error goes to a file the test keeps (or with the rest to the
-// line), shown when the door crashes.
+// line, or where the options say), shown when the door crashes.
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -72,6 +72,10 @@ class DoorLine {
     // standard input, output and error and its controlling terminal, and it is the session
     // leader. No link is made then: the directory's own comLink (to /dev/tty) names the line.
     bool lineOnStdio = false;
+    // Where the door's standard error goes when it is not the line: empty for the test's own
+    // file (standardError() reads it), else a path the door gets it opened on, write only
+    // ("/dev/full" for one that no write reaches).
+    std::string standardErrorPath;
   };
 
   // Opens the pseudo-terminal pair, gives the slave the cooked settings BBS software leaves on
@@ -106,6 +110,8 @@ class DoorLine {
   // Everything the caller received, raw, and the same on the caller's screen.
   const std::string& received() const { return received_; }
   CallerScreen& screen();
+  // What the door has written on its standard error, when that is the test's own file.
+  std::string standardError() const;
 
   // The caller drops the line: the master side is closed.
   void HangUp();
@@ -139,6 +145,7 @@ class DoorLine {
   int exitPipe_ = -1;  // the door holds the write end, which closes when the door ends
   int errors_ = -1;    // the door's standard error, unless that is the line
   bool errorsOnLine_ = false;
+  bool errorsKept_ = false;  // errors_ is the test's own file, to be read back
   std::string program_;
   pid_t child_ = -1;
   bool masterSilent_ = false;
