@@ -9,10 +9,12 @@
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string_view>
 #include <utility>
 
+#include "admin/admin_program.h"
 #include "door/challenge/challenge_record.h"
 #include "door/challenge/challenge_status.h"
 #include "door/players/player_record.h"
@@ -362,6 +364,18 @@ void CallAs(CallRig& rig, std::string_view first, std::string_view last) {
     return ::testing::AssertionFailure() << "the following call did not save:\n" << rig.local.Dump();
   }
   return ::testing::AssertionSuccess();
+}
+
+admin::testing::AdminResult RunAdminAt(const fs::path& dir, std::vector<std::string> args, FileSystem& files) {
+  std::ostringstream out, err;
+  admin::testing::FixedClock clock;
+  admin::AdminIo io{out, err, clock, files, false, [] { return std::optional<std::string>(); }};
+  args.insert(args.begin(), {"-d", dir.string()});
+  admin::testing::AdminResult result;
+  result.status = admin::RunAdmin(args, io);
+  result.out = out.str();
+  result.err = err.str();
+  return result;
 }
 
 }  // namespace kestrine::testing

@@ -1,8 +1,8 @@
 #pragma once
 // The runs of the fault sweeps: a step that moves money (a challenge issued or answered, a
-// result marked seen, a save) made again and again, each time with the next file operation
-// failing or stopped as a kill would stop it, and each run followed by an ordinary call with
-// the fault gone. What the runs read back from the disk: the money,
+// result marked seen, a save, a change of kestrine-admin) made again and again, each time with
+// the next file operation failing or stopped as a kill would stop it, and each run followed
+// by an ordinary call with the fault gone. What the runs read back from the disk: the money,
 // whether the files are whole records, and what the players and the challenges hold.
 #include <cstdint>
 #include <filesystem>
@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/admin/admin_rig.h"
 #include "tests/support/call_rig.h"
 #include "tests/support/faulty_file_system.h"
 
@@ -119,5 +120,9 @@ class CallerScript {
 // (in the files, or new after a reset) signs on and quits. Whatever journal the run left is
 // finished or undone by it.
 ::testing::AssertionResult FollowingCall(CallRig& rig, FaultyFileSystem& disk);
+
+// kestrine-admin in this process on the node's directory, through files.
+admin::testing::AdminResult RunAdminAt(const std::filesystem::path& dir, std::vector<std::string> args,
+                                       FileSystem& files);
 
 }  // namespace kestrine::testing
