@@ -6,22 +6,28 @@
 
 namespace kestrine {
 
-std::filesystem::path FindDosFile(FileSystem& files, const std::filesystem::path& dir, std::string_view dosName) {
+Result<std::filesystem::path> LookUpDosFile(FileSystem& files, const std::filesystem::path& dir,
+                                            std::string_view dosName) {
   namespace fs = std::filesystem;
   fs::path spelled = dir / fs::path(std::string(dosName));
   if (dosName.empty()) return spelled;
-  if (Result<FileInfo> there = files.PathInfo(spelled, false); !there.ok() || there->kind != FileKind::Missing) {
-    return spelled;
-  }
+  Result<FileInfo> there = files.PathInfo(spelled, false);
+  if (!there.ok()) return there.status();
+  if (there->kind != FileKind::Missing) return spelled;
   // Several names may match when a Linux directory holds both KESTRINE.DAT and kestrine.dat;
   // the first in byte order wins so that the choice never depends on the directory's order.
   Result<std::vector<std::string>> names = files.List(dir.empty() ? fs::path(".") : dir);
-  if (!names.ok()) return spelled;
+  if (!names.ok()) return names.status();
   std::string best;
   for (const std::string& name : *names) {
     if (EqualsIgnoringAsciiCase(name, dosName) && (best.empty() || name < best)) best = name;
   }
   return best.empty() ? spelled : dir / best;
+}
+
+std::filesystem::path FindDosFile(FileSystem& files, const std::filesystem::path& dir, std::string_view dosName) {
+  Result<std::filesystem::path> found = LookUpDosFile(files, dir, dosName);
+  return found.ok() ? std::move(*found) : dir / std::filesystem::path(std::string(dosName));
 }
 
 std::filesystem::path DosDirectoryToPath(FileSystem& files, std::string_view dosDirectory,

@@ -27,10 +27,14 @@ Status NotSaved(ChallengeContext& context, const Status& why, std::string_view w
 Status MakeChallengeStep(ChallengeContext& context, ChallengeFile& file, int recordNumber,
                          const ChallengeRecord& record, WithPlayers withPlayers) {
   std::string playerFile;
+  std::filesystem::path playerPath;
   if (withPlayers == WithPlayers::Yes) {
     Result<std::string> bytes = context.playerFileBytes();
     if (!bytes.ok()) return NotSaved(context, bytes.status(), "nothing of it was written");
     playerFile = std::move(*bytes);
+    Result<std::filesystem::path> found = players::PlayerFileToReplace(context.files, context.dataDir);
+    if (!found.ok()) return NotSaved(context, found.status(), "nothing of it was written");
+    playerPath = RealPath(*found);
   }
   const ChallengeRecordBytes bytes = EncodeChallengeRecord(record);
   std::vector<StepWrite> writes = {
@@ -40,7 +44,7 @@ Status MakeChallengeStep(ChallengeContext& context, ChallengeFile& file, int rec
   // The player file last: it is replaced in one step, so a failure there leaves it as it was
   // and only the record must be put back.
   if (withPlayers == WithPlayers::Yes) {
-    writes.push_back({RealPath(players::PlayerFilePath(context.files, context.dataDir)), std::nullopt, playerFile});
+    writes.push_back({playerPath, std::nullopt, playerFile});
   }
   Result<FileStep> step = FileStep::Begin(context.files, StepJournalPath(context.files, context.dataDir), std::move(writes));
   if (!step.ok()) return NotSaved(context, step.status(), "nothing of it was written");

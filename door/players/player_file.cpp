@@ -13,6 +13,10 @@ namespace fs = std::filesystem;
 
 fs::path PlayerFilePath(FileSystem& files, const fs::path& dir) { return FindDosFile(files, dir, kPlayerFileName); }
 
+Result<fs::path> PlayerFileToReplace(FileSystem& files, const fs::path& dir) {
+  return LookUpDosFile(files, dir, kPlayerFileName);
+}
+
 fs::path PlayerFileRealDirectory(FileSystem& files, const fs::path& dir) {
   return RealPath(PlayerFilePath(files, dir)).parent_path();
 }
@@ -50,7 +54,9 @@ void StoreCallerMinutes(PlayerTable& table, std::optional<int32_t> callerMinutes
 }
 
 Status SavePlayers(FileSystem& files, const fs::path& dir, const PlayerTable& table, fs::path* keptBackup) {
-  const fs::path file = PlayerFilePath(files, dir);
+  const Result<fs::path> found = PlayerFileToReplace(files, dir);
+  if (!found.ok()) return found.status();
+  const fs::path& file = *found;
   // A file whose length is not a whole number of records is copied aside first, so that the
   // partial record at its end survives the replacement.
   const fs::path backup = FindDosFile(files, PlayerFileRealDirectory(files, dir), kPlayerBackupName);

@@ -19,6 +19,9 @@ inline constexpr const char* kPlayerBackupName = "KESTUSER.BAK";
 
 // The player file in dir, its name matched in any case.
 std::filesystem::path PlayerFilePath(FileSystem& files, const std::filesystem::path& dir);
+// The same for a save, which fails when the directory could not be looked at: a save under the
+// name as the door spells it would put a second player file beside the sysop's.
+Result<std::filesystem::path> PlayerFileToReplace(FileSystem& files, const std::filesystem::path& dir);
 
 // The directory the player file really lies in, symbolic links followed: nodes of one BBS
 // that link a shared file into their own directories all meet there.

@@ -106,5 +106,27 @@ INSTANTIATE_TEST_SUITE_P(
                                AnswerChallenges, 1, 8}),
     [](const ::testing::TestParamInfo<StepCase>& step) { return std::string(step.param.name); });
 
+// The sysop's file is KESTUSER.DAT. A look for it that fails (at the name as the door spells
+// it, or at the list of the directory) must not leave the step to write a second player file
+// under the door's spelling, which later calls would read in place of his.
+TEST(StepPlayerFile, AFailedLookForItMakesNoSecondOne) {
+  for (int operation : {1, 2}) {
+    SCOPED_TRACE(operation == 1 ? "the look at kestuser.dat" : "the list of the directory");
+    ChallengeRig rig;
+    rig.SetPlayers({Player("Anna Caller", 900, 1), Player("Bob Short", 700, 2)}, "Anna Caller");
+    const std::string players = players::EncodePlayerFile(rig.table);
+    rig.dir.Write("KESTUSER.DAT", players);
+    Result<ChallengeFile> file = ChallengeFile::Open(rig.files, rig.dir.path());
+    ASSERT_TRUE(file.ok()) << file.status().Text();
+    rig.files.FailOperation(operation, EIO);
+    EXPECT_FALSE(MakeChallengeStep(rig.context, *file, 0, MakeRecord(2, 1, 100, OutcomeWaiting)).ok());
+    EXPECT_EQ(rig.dir.Names(), (std::vector<std::string>{"KESTUSER.DAT", "kestchal.pok"}));
+    EXPECT_EQ(rig.dir.Read("KESTUSER.DAT"), players);
+    EXPECT_EQ(rig.dir.Read("kestchal.pok"), "");
+    ASSERT_EQ(rig.logged.size(), 1u);
+    EXPECT_NE(rig.logged[0].find("Input/output error; nothing of it was written"), std::string::npos) << rig.logged[0];
+  }
+}
+
 }  // namespace
 }  // namespace kestrine::challenge

@@ -12,6 +12,7 @@
 
 #include "door/players/ranking.h"
 #include "tests/players/player_fixtures.h"
+#include "tests/support/faulty_file_system.h"
 #include "tests/support/real_files.h"
 #include "tests/support/temp_dir.h"
 
@@ -83,6 +84,24 @@ TEST_F(PlayerFileTest, TheFileIsFoundInAnyCaseAndReplacedUnderItsOwnName) {
   EXPECT_TRUE(Save(dir.path(), table, std::nullopt).ok());
   EXPECT_FALSE(fs::exists(dir / "kestuser.dat"));
   EXPECT_EQ(dir.Read("KESTUSER.DAT"), FileBytes(FivePlayers()));
+}
+
+// A look for the file that fails (at the name as the door spells it, or at the list of the
+// directory) fails the save: saved under the door's spelling it would be a second file beside
+// the sysop's KESTUSER.DAT, which later calls would read in place of his.
+TEST_F(PlayerFileTest, AFailedLookForTheFileMakesNoSecondOne) {
+  const std::string original = FileBytes(FivePlayers());
+  dir.Write("KESTUSER.DAT", original);
+  PlayerTable table = Load();
+  table.At(1).bank = Real48::FromDouble(5);
+  for (int operation : {1, 2}) {
+    SCOPED_TRACE(operation == 1 ? "the look at kestuser.dat" : "the list of the directory");
+    kestrine::testing::FaultyFileSystem faulty;
+    faulty.FailOperation(operation, EIO);
+    EXPECT_EQ(SavePlayers(faulty, dir.path(), table).errorNumber(), EIO);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"KESTUSER.DAT"});
+    EXPECT_EQ(dir.Read("KESTUSER.DAT"), original);
+  }
 }
 
 TEST_F(PlayerFileTest, SavingWhatWasLoadedGivesTheSameBytes) {
