@@ -1,0 +1,155 @@
+#include "common/settings.h"
+
+#include <array>
+#include <charconv>
+
+#include "common/ascii.h"
+#include "common/dos_names.h"
+#include "common/file_io.h"
+
+namespace kestrine {
+
+namespace {
+
+// The part of a line before its comment, without the blanks around it.
+std::string_view Trimmed(std::string_view text) {
+  constexpr std::string_view kBlanks = " \t\r";
+  const std::size_t first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+std::string_view BeforeComment(std::string_view line) { return line.substr(0, line.find('#')); }
+
+bool ApplyHangUp(Settings& settings, std::string_view value) {
+  if (EqualsIgnoringAsciiCase(value, "settles")) {
+    settings.hangUp = HangUpRule::Settles;
+  } else if (EqualsIgnoringAsciiCase(value, "as-specified")) {
+    settings.hangUp = HangUpRule::AsSpecified;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool ApplyBbsTime(Settings& settings, std::string_view value) {
+  if (EqualsIgnoringAsciiCase(value, "this-call")) {
+    settings.bbsTime = BbsTimeRule::ThisCall;
+  } else if (EqualsIgnoringAsciiCase(value, "the-day")) {
+    settings.bbsTime = BbsTimeRule::TheDay;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool ApplyAverageMinHands(Settings& settings, std::string_view value) {
+  constexpr int kMostHands = 65535;  // the most a record counts
+  int hands = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), hands);
+  if (error != std::errc() || end != value.data() + value.size() || hands < 0 || hands > kMostHands) return false;
+  settings.averageMinHands = hands;
+  return true;
+}
+
+constexpr std::array<SettingKey, 3> kKeys = {{
+    {"HangUp", "as-specified", "settles", "settles or as-specified",
+     "a hand or a contest cut short by a hang-up is settled as it stands (settles), or counts for nothing",
+     ApplyHangUp},
+    {"BbsTime", "the-day", "this-call", "this-call or the-day",
+     "the BBS's minutes bound this call only (this-call), or the whole day's allowance", ApplyBbsTime},
+    {"AverageMinHands", "0", "10", "a whole number from 0 to 65535",
+     "players with fewer hands than this are left out of the place by winning average", ApplyAverageMinHands},
+}};
+
+}  // namespace
+
+std::span<const SettingKey> SettingKeys() { return kKeys; }
+
+const SettingKey* FindSettingKey(std::string_view name) {
+  for (const SettingKey& key : kKeys) {
+    if (EqualsIgnoringAsciiCase(key.name, name)) return &key;
+  }
+  return nullptr;
+}
+
+SettingsRead ParseSettings(std::string_view text) {
+  SettingsRead read;
+  int number = 0;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    ++number;
+    const std::string_view body = Trimmed(BeforeComment(line));
+    if (body.empty()) continue;
+    const std::string where = "KESTRINE.INI line " + std::to_string(number) + ": ";
+    const std::size_t equals = body.find('=');
+    if (equals == std::string_view::npos) {
+      read.problems.push_back(where + "\"" + std::string(body) + "\" is no Key = Value; ignored");
+      continue;
+    }
+    const std::string_view name = Trimmed(body.substr(0, equals));
+    const std::string_view value = Trimmed(body.substr(equals + 1));
+    const SettingKey* key = FindSettingKey(name);
+    if (key == nullptr) {
+      read.problems.push_back(where + "no key is named \"" + std::string(name) + "\"; ignored");
+    } else if (!key->apply(read.settings, value)) {
+      read.problems.push_back(where + std::string(key->name) + " takes " + std::string(key->values) + ", not \"" +
+                              std::string(value) + "\"; " + std::string(key->defaultValue) + " is used");
+      (void)key->apply(read.settings, key->defaultValue);
+    }
+  }
+  return read;
+}
+
+std::filesystem::path SettingsPath(FileSystem& files, const std::filesystem::path& dir) {
+  return FindDosFile(files, dir, kSettingsFileName);
+}
+
+SettingsRead ReadSettings(FileSystem& files, const std::filesystem::path& dir) {
+  const std::filesystem::path path = SettingsPath(files, dir);
+  Result<std::string> text = ReadFileBytes(files, path);
+  if (text.ok()) {
+    SettingsRead read = ParseSettings(*text);
+    read.present = true;
+    return read;
+  }
+  SettingsRead read;
+  if (text.status().code() != StatusCode::NotFound) {
+    read.present = true;
+    read.problems.push_back("the settings cannot be read (" + text.status().Text() + "); every key has its default");
+  }
+  return read;
+}
+
+std::string WithSetting(std::string_view text, const SettingKey& key, std::string_view value) {
+  std::string out;
+  bool replaced = false;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const std::string_view line = text.substr(0, end == std::string_view::npos ? text.size() : end + 1);
+    text.remove_prefix(line.size());
+    const std::string_view body = BeforeComment(line);
+    const std::size_t equals = body.find('=');
+    if (!replaced && equals != std::string_view::npos && EqualsIgnoringAsciiCase(Trimmed(body.substr(0, equals)), key.name)) {
+      // The key's spelling and the comment after the value stay as the sysop wrote them.
+      const std::size_t comment = line.find('#');
+      std::string kept = comment == std::string_view::npos ? "" : "  " + std::string(line.substr(comment));
+      if (!kept.empty() && kept.back() == '\n') kept.pop_back();
+      if (!kept.empty() && kept.back() == '\r') kept.pop_back();
+      const bool crlf = line.ends_with("\r\n");
+      out += std::string(Trimmed(body.substr(0, equals))) + " = " + std::string(value) + kept + (crlf ? "\r\n" : "\n");
+      replaced = true;
+      continue;
+    }
+    out += line;
+  }
+  if (!replaced) {
+    if (!out.empty() && out.back() != '\n') out += '\n';
+    out += std::string(key.name) + " = " + std::string(value) + "\n";
+  }
+  return out;
+}
+
+}  // namespace kestrine

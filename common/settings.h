@@ -1,0 +1,78 @@
+#pragma once
+// KESTRINE.INI: what the sysop chooses beyond the six answers of kestrine-setup. The file is
+// optional, and without it every choice is the one the door has always made; the template
+// ships the fair ones. "Key = Value" lines, keys and values in any letter case, "#" begins a
+// comment. A line the door cannot use is told in the log and its key keeps its default: a
+// mistake in the file never stops a call.
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/file_system.h"
+
+namespace kestrine {
+
+inline constexpr const char* kSettingsFileName = "kestrine.ini";
+
+// What becomes of a hand or a contest that a call's end cuts short (any end but the caller's
+// own quit).
+enum class HangUpRule {
+  AsSpecified,  // nothing of it counts: the bet stays, the challenge waits or is not issued
+  Settles,      // it is settled as it stands, as though the caller had played it out
+};
+
+// What the BBS's minutes limit.
+enum class BbsTimeRule {
+  TheDay,    // the day's allowance is the smaller of the daily limit and the BBS's minutes
+  ThisCall,  // the day's allowance is the daily limit; the BBS's minutes bound this call only
+};
+
+struct Settings {
+  HangUpRule hangUp = HangUpRule::AsSpecified;
+  BbsTimeRule bbsTime = BbsTimeRule::TheDay;
+  // Players with fewer hands are left out of the place by winning average (a new record
+  // starts with one hand played and one won); 0 leaves nobody out.
+  int averageMinHands = 0;
+};
+
+// One key of the file: for reading it, for kestrine-admin and for the documentation.
+struct SettingKey {
+  std::string_view name;          // as the template spells it: "HangUp"
+  std::string_view defaultValue;  // what no file, or no line for the key, means
+  std::string_view fairValue;     // what the template ships
+  std::string_view values;        // the values it takes, in words: "settles or as-specified"
+  std::string_view meaning;       // one line, as kestrine-admin shows it
+  // Puts a value into settings; false, and settings unchanged, when the key does not take it.
+  bool (*apply)(Settings& settings, std::string_view value);
+};
+
+// Every key, in the order the template lists them.
+std::span<const SettingKey> SettingKeys();
+// The key of that name, in any letter case; null when there is none.
+const SettingKey* FindSettingKey(std::string_view name);
+
+struct SettingsRead {
+  Settings settings;
+  bool present = false;  // the file is there
+  // One log line each: a line that is no "Key = Value", an unknown key, a value its key does
+  // not take, a file that is there but cannot be read.
+  std::vector<std::string> problems;
+};
+
+// The settings of a file's text.
+SettingsRead ParseSettings(std::string_view text);
+
+// The settings in dir's KESTRINE.INI (its name in any case): the defaults when there is none,
+// and when it cannot be read (a problem then says why).
+SettingsRead ReadSettings(FileSystem& files, const std::filesystem::path& dir);
+
+// Where dir's settings file is, or would be made.
+std::filesystem::path SettingsPath(FileSystem& files, const std::filesystem::path& dir);
+
+// The file's text with key set to value: the key's line replaced where it stands (a comment
+// after the value kept), or a line added at the end. Every other line stays byte for byte.
+std::string WithSetting(std::string_view text, const SettingKey& key, std::string_view value);
+
+}  // namespace kestrine
