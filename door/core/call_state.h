@@ -8,6 +8,7 @@
 #include "common/door_config.h"
 #include "common/fallback_log.h"
 #include "common/file_system.h"
+#include "common/settings.h"
 #include "door/core/call_log.h"
 #include "door/core/drop_file.h"
 #include "door/players/player_file.h"
@@ -37,6 +38,7 @@ struct CallState {
   CallLog log;
 
   DoorConfig config;
+  Settings settings;  // KESTRINE.INI, read once the configuration is
   DropFile drop;
   std::string callerKey;  // exactly 36 bytes
   std::string shownName;  // the first 20 bytes of callerKey, screen-safe
@@ -46,6 +48,9 @@ struct CallState {
   bool isNewPlayer = false;
   bool saveOnExit = false;
   bool allowanceSet = false;  // the day's allowance runs (start-up has set timeDeadline)
+  // What is left of the day's allowance beyond this call's own minutes, when the BBS's
+  // minutes bound the call alone (BbsTime = this-call): stored with what the call leaves.
+  int32_t minutesAfterThisCall = 0;
   std::string todayText;      // today as a player's lastDate holds it
 
   players::PlayerTable players;

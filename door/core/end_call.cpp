@@ -3,41 +3,20 @@
 #include "door/challenge/challenge_file.h"
 #include "door/core/save_progress.h"
 #include "door/terminal/exits.h"
-#include "door/terminal/hangup_signals.h"
 
-#include <cstring>
 
 namespace kestrine::core {
 
 std::optional<int32_t> MinutesToStore(const CallState& state) {
   const screens::CallClock& clock = state.watchdog.callClock;
-  if (clock.timeUsedUp) return 0;
   // Before the allowance runs the watchdog counts towards a deadline of zero, which says
   // nothing about the caller's time: keep what the record holds.
-  if (!state.allowanceSet) return std::nullopt;
-  return clock.remainingMinutes;
-}
-
-std::string EndReasonText(terminal::EndReason reason) {
-  using terminal::EndReason;
-  switch (reason) {
-    case EndReason::Quit: return "quit";
-    case EndReason::LostCarrier: return "lost carrier";
-    case EndReason::HangupSignal: {
-      const char* name = sigabbrev_np(terminal::HangupSignalNumber());
-      return name == nullptr ? "hang-up signal" : std::string("hang-up signal (SIG") + name + ")";
-    }
-    case EndReason::HeldLine: return "held line (no XON or clear-to-send for 4 minutes)";
-    case EndReason::Inactivity: return "inactivity";
-    case EndReason::TimeUsedUp: return "time used up";
-    case EndReason::SysopHangUp: return "sysop's Ctrl-X";
-    case EndReason::ConsoleClosed: return "the sysop's terminal closed";
-  }
-  return "";
+  if (!state.allowanceSet) return clock.timeUsedUp ? std::optional<int32_t>(0) : std::nullopt;
+  return (clock.timeUsedUp ? 0 : clock.remainingMinutes) + state.minutesAfterThisCall;
 }
 
 void EndCall(CallState& state, terminal::EndReason reason) {
-  state.log.Write("call ended: " + EndReasonText(reason));
+  state.log.Write("call ended: " + terminal::EndReasonText(reason));
   terminal::Terminal& t = state.terminal;
   t.WriteText("\x1b[2J");
   t.WriteAt(20, 14, "\x1b[34m Thanks for playing The Kestrine Poker\r");

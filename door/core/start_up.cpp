@@ -1,5 +1,7 @@
 #include "door/core/start_up.h"
 
+#include <algorithm>
+
 #include "common/door_config.h"
 #include "common/dos_names.h"
 #include "door/challenge/challenge_scan.h"
@@ -196,14 +198,19 @@ void SettleAllowance(CallState& s) {
     s.watchdog.callClock.timeUsedUp = true;
     terminal::RequestEndCall(terminal::EndReason::TimeUsedUp);
   }
+  const bool dayIsTheLimit = s.settings.bbsTime == BbsTimeRule::ThisCall;
   if (caller.lastDate.Text() != s.todayText) {
     if (s.bbsMinutes > s.dailyLimit) s.bbsMinutes = s.dailyLimit;
-    caller.minutesLeft = players::MinutesWithinLimit(s.bbsMinutes, s.dailyLimit);
+    caller.minutesLeft = players::MinutesWithinLimit(dayIsTheLimit ? s.dailyLimit : s.bbsMinutes, s.dailyLimit);
     caller.lastDate.Assign(s.todayText);
   }
+  // The BBS's minutes may bound this call alone: the rest of the day waits for a later one.
+  int32_t callMinutes = caller.minutesLeft;
+  if (dayIsTheLimit) callMinutes = std::clamp<int32_t>(s.bbsMinutes, 0, caller.minutesLeft);
+  s.minutesAfterThisCall = caller.minutesLeft - callMinutes;
   t.WriteAt(10, 5, "\x1b[33;1m" + s.shownName);
   // Worked out in 32 bits: a 16-bit product would wrap for allowances above 546 minutes.
-  s.watchdog.callClock.timeDeadline = s.watchdog.SecondsSinceMidnight() + int32_t{caller.minutesLeft} * 60;
+  s.watchdog.callClock.timeDeadline = s.watchdog.SecondsSinceMidnight() + callMinutes * 60;
   s.watchdog.callClock.showTimeLeft = true;
   s.allowanceSet = true;
   t.port().PurgeInput();
@@ -222,6 +229,9 @@ void RunCall(CallState& s, const DoorMachine& machine, const std::vector<std::st
 
   if (!machine.config.ok()) ShowFatalError(s, kMissingConfigFile, machine.config.status());
   s.config = *machine.config;
+  const SettingsRead settings = ReadSettings(s.files, s.dataDir);
+  s.settings = settings.settings;
+  for (const std::string& problem : settings.problems) s.log.Write(problem);
   Result<DropFile> drop = ReadDropFile(s.files, s.config, s.dataDir);
   if (!drop.ok()) ShowFatalError(s, kMissingDropFile, drop.status());
   s.drop = *drop;

@@ -2,6 +2,8 @@
 // The ways out of the door. None of them returns: they unwind to the top of the call, so a
 // whole call can also run inside a test.
 
+#include <string>
+
 namespace kestrine::terminal {
 
 // Why a call ends in order.
@@ -29,6 +31,9 @@ struct ProgramExit {
 };
 
 [[noreturn]] inline void RequestEndCall(EndReason reason) { throw EndCallRequest{reason}; }
+
+// How the log names an end: "quit", "lost carrier", "hang-up signal (SIGHUP)", ...
+std::string EndReasonText(EndReason reason);
 [[noreturn]] inline void ExitProgram(int code) { throw ProgramExit{code}; }
 
 }  // namespace kestrine::terminal

@@ -197,3 +197,24 @@ TEST(FatalErrorOnTheLocalScreen, AWatchedScreenOrLocalPlaySendsNothingNew) {
 
 }  // namespace
 }  // namespace kestrine::testing
+
+namespace kestrine::testing {
+namespace {
+
+// A mistake in KESTRINE.INI never stops a call: each line the door cannot use is logged, and
+// its key keeps its default.
+TEST(CallLog, ASettingsLineTheDoorCannotUseIsLoggedAndTheCallGoesOn) {
+  CallRig rig;
+  rig.dir.Write("kestrine.ini", "Colours = many\nBbsTime = tomorrow\n");
+  rig.SignOnNewCaller();
+  rig.Caller("QY\r");
+  EXPECT_EQ(rig.Run(), 0);
+  const std::vector<std::string> events = rig.LogEvents();
+  ASSERT_GE(events.size(), 2u);
+  EXPECT_EQ(events[0], "-: KESTRINE.INI line 1: no key is named \"Colours\"; ignored");
+  EXPECT_EQ(events[1], "-: KESTRINE.INI line 2: BbsTime takes this-call or the-day, not \"tomorrow\"; the-day is used");
+  EXPECT_EQ(rig.SavedPlayers().size(), 1u);
+}
+
+}  // namespace
+}  // namespace kestrine::testing
