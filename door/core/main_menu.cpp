@@ -4,6 +4,7 @@
 #include "door/challenge/challenge_menu.h"
 #include "door/core/end_call.h"
 #include "door/core/fatal_error.h"
+#include "door/core/money_hand_of_the_call.h"
 #include "door/core/save_progress.h"
 #include "door/poker/deck.h"
 #include "door/screens/bet_entry.h"
@@ -100,11 +101,9 @@ MenuOutcome MainMenuChoice(CallState& s) {
       PlainItem(t, s.menu, ItemNumber(MainItem::ChangeBet));
       HighlightItem(t, s.menu, ItemNumber(MainItem::DealHand));
       break;
-    case MainItem::DealHand: {
-      MoneyHand hand{t, s.poker, s.players, s.callerKey, [&s] { RefreshStatusPanel(s); }};
-      PlayHand(hand);
+    case MainItem::DealHand:
+      PlayMoneyHand(s);
       break;
-    }
     case MainItem::RefreshScreen:
       RefreshScreen(s);
       break;

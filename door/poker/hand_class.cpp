@@ -81,4 +81,21 @@ HandClass ClassifyHand(const Hand& hand) {
   return result;
 }
 
+std::string_view HandClassName(HandClass handClass) {
+  switch (handClass) {
+    case HandClass::Nothing: return "Nothing";
+    case HandClass::LowPair: return "One Pair";
+    case HandClass::TwoPairs: return "Two Pairs";
+    case HandClass::ThreeOfAKind: return "Three of a Kind";
+    case HandClass::Straight: return "Straight";
+    case HandClass::Flush: return "Flush";
+    case HandClass::FullHouse: return "Full House";
+    case HandClass::FourOfAKind: return "Four of a Kind";
+    case HandClass::StraightFlush: return "Straight Flush";
+    case HandClass::RoyalFlush: return "Royal Flush";
+    case HandClass::JacksOrBetter: return "Jacks or Better";
+  }
+  return "";
+}
+
 }  // namespace kestrine::poker

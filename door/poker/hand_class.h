@@ -26,4 +26,8 @@ inline constexpr int kHandClassCount = 11;
 // The class of the hand; the hand itself is not touched.
 HandClass ClassifyHand(const Hand& hand);
 
+// The class in plain words, as the log names it: "One Pair" (below jacks), "Jacks or
+// Better", "Full House".
+std::string_view HandClassName(HandClass handClass);
+
 }  // namespace kestrine::poker

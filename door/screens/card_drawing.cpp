@@ -17,6 +17,19 @@ void DealHand(terminal::Terminal& terminal, poker::PokerTable& table) {
   }
 }
 
+void TakeHand(terminal::Terminal& terminal, poker::PokerTable& table) {
+  for (int position = 1; position <= poker::kHandSize; ++position) {
+    table.hand.Set(position, poker::TakeCard(table.deck, terminal.clock()));
+  }
+}
+
+void DrawHand(terminal::Terminal& terminal, const poker::PokerTable& table) {
+  for (int position = 1; position <= poker::kHandSize; ++position) {
+    terminal.MoveCursor(poker::SlotColumn(position), poker::kCardTopRow);
+    terminal.WriteText(TheCardPictures().Of(table.hand.At(position)));
+  }
+}
+
 void ReplaceCard(terminal::Terminal& terminal, poker::PokerTable& table, int position) {
   table.hand.Set(position, DealCard(terminal, table, poker::SlotColumn(position)));
 }

@@ -10,6 +10,10 @@ namespace kestrine::screens {
 poker::CardFace DealCard(terminal::Terminal& terminal, poker::PokerTable& table, int column);
 // Five cards into positions 1 to 5.
 void DealHand(terminal::Terminal& terminal, poker::PokerTable& table);
+// The same in two: the five cards taken from the deck into the hand, then drawn; between the
+// two a hand in progress can be noted before the caller sees it.
+void TakeHand(terminal::Terminal& terminal, poker::PokerTable& table);
+void DrawHand(terminal::Terminal& terminal, const poker::PokerTable& table);
 // A new card over the one at the position (1 to 5).
 void ReplaceCard(terminal::Terminal& terminal, poker::PokerTable& table, int position);
 

@@ -30,10 +30,24 @@ void PlayHand(MoneyHand& hand) {
   players::PlayerRecord& caller = hand.players.At(hand.players.currentIndex);
   ++caller.handsPlayed;
   if (hand.table.deck.reshuffleNeeded) poker::ShuffleDeck(hand.table.deck, hand.terminal.clock());
-  DealHand(hand.terminal, hand.table);
-  EvaluateHand(hand.terminal, hand.table);
-  ChooseHolds(hand.terminal, hand.table);
+  TakeHand(hand.terminal, hand.table);
+  if (hand.dealt) hand.dealt();
+  try {
+    DrawHand(hand.terminal, hand.table);
+    EvaluateHand(hand.terminal, hand.table);
+    ChooseHolds(hand.terminal, hand.table);
+  } catch (const terminal::EndCallRequest& end) {
+    if (hand.settledAtTheEnd) {
+      // The cards as they are: those dealt, or, once the draw has begun, those drawn too.
+      const poker::HandClass handClass = poker::ClassifyHand(hand.table.hand);
+      const poker::HandOutcome outcome = poker::SettleMoneyHand(caller, hand.table.currentBet, handClass);
+      hand.settledAtTheEnd(end.reason, handClass, outcome);
+      if (hand.settled) hand.settled();
+    }
+    throw;
+  }
   SettleHand(hand, hand.table.handClass);
+  if (hand.settled) hand.settled();
   hand.refreshStatusPanel();
 }
 

@@ -5,7 +5,9 @@
 
 #include "door/players/player_table.h"
 #include "door/poker/hand_class.h"
+#include "door/poker/money_hand_rules.h"
 #include "door/poker/table.h"
+#include "door/terminal/exits.h"
 #include "door/terminal/terminal.h"
 
 namespace kestrine::screens {
@@ -19,6 +21,14 @@ struct MoneyHand {
   players::PlayerTable& players;
   const std::string& callerKey;
   std::function<void()> refreshStatusPanel;
+  // When set, a hand that the call's end cuts short (its cards dealt, not yet settled) is
+  // settled as it stands, the bet paid or taken by the pay table, and told here; otherwise
+  // nothing of it counts and the bet stays.
+  std::function<void(terminal::EndReason, poker::HandClass, const poker::HandOutcome&)> settledAtTheEnd = {};
+  // Told once the cards are dealt and before the caller sees them, and once the hand is
+  // settled: where a hand in progress is noted for the next call, should a kill end this one.
+  std::function<void()> dealt = {};
+  std::function<void()> settled = {};
 };
 
 // Deals, lets the caller hold and drop, and settles the hand.

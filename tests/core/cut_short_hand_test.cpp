@@ -1,0 +1,97 @@
+// A hand for money that the call's end cuts short at the hold step: as the door always had
+// it nothing of it counts (the bet stays in the bank); with HangUp = settles it is settled as
+// dealt by the pay table, before the save, and the log says how.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "door/players/player_record.h"
+#include "door/poker/hand_class.h"
+#include "door/poker/pay_table.h"
+#include "tests/players/player_fixtures.h"
+#include "tests/support/call_rig.h"
+
+namespace kestrine::testing {
+namespace {
+
+struct EndCase {
+  const char* name;
+  const char* reason;  // as the log names the end
+  std::function<void(CallRig&)> end;  // at the hold step, the door waiting for its keys
+};
+
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+
+const std::vector<EndCase> kEnds = {
+    {"LostCarrier", "lost carrier", [](CallRig& rig) { rig.line.carrier = false; }},
+    {"SysopsCtrlX", "sysop's Ctrl-X", [](CallRig& rig) { rig.Sysop("\x18"); }},
+    {"Inactivity", "inactivity", [](CallRig&) {}},
+};
+
+class CutShortHand : public ::testing::TestWithParam<std::tuple<EndCase, bool>> {
+ protected:
+  // John, a known caller with 750, signs on with a bet of 10 and deals a hand; at the hold
+  // step the call ends.
+  void Play() {
+    BbsFiles files;
+    files.players = RecordBytes(players::testing::Stored("John Smith", 750, 1));
+    rig.Lay(files);
+    if (std::get<1>(GetParam())) rig.dir.Write("KESTRINE.INI", "HangUp = settles\n");
+    rig.SignOnKnownCaller();
+    rig.Caller("D");
+    rig.line.AddStep(0, [this] {
+      hand = rig.CallerView().Text(32, 23, 40);
+      std::get<0>(GetParam()).end(rig);
+    });
+    EXPECT_EQ(rig.Run(), 0);
+  }
+  CallRig rig;
+  std::string hand;  // what the class message said of the hand dealt
+};
+
+TEST_P(CutShortHand, IsSettledAsDealtOnlyWhenTheSysopSaysSo) {
+  Play();
+  const std::vector<players::PlayerRecord> saved = rig.SavedPlayers();
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0].handsPlayed, 21) << "the hand counts as played either way";
+  const std::vector<std::string> events = rig.LogEvents();
+  const auto settled = std::find_if(events.begin(), events.end(), [](const std::string& line) {
+    return line.starts_with("John Smith: hand settled as dealt after ");
+  });
+  if (!std::get<1>(GetParam())) {
+    EXPECT_EQ(saved[0].bank.Value(), 750.0) << "the bet stays";
+    EXPECT_EQ(settled, events.end());
+    return;
+  }
+  ASSERT_NE(settled, events.end()) << ::testing::PrintToString(events);
+  // "... after lost carrier: One Pair, lost 10.00": the class the caller was shown, paid.
+  const std::string prefix = "John Smith: hand settled as dealt after " + std::string(std::get<0>(GetParam()).reason) + ": ";
+  ASSERT_TRUE(settled->starts_with(prefix)) << *settled;
+  const std::string what = settled->substr(prefix.size());
+  for (int code = 0; code < poker::kHandClassCount; ++code) {
+    const auto handClass = static_cast<poker::HandClass>(code);
+    const std::string name(poker::HandClassName(handClass));
+    if (!what.starts_with(name + ", ")) continue;
+    const double paid = 10.0 * poker::MoneyMultiplier(handClass).Value();
+    EXPECT_EQ(saved[0].bank.Value(), 750.0 + paid) << what;
+    const std::string words = paid > 0 ? "won 10.00" : paid < 0 ? "lost 10.00" : "broke even";
+    if (paid == 0 || paid == -10.0 || paid == 10.0) {
+      EXPECT_EQ(what, name + ", " + words);
+    }
+    return;
+  }
+  ADD_FAILURE() << "no hand class in " << what << " (the caller was shown " << hand << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, CutShortHand, ::testing::Combine(::testing::ValuesIn(kEnds), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<EndCase, bool>>& c) {
+                           return std::string(std::get<0>(c.param).name) +
+                                  (std::get<1>(c.param) ? "Settles" : "AsSpecified");
+                         });
+
+}  // namespace
+}  // namespace kestrine::testing
