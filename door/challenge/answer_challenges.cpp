@@ -1,6 +1,8 @@
 #include "door/challenge/answer_challenges.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "common/ascii.h"
 #include "common/blanks.h"
@@ -9,6 +11,7 @@
 #include "door/challenge/challenge_names.h"
 #include "door/challenge/challenge_panel.h"
 #include "door/challenge/challenge_status.h"
+#include "door/challenge/contest_notes.h"
 #include "door/challenge/open_challenge_file.h"
 #include "door/challenge/step_journal.h"
 #include "door/screens/menu.h"
@@ -31,15 +34,16 @@ void ShowChallenge(terminal::Terminal& t, const ChallengeRecord& record, std::st
   t.WriteAt(38, 10, "\x1b[32m Y)es N)o S)kip it for now  ->");
 }
 
-// Y, N or S. A caller whose bank cannot cover the stake refuses, whatever he presses.
+// Y, N or S, or F for a caller whose bank cannot cover the stake: he refuses, whatever he
+// presses.
 char Answer(terminal::Terminal& t, const ChallengeRecord& record, const players::PlayerRecord& caller) {
   for (;;) {
     uint8_t key = t.GetKey();
     if (record.stake > caller.bank) {
       t.WriteAt(32, 10, "NON SUFFICIENT FUNDS");
-      key = 'N';
       screens::PressEnter(t, 55, 10);
       t.WriteAt(55, 10, std::string(23, ' '));
+      return 'F';
     }
     char answer = AsciiUpper(static_cast<char>(key));
     if (answer == 'Y' || answer == 'N' || answer == 'S') return answer;
@@ -57,7 +61,8 @@ bool StillWaiting(const ChallengeRecord& onFile, const ChallengeRecord& asRead) 
 // call are put back as they were before the answer: the files go on agreeing, the challenge
 // waits again, and no later save can pay out what the record no longer holds.
 Status SettleOnDisk(ChallengeContext& context, ChallengeFile& file, const ChallengeRecord& record,
-                    const ChallengeRecord& asRead, const players::PlayerTable& playersBefore) {
+                    const ChallengeRecord& asRead, const players::PlayerTable& playersBefore,
+                    std::vector<StepWrite> alsoWrites = {}) {
   Status saved = [&] {
     Result<players::FilesLock::Hold> hold = context.holdFiles();
     if (!hold.ok()) {
@@ -76,10 +81,25 @@ Status SettleOnDisk(ChallengeContext& context, ChallengeFile& file, const Challe
       context.log("the challenge answered is no longer waiting in the challenge file; the answer is not kept");
       return Status::Failure(StatusCode::NotFound, 0, file.path(), "find the challenge");
     }
-    return MakeChallengeStep(context, file, file.LastReadNumber(), record);
+    return MakeChallengeStep(context, file, file.LastReadNumber(), record, WithPlayers::Yes, std::move(alsoWrites));
   }();
   if (!saved.ok()) context.players = playersBefore;
   return saved;
+}
+
+std::string OfTheChallenge(const ChallengeContext& context, const ChallengeRecord& record) {
+  return "the challenge of " + LoggedName(context.players, record.challenger) + " for " + TwoDecimalText(record.stake);
+}
+
+// "won (12 points to 5)", "lost", "a tie".
+std::string Result(const ChallengeRecord& record) {
+  const std::string score =
+      " (" + std::to_string(record.challengeePoints) + " points to " + std::to_string(record.challengerPoints) + ")";
+  switch (ChallengeStatus::Decode(record.status).Outcome().value_or(ChallengeOutcome::Tie)) {
+    case ChallengeOutcome::ChallengeeWon: return "won" + score;
+    case ChallengeOutcome::ChallengeeLost: return "lost" + score;
+    default: return "a tie" + score;
+  }
 }
 
 // Once the five hands have been played and the stake has moved, the record must say so, or
@@ -90,14 +110,41 @@ void PlayAccepted(ChallengeContext& context, ChallengeFile& file, ChallengeRecor
   const ChallengeRecord asRead = record;
   const players::PlayerTable playersBefore = context.players;
   const auto settled = [&record] { return !ChallengeStatus::Decode(record.status).WaitsForChallengee(); };
+  std::optional<ContestNote> note;
+  ContestProgress progress;
+  if (context.settleCutShort) {
+    PlayInProgress play;
+    play.kind = PlayKind::ChallengeeContest;
+    play.challenge = asRead;
+    note.emplace(context, play);
+    progress.afterHand = [&note](const ContestProgress& now) { note->Update(now.points, now.hands); };
+  }
+  const auto clearing = [&note] { return note ? note->Clearing() : std::vector<StepWrite>{}; };
   try {
-    record.challengeePoints = PlayChallengeHands(context, ChallengeRole::Challengee, &record, challengerName);
-  } catch (const terminal::EndCallRequest&) {
+    record.challengeePoints =
+        PlayChallengeHands(context, ChallengeRole::Challengee, &record, challengerName, &progress);
+  } catch (const terminal::EndCallRequest& end) {
     // The call is ending: a step that cannot be made is logged, and there is nobody to tell.
-    if (settled()) (void)SettleOnDisk(context, file, record, asRead, playersBefore);
+    // A contest cut short counts its hands not played as nothing, when the sysop says so; one
+    // that cannot be saved now is left in the note for the caller's next call.
+    if (!settled() && context.settleCutShort) {
+      record.challengeePoints = progress.points;
+      SettleChallenge(context.players, context.players.Current(), record);
+      if (SettleOnDisk(context, file, record, asRead, playersBefore, clearing()).ok()) {
+        context.log("accepted " + OfTheChallenge(context, record) + ": " + Result(record) + " after " +
+                    terminal::EndReasonText(end.reason) + " (" + std::to_string(progress.hands) +
+                    " of 5 hands played)");
+      }
+    } else if (settled() && SettleOnDisk(context, file, record, asRead, playersBefore, clearing()).ok()) {
+      context.log("accepted " + OfTheChallenge(context, record) + ": " + Result(record));
+    }
     throw;
   }
-  if (settled() && !SettleOnDisk(context, file, record, asRead, playersBefore).ok()) {
+  if (!settled()) return;
+  if (SettleOnDisk(context, file, record, asRead, playersBefore, clearing()).ok()) {
+    context.log("accepted " + OfTheChallenge(context, record) + ": " + Result(record));
+  } else {
+    if (note) note->Clear();
     context.refreshStatusPanel();
     TellStepNotSaved(context.terminal);
   }
@@ -106,8 +153,13 @@ void PlayAccepted(ChallengeContext& context, ChallengeFile& file, ChallengeRecor
 
 // An answer that moves no cards: a refusal, or a challenge skipped for now.
 void SaveAnswer(ChallengeContext& context, ChallengeFile& file, const ChallengeRecord& record,
-                const ChallengeRecord& asRead, const players::PlayerTable& playersBefore) {
-  if (SettleOnDisk(context, file, record, asRead, playersBefore).ok()) return;
+                const ChallengeRecord& asRead, const players::PlayerTable& playersBefore, std::string_view what,
+                std::string_view why = {}) {
+  if (SettleOnDisk(context, file, record, asRead, playersBefore).ok()) {
+    context.log(std::string(what) + " " + OfTheChallenge(context, record) + (why.empty() ? "" : ": ") +
+                std::string(why));
+    return;
+  }
   context.refreshStatusPanel();
   TellStepNotSaved(context.terminal);
 }
@@ -126,16 +178,19 @@ void AnswerChallenges(ChallengeContext& context) {
     if (!IsWaitingFor(record, caller)) continue;
     std::string name = ChallengeName(table, record.challenger);
     ShowChallenge(t, record, name);
-    switch (Answer(t, record, table.Current())) {
+    const char answer = Answer(t, record, table.Current());
+    switch (answer) {
       case 'Y':
         PlayAccepted(context, file, record, name);
         break;
-      case 'N': {
+      case 'N':
+      case 'F': {
         const ChallengeRecord asRead = record;
         const players::PlayerTable before = table;
         record.status = ChallengeStatus(ChallengeOutcome::Refused, ChallengeStage::New).Encode();
         CreditPlayer(table, record.challenger, record.stake, Real48());
-        SaveAnswer(context, file, record, asRead, before);
+        SaveAnswer(context, file, record, asRead, before, "refused",
+                   answer == 'F' ? "not enough money in the bank" : "");
         break;
       }
       default: {
@@ -143,7 +198,7 @@ void AnswerChallenges(ChallengeContext& context) {
         const ChallengeRecord asRead = record;
         const players::PlayerTable before = table;
         record.status = OutcomeWaiting;
-        SaveAnswer(context, file, record, asRead, before);
+        SaveAnswer(context, file, record, asRead, before, "skipped");
         break;
       }
     }

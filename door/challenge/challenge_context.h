@@ -51,6 +51,10 @@ struct ChallengeContext {
   // Reads the player file again, this call's unsaved changes kept, so that the lists show
   // the other nodes' play.
   std::function<void()> readPlayersAgain;
+  // A contest that the call's end cuts short is settled as it stands (HangUp = settles), and
+  // one in progress is noted for the next call should a kill end this one; otherwise nothing
+  // of a contest cut short counts.
+  bool settleCutShort = false;
 };
 
 }  // namespace kestrine::challenge

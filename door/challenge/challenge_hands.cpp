@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kHandsInContest = 5;
 
-int PlayFiveHands(ChallengeContext& context, ChallengeRole role) {
+int PlayFiveHands(ChallengeContext& context, ChallengeRole role, ContestProgress* progress) {
   terminal::Terminal& t = context.terminal;
   context.shuffle(context.poker.deck);
   int total = 0;
@@ -42,6 +42,11 @@ int PlayFiveHands(ChallengeContext& context, ChallengeRole role) {
     int points = poker::ChallengePoints(context.poker.handClass);
     // The records hold 8 bits: a total beyond that stays at the most they can hold.
     total = std::min(total + points, kMostPoints);
+    if (progress != nullptr) {
+      progress->hands = hand;
+      progress->points = static_cast<uint8_t>(total);
+      if (progress->afterHand) progress->afterHand(*progress);
+    }
     t.WriteAt(screens::kPromptPlace.column, screens::kPromptPlace.row, "\x1b[33;5m");
     t.WriteText("--- YOU WON " + std::to_string(points) + " POINT(S) ---");
     t.WriteText("\x1b[0m");
@@ -113,10 +118,10 @@ void SettleChallenge(players::PlayerTable& table, players::PlayerRecord& challen
   }
 }
 
-uint8_t PlayChallengeHands(ChallengeContext& context, ChallengeRole role,
-                           ChallengeRecord* record, std::string_view challengerName) {
+uint8_t PlayChallengeHands(ChallengeContext& context, ChallengeRole role, ChallengeRecord* record,
+                           std::string_view challengerName, ContestProgress* progress) {
   terminal::Terminal& t = context.terminal;
-  auto total = static_cast<uint8_t>(PlayFiveHands(context, role));
+  auto total = static_cast<uint8_t>(PlayFiveHands(context, role, progress));
   if (role == ChallengeRole::Challenger || record == nullptr) {
     t.WriteAt(45, 4, "\x1b[31;5m YOU RECIEVED " + std::to_string(total) + " POINTS \x1b[0m");
     screens::PressEnter(t, 44, 9);

@@ -1,5 +1,7 @@
 #include "door/challenge/challenge_names.h"
 
+#include "common/log_text.h"
+
 #include <algorithm>
 
 namespace kestrine::challenge {
@@ -41,6 +43,14 @@ std::string ZerosAsBlanks(std::string_view text) {
   std::string shown(text);
   std::replace(shown.begin(), shown.end(), '\0', ' ');
   return shown;
+}
+
+std::string LoggedName(const players::PlayerTable& table, int16_t number) {
+  const players::PlayerRecord* player = FindPlayerByNumber(table, number);
+  if (player == nullptr) return "player #" + std::to_string(number);
+  std::string name = LogText(player->name.Text());
+  name.erase(name.find_last_not_of(' ') + 1);
+  return name;
 }
 
 }  // namespace kestrine::challenge

@@ -27,6 +27,10 @@ void CreditPlayer(players::PlayerTable& table, int16_t number, Real48 bank, Real
 // the number.
 std::string ChallengeName(const players::PlayerTable& table, int16_t number);
 
+// The player's whole name as the log writes it (door/core/call_log.h), or "player #n" when no
+// player carries the number.
+std::string LoggedName(const players::PlayerTable& table, int16_t number);
+
 // The text with every zero byte shown as a blank.
 std::string ZerosAsBlanks(std::string_view text);
 

@@ -38,6 +38,18 @@ constexpr int kOwnPointsColumn = 40;
 constexpr int kOpponentPointsColumn = 61;
 constexpr int kPointsRow = 8;
 
+// What a challenge came to, as the log says it.
+std::string_view OutcomeWords(std::optional<ChallengeOutcome> outcome) {
+  switch (outcome.value_or(ChallengeOutcome::Waiting)) {
+    case ChallengeOutcome::Waiting: return "waiting";
+    case ChallengeOutcome::Refused: return "refused";
+    case ChallengeOutcome::ChallengeeWon: return "the challenged player won";
+    case ChallengeOutcome::ChallengeeLost: return "the challenger won";
+    case ChallengeOutcome::Tie: return "a tie";
+  }
+  return "";
+}
+
 void DrawResultsBox(terminal::Terminal& t) {
   for (std::size_t i = 0; i < kResultsBox.size(); ++i) {
     t.WriteAt(32, static_cast<int>(i) + 2, kResultsBox[i]);
@@ -66,7 +78,11 @@ void MarkSeen(ChallengeContext& context, ChallengeFile& file, ChallengeRecord& r
     ChallengeRecord marked = record;
     marked.status = status;
     Status made = MakeChallengeStep(context, file, file.LastReadNumber(), marked, WithPlayers::No);
-    if (made.ok()) record = marked;
+    if (!made.ok()) return made;
+    record = marked;
+    context.log("saw the result of the challenge of " + LoggedName(context.players, record.challenger) + " to " +
+                LoggedName(context.players, record.challengee) + " for " + TwoDecimalText(record.stake) + ": " +
+                std::string(OutcomeWords(ChallengeStatus::Decode(record.status).Outcome())));
     return made;
   }();
   if (saved.ok()) return;

@@ -1,6 +1,7 @@
 #include "door/challenge/issue_challenge.h"
 
 #include <optional>
+#include <vector>
 #include <string>
 
 #include "common/numbers.h"
@@ -8,11 +9,13 @@
 #include "door/challenge/challenge_hands.h"
 #include "door/challenge/challenge_names.h"
 #include "door/challenge/challenge_panel.h"
+#include "door/challenge/contest_notes.h"
 #include "door/challenge/stake_in_play.h"
 #include "door/challenge/open_challenge_file.h"
 #include "door/challenge/step_journal.h"
 #include "door/screens/menu.h"
 #include "common/money_text.h"
+#include "door/terminal/exits.h"
 
 namespace kestrine::challenge {
 
@@ -52,7 +55,8 @@ Real48 AskForStake(terminal::Terminal& t, Real48 callerBank, Real48 challengeeBa
 // The record that holds the stake is appended where the file ends now, whatever the other
 // nodes appended meanwhile, and the stake leaves the bank on disk, in one step. A file that
 // holds all the records it can takes no more; the stake then stays with the caller.
-Status SaveIssued(ChallengeContext& context, ChallengeFile& file, const ChallengeRecord& record) {
+Status SaveIssued(ChallengeContext& context, ChallengeFile& file, const ChallengeRecord& record,
+                  const std::optional<ContestNote>& note) {
   Result<players::FilesLock::Hold> hold = context.holdFiles();
   if (!hold.ok()) {
     LogLockNotObtained(context, hold.status());
@@ -66,7 +70,13 @@ Status SaveIssued(ChallengeContext& context, ChallengeFile& file, const Challeng
     context.log("the challenge file holds all the challenges it can; the challenge was not issued");
     return Status::Failure(StatusCode::NoSpace, 0, file.path(), "append");
   }
-  return MakeChallengeStep(context, file, file.RecordCount(), record);
+  return MakeChallengeStep(context, file, file.RecordCount(), record, WithPlayers::Yes,
+                           note ? note->Clearing() : std::vector<StepWrite>{});
+}
+
+std::string Issued(const ChallengeContext& context, const ChallengeRecord& record) {
+  return "challenged " + LoggedName(context.players, record.challengee) + " for " + TwoDecimalText(record.stake) +
+         " with " + std::to_string(record.challengerPoints) + " points";
 }
 
 }  // namespace
@@ -97,12 +107,37 @@ void IssueChallenge(ChallengeContext& context) {
   record.challengee = challengeeNumber;
   record.challenger = table.Current().number;
   record.stake = stake;
-  record.challengerPoints = PlayChallengeHands(context, ChallengeRole::Challenger);
   record.challengeePoints = 0;
   record.status = OutcomeWaiting;
-  if (SaveIssued(context, file, record).ok()) {
+  std::optional<ContestNote> note;
+  ContestProgress progress;
+  if (context.settleCutShort) {
+    PlayInProgress play;
+    play.kind = PlayKind::ChallengerContest;
+    play.challenge = record;
+    note.emplace(context, play);
+    progress.afterHand = [&note](const ContestProgress& now) { note->Update(now.points, now.hands); };
+  }
+  try {
+    record.challengerPoints = PlayChallengeHands(context, ChallengeRole::Challenger, nullptr, {}, &progress);
+  } catch (const terminal::EndCallRequest& end) {
+    // The hands not played count nothing; a challenge that cannot be saved now is left in
+    // the note for the caller's next call.
+    if (context.settleCutShort) {
+      record.challengerPoints = progress.points;
+      if (SaveIssued(context, file, record, note).ok()) {
+        held.Commit();
+        context.log(Issued(context, record) + " after " + terminal::EndReasonText(end.reason) + " (" +
+                    std::to_string(progress.hands) + " of 5 hands played)");
+      }
+    }
+    throw;
+  }
+  if (SaveIssued(context, file, record, note).ok()) {
     held.Commit();
+    context.log(Issued(context, record));
   } else {
+    if (note) note->Clear();
     held.GiveBack();
     context.refreshStatusPanel();
     TellStepNotSaved(t);

@@ -15,14 +15,15 @@ namespace kestrine::challenge {
 namespace {
 
 // The kind, the hand's number, its bet, its five cards (a card's byte each), the challenge's
-// 13 bytes, the points; the rest of the 32 bytes zero.
+// 13 bytes, the points, the hands played; the rest of the 32 bytes zero.
 constexpr std::size_t kKindOffset = 0;
 constexpr std::size_t kHandNumberOffset = 1;
 constexpr std::size_t kBetOffset = 3;
 constexpr std::size_t kCardsOffset = 9;
 constexpr std::size_t kChallengeOffset = kCardsOffset + poker::kHandSize;
 constexpr std::size_t kPointsOffset = kChallengeOffset + kChallengeRecordSize;
-static_assert(kPointsOffset < kPlaySize);
+constexpr std::size_t kHandsOffset = kPointsOffset + 1;
+static_assert(kHandsOffset < kPlaySize);
 
 std::string EncodePlay(const PlayInProgress& play) {
   std::array<uint8_t, kPlaySize> bytes{};
@@ -35,6 +36,7 @@ std::string EncodePlay(const PlayInProgress& play) {
   const ChallengeRecordBytes challenge = EncodeChallengeRecord(play.challenge);
   std::copy(challenge.begin(), challenge.end(), bytes.begin() + kChallengeOffset);
   bytes[kPointsOffset] = play.points;
+  bytes[kHandsOffset] = play.hands;
   return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
@@ -52,6 +54,7 @@ PlayInProgress DecodePlay(const uint8_t* bytes) {
   }
   play.challenge = DecodeChallengeRecord(bytes + kChallengeOffset);
   play.points = bytes[kPointsOffset];
+  play.hands = bytes[kHandsOffset];
   return play;
 }
 

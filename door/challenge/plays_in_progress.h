@@ -37,6 +37,7 @@ struct PlayInProgress {
   // the challenge as the challengee accepted it, with the points he has scored so far.
   ChallengeRecord challenge;
   uint8_t points = 0;
+  uint8_t hands = 0;  // a contest's hands played so far
 };
 
 std::filesystem::path PlaysPath(FileSystem& files, const std::filesystem::path& dataDir);

@@ -1,5 +1,6 @@
 #include "door/challenge/step_journal.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,29 +23,20 @@ Status NotSaved(ChallengeContext& context, const Status& why, std::string_view w
   return why;
 }
 
-}  // namespace
-
-Status MakeChallengeStep(ChallengeContext& context, ChallengeFile& file, int recordNumber,
-                         const ChallengeRecord& record, WithPlayers withPlayers) {
-  std::string playerFile;
-  std::filesystem::path playerPath;
+// The writes, then the player file when asked for, in one step; what was saved of the
+// players, or nothing.
+Result<std::optional<std::string>> MakeStep(ChallengeContext& context, std::vector<StepWrite> writes,
+                                            WithPlayers withPlayers) {
+  std::optional<std::string> playerFile;
   if (withPlayers == WithPlayers::Yes) {
     Result<std::string> bytes = context.playerFileBytes();
     if (!bytes.ok()) return NotSaved(context, bytes.status(), "nothing of it was written");
-    playerFile = std::move(*bytes);
     Result<std::filesystem::path> found = players::PlayerFileToReplace(context.files, context.dataDir);
     if (!found.ok()) return NotSaved(context, found.status(), "nothing of it was written");
-    playerPath = RealPath(*found);
-  }
-  const ChallengeRecordBytes bytes = EncodeChallengeRecord(record);
-  std::vector<StepWrite> writes = {
-      {RealPath(file.path()), static_cast<uint64_t>(recordNumber) * kChallengeRecordSize,
-       std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size())},
-  };
-  // The player file last: it is replaced in one step, so a failure there leaves it as it was
-  // and only the record must be put back.
-  if (withPlayers == WithPlayers::Yes) {
-    writes.push_back({playerPath, std::nullopt, playerFile});
+    // The player file last: it is replaced in one step, so a failure there leaves it as it
+    // was and only the writes before it must be put back.
+    writes.push_back({RealPath(*found), std::nullopt, *bytes});
+    playerFile = std::move(*bytes);
   }
   Result<FileStep> step = FileStep::Begin(context.files, StepJournalPath(context.files, context.dataDir), std::move(writes));
   if (!step.ok()) return NotSaved(context, step.status(), "nothing of it was written");
@@ -58,9 +50,28 @@ Status MakeChallengeStep(ChallengeContext& context, ChallengeFile& file, int rec
     context.log("the challenge step was saved, but its journal stays (" + committed.Text() +
                 "): whoever next holds the files makes the same writes again and removes it");
   }
+  if (playerFile) context.playerFileSaved(*playerFile);
+  return playerFile;
+}
+
+}  // namespace
+
+Status MakeChallengeStep(ChallengeContext& context, ChallengeFile& file, int recordNumber,
+                         const ChallengeRecord& record, WithPlayers withPlayers, std::vector<StepWrite> alsoWrites) {
+  const ChallengeRecordBytes bytes = EncodeChallengeRecord(record);
+  std::vector<StepWrite> writes = {
+      {RealPath(file.path()), static_cast<uint64_t>(recordNumber) * kChallengeRecordSize,
+       std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size())},
+  };
+  for (StepWrite& write : alsoWrites) writes.push_back(std::move(write));
+  Result<std::optional<std::string>> made = MakeStep(context, std::move(writes), withPlayers);
+  if (!made.ok()) return made.status();
   file.Took(recordNumber, record);
-  if (withPlayers == WithPlayers::Yes) context.playerFileSaved(playerFile);
   return {};
+}
+
+Status MakePlayersStep(ChallengeContext& context, std::vector<StepWrite> writes) {
+  return MakeStep(context, std::move(writes), WithPlayers::Yes).status();
 }
 
 void LogLockNotObtained(ChallengeContext& context, const Status& why) {

@@ -5,7 +5,9 @@
 // file's real location, where every node that shares the files finds what a killed or failed
 // step left.
 #include <filesystem>
+#include <vector>
 
+#include "common/file_journal.h"
 #include "common/file_system.h"
 #include "door/challenge/challenge_context.h"
 #include "door/challenge/challenge_file.h"
@@ -24,12 +26,17 @@ std::filesystem::path StepJournalPath(FileSystem& files, const std::filesystem::
 enum class WithPlayers { Yes, No };
 
 // Under the files' lock, which the caller holds: writes record at recordNumber of the
-// challenge file (one past the last appends it) and the player file as the call would save it
-// now, in one step. Made, the file's handle and the call's players take what was written. On
-// a failure, logged, neither is on the disk (or the journal left for the next holder to undo
-// says how it will not be) and nothing of the call has changed.
+// challenge file (one past the last appends it), the writes given (the caller's slot of the
+// plays in progress), and the player file as the call would save it now, in one step. Made,
+// the file's handle and the call's players take what was written. On a failure, logged,
+// none is on the disk (or the journal left for the next holder to undo says how it will not
+// be) and nothing of the call has changed.
 Status MakeChallengeStep(ChallengeContext& context, ChallengeFile& file, int recordNumber,
-                         const ChallengeRecord& record, WithPlayers withPlayers = WithPlayers::Yes);
+                         const ChallengeRecord& record, WithPlayers withPlayers = WithPlayers::Yes,
+                         std::vector<StepWrite> alsoWrites = {});
+
+// The same without a challenge record: the writes given and the player file.
+Status MakePlayersStep(ChallengeContext& context, std::vector<StepWrite> writes);
 
 // A step that cannot be made because the files' lock cannot be had: logged.
 void LogLockNotObtained(ChallengeContext& context, const Status& why);

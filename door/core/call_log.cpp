@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <system_error>
 
-#include "common/cp437.h"
+#include "common/log_text.h"
 #include "common/dos_names.h"
 
 namespace kestrine::core {
@@ -25,16 +25,6 @@ std::string OneLine(std::string_view text) {
 }
 
 }  // namespace
-
-std::string LogText(std::string_view cp437) {
-  std::string_view text = cp437.substr(0, cp437.find_last_not_of('\0') + 1);
-  std::string out;
-  for (char c : text) {
-    const auto byte = static_cast<uint8_t>(c);
-    out += byte < 32 || byte == 127 ? std::string(" ") : Cp437ToUtf8(byte);
-  }
-  return out;
-}
 
 CallLog::CallLog(FileSystem& files, std::filesystem::path dataDir, Clock& clock, FallbackLog& fallback)
     : files_(files), path_(FindDosFile(files, dataDir, kLogFileName)), clock_(clock), fallback_(fallback) {

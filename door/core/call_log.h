@@ -43,8 +43,5 @@ class CallLog {
   bool fallbackTold_ = false;  // the fallback has been told why it gets the lines
 };
 
-// Text as a log line may hold it: control bytes as blanks, code page 437 letters as UTF-8,
-// the zero bytes that pad a stored name left off.
-std::string LogText(std::string_view cp437);
 
 }  // namespace kestrine::core

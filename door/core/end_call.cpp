@@ -1,5 +1,6 @@
 #include "door/core/end_call.h"
 
+#include "common/money_text.h"
 #include "door/challenge/challenge_file.h"
 #include "door/core/save_progress.h"
 #include "door/terminal/exits.h"
@@ -16,6 +17,7 @@ std::optional<int32_t> MinutesToStore(const CallState& state) {
 }
 
 void EndCall(CallState& state, terminal::EndReason reason) {
+  if (state.saveOnExit) state.log.Write("bank at the end of the call: " + TwoDecimalText(state.Caller().bank));
   state.log.Write("call ended: " + terminal::EndReasonText(reason));
   terminal::Terminal& t = state.terminal;
   t.WriteText("\x1b[2J");

@@ -2,6 +2,7 @@
 
 #include "common/ascii.h"
 #include "door/challenge/challenge_menu.h"
+#include "door/core/challenge_context_of_call.h"
 #include "door/core/end_call.h"
 #include "door/core/fatal_error.h"
 #include "door/core/money_hand_of_the_call.h"
@@ -22,29 +23,6 @@ namespace kestrine::core {
 using namespace kestrine::screens;
 
 namespace {
-
-// What the challenge screens work with in this call, with the main screen's status panel
-// and the challenge menu panel as the redraws.
-challenge::ChallengeContext MakeChallengeContext(CallState& state) {
-  return challenge::ChallengeContext{
-      state.terminal,
-      state.watchdog,
-      state.players,
-      state.poker,
-      state.files,
-      state.dataDir,
-      state.config.startingMoney,
-      [&state] { RefreshStatusPanel(state); },
-      [&state] { screens::DrawMenuPanel(state.terminal, state.menu, screens::kChallengeMenuTitle); },
-      [&state](poker::Deck& deck) { poker::ShuffleDeck(deck, state.terminal.clock()); },
-      [&state](const Status& error) { ShowFatalError(state, kMissingChallengeFile, error); },
-      [&state] { return PlayerFileBytes(state); },
-      [&state](std::string_view bytes) { TakeSavedPlayers(state, bytes); },
-      [&state](const std::string& line) { state.log.Write(line); },
-      [&state] { return state.filesLock.Take(); },
-      [&state] { ReadPlayersAgain(state); },
-  };
-}
 
 void RunChallengeMenu(CallState& s) {
   terminal::Terminal& t = s.terminal;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/door_config.h"
+#include "common/money_text.h"
 #include "common/dos_names.h"
 #include "door/challenge/challenge_scan.h"
 #include "door/core/call_state.h"
@@ -48,9 +49,9 @@ void SignOnLocally(CallState& s) {
 
 void OpenLine(CallState& s, bool takeoverAllowed) {
   terminal::Terminal& t = s.terminal;
-  const terminal::CallerLine line = terminal::OpenCallerLine(t.port(), t.console(), t.waiter(), t.clock(),
-                                                             s.config.portLine, s.speed, t.localMode(), takeoverAllowed);
-  if (!line.opened) s.log.Write("Error in Opening Port: " + s.config.portLine + ", " + line.openError);
+  const terminal::CallerLine line = terminal::OpenCallerLine(
+      t.port(), t.console(), t.waiter(), t.clock(), s.config.portLine, s.speed, t.localMode(), takeoverAllowed,
+      [&s](const std::string& why) { s.log.Write("Error in Opening Port: " + s.config.portLine + ", " + why); });
   switch (line.outcome) {
     case terminal::LineOutcome::Ready:
       return;
@@ -159,6 +160,8 @@ void LookUpPlayer(CallState& s) {
       hold.reset();
       ShowFatalError(s, kMissingPlayerFile, failed);
     }
+    s.log.Write("new player, number " + std::to_string(s.callerNumber) + ", starting with " +
+                TwoDecimalText(s.config.startingMoney));
   }
   s.saveOnExit = true;
   hold.reset();

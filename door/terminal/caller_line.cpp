@@ -29,7 +29,8 @@ int ComNumberForPortLine(std::string_view portLine) {
 }
 
 CallerLine OpenCallerLine(ComPort& port, LocalConsole& console, Waiter& waiter, Clock& clock,
-                          std::string_view portLine, unsigned speed, bool localMode, bool takeoverAllowed) {
+                          std::string_view portLine, unsigned speed, bool localMode, bool takeoverAllowed,
+                          const std::function<void(const std::string&)>& openFailed) {
   CallerLine line;
   int comNumber = ComNumberForPortLine(portLine);
   port.SetCtsFlow(true);
@@ -37,6 +38,7 @@ CallerLine OpenCallerLine(ComPort& port, LocalConsole& console, Waiter& waiter, 
   line.opened = port.OpenPort(comNumber, speed);
   if (!line.opened) {
     line.openError = port.device().OpenError();
+    if (openFailed) openFailed(line.openError);
     console.LocalWrite("Error in Opening Port", true);
   }
   // A port that did not open has no carrier, so a remote call goes the no-carrier way.

@@ -1,6 +1,7 @@
 #pragma once
 // Opening the caller's line at start-up: the port from the configuration's port line, the
 // queues, and what happens when a remote call finds no carrier.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -35,8 +36,11 @@ struct CallerLine {
 // caller's own terminal (a BBS that runs the door on a pseudo-terminal, a com link that leads
 // nowhere), and a caller must never get the sysop's keys. A key within kSysopTakeoverMs then
 // gives TakenLocally, the key left waiting; otherwise NoCarrier, and the caller of this closes
-// the port (DTR on) and ends the program.
+// the port (DTR on) and ends the program. A port that does not open is told to openFailed at
+// once (the device and why), before any wait.
 [[nodiscard]] CallerLine OpenCallerLine(ComPort& port, LocalConsole& console, Waiter& waiter, Clock& clock,
-                          std::string_view portLine, unsigned speed, bool localMode, bool takeoverAllowed);
+                                        std::string_view portLine, unsigned speed, bool localMode,
+                                        bool takeoverAllowed,
+                                        const std::function<void(const std::string&)>& openFailed = {});
 
 }  // namespace kestrine::terminal

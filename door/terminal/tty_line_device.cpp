@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <climits>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -69,26 +70,38 @@ speed_t TermiosSpeedFor(unsigned lineSpeed) {
 
 TtyLineDevice::~TtyLineDevice() { Close(); }
 
+namespace {
+
+// The device as the sysop set it up: a link with where it leads ("com1 -> /dev/ttyUSB0").
+std::string DeviceName(const std::string& path) {
+  char target[PATH_MAX];
+  const ssize_t length = readlink(path.c_str(), target, sizeof target - 1);
+  if (length <= 0) return path;
+  return path + " -> " + std::string(target, static_cast<std::size_t>(length));
+}
+
+}  // namespace
+
 bool TtyLineDevice::Open(int comNumber, unsigned speed) {
   Close();
   const std::string path = DevicePathFor(comNumber);
   openError_.clear();
   UniqueFd line(open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
   if (!line) {
-    openError_ = path + ": " + std::strerror(errno);
+    openError_ = DeviceName(path) + ": " + std::strerror(errno);
     return false;
   }
   const int fd = line.get();
   termios found{};
   if (!isatty(fd) || tcgetattr(fd, &found) != 0) {
-    openError_ = path + ": not a terminal";
+    openError_ = DeviceName(path) + ": not a terminal";
     return false;
   }
   int lines = 0;
   bool modemLines = ioctl(fd, TIOCMGET, &lines) == 0;
   termios raw = RawSettings(found, modemLines, TermiosSpeedFor(speed));
   if (tcsetattr(fd, TCSANOW, &raw) != 0) {
-    openError_ = path + ": " + std::strerror(errno);
+    openError_ = DeviceName(path) + ": " + std::strerror(errno);
     return false;
   }
   if (modemLines) {

@@ -31,6 +31,7 @@ struct StepCase {
   void (*run)(ChallengeContext&);
   int recordNumber;  // the one the step writes
   uint8_t status;    // what it holds then
+  const char* logged;  // how the log's line of it begins
 };
 
 void PrintTo(const StepCase& step, std::ostream* out) { *out << step.name; }
@@ -80,7 +81,8 @@ TEST_P(StepJournalTest, GoesOnceTheStepIsMade) {
   EXPECT_EQ(rig.Statuses().at(static_cast<std::size_t>(GetParam().recordNumber)), GetParam().status);
   EXPECT_EQ(rig.playerSaves, 1);
   EXPECT_FALSE(std::filesystem::exists(Journal()));
-  EXPECT_TRUE(rig.logged.empty());
+  ASSERT_EQ(rig.logged.size(), 1u) << "a line of what happened in the game, and no failure";
+  EXPECT_TRUE(rig.logged[0].starts_with(GetParam().logged)) << rig.logged[0];
 }
 
 // Without its journal the step could be split by a crash: it is not made at all.
@@ -101,9 +103,9 @@ TEST_P(StepJournalTest, OneThatCannotBeWrittenMakesNothingAndIsTold) {
 INSTANTIATE_TEST_SUITE_P(
     Steps, StepJournalTest,
     ::testing::Values(StepCase{"Issue", {MakeRecord(2, 1, 50, OutcomeWaiting)}, "bob short\r250\r", IssueChallenge,
-                               1, OutcomeWaiting},
+                               1, OutcomeWaiting, "challenged Bob Short for 250.00 with "},
                       StepCase{"Refusal", {MakeRecord(2, 1, 50, OutcomeWaiting), MakeRecord(1, 2, 100, 19)}, "n\r",
-                               AnswerChallenges, 1, 8}),
+                               AnswerChallenges, 1, 8, "refused the challenge of Bob Short for 100.00"}),
     [](const ::testing::TestParamInfo<StepCase>& step) { return std::string(step.param.name); });
 
 // The sysop's file is KESTUSER.DAT. A look for it that fails (at the name as the door spells

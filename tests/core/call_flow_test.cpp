@@ -43,6 +43,14 @@ bool Contains(const std::string& haystack, std::string_view needle) {
   return haystack.find(needle) != std::string::npos;
 }
 
+// The log's line of how the call ended (the bank the call saved may follow it).
+std::string HowItEnded(const std::vector<std::string>& events) {
+  for (auto event = events.rbegin(); event != events.rend(); ++event) {
+    if (Contains(*event, ": call ended") || Contains(*event, ": no carrier")) return *event;
+  }
+  return "";
+}
+
 TEST(CallFlow, NewCallerSignsOnPlaysNothingAndQuits) {
   CallRig rig;
   rig.SignOnNewCaller();
@@ -345,7 +353,7 @@ TEST_P(CtrlXTest, HangsTheCallerUpAndStoresWhatTheCallHasSet) {
                             "                    Please hold while I save your record....\n"
                             "\n\n\n"
                             "          Thank-You..... Now Returning you to Test BBS"));
-  EXPECT_EQ(rig.LogEvents().back(), "John Smith: call ended: sysop's Ctrl-X");
+  EXPECT_EQ(HowItEnded(rig.LogEvents()), "John Smith: call ended: sysop's Ctrl-X");
   if (c.savesNothing) {
     EXPECT_EQ(rig.File("KESTUSER.DAT"), c.players);
     return;
@@ -397,7 +405,8 @@ TEST_P(NoCarrierTest, ASysopKeyTakesTheCallOnlyWithTheSwitch) {
   EXPECT_EQ(Contains(rig.local.Dump(), "Thanks for playing"), allowed) << rig.local.Dump();
   EXPECT_EQ(Contains(rig.local.Dump(), "Carrier NOT detected"), !allowed);
   EXPECT_FALSE(Contains(rig.local.Dump(), "SYSOP :->"));
-  EXPECT_EQ(rig.LogEvents().back(), allowed ? "John Smith: call ended: sysop's Ctrl-X" : "John Smith: no carrier: call ended");
+  EXPECT_EQ(HowItEnded(rig.LogEvents()),
+            allowed ? "John Smith: call ended: sysop's Ctrl-X" : "John Smith: no carrier: call ended");
   EXPECT_EQ(rig.line.closeCount, 1);
   EXPECT_EQ(rig.Sent(), "") << "nothing goes to a line without carrier";
   EXPECT_EQ(rig.keyboard.HasSteps(), !allowed) << "without the switch no key is read";

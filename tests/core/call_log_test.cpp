@@ -17,6 +17,10 @@ namespace {
 
 const std::string kStarted = "John Smith: call started (COM 1 at 2400 bit/s)";
 
+// A new caller's first lines, and the last of a call that saved him.
+const std::string kNewPlayer = "John Smith: new player, number 1, starting with 500.00";
+const std::string kEndBank = "John Smith: bank at the end of the call: 500.00";
+
 // One way a call goes, and the log lines it leaves.
 struct EndCase {
   const char* name;
@@ -48,21 +52,21 @@ INSTANTIATE_TEST_SUITE_P(
                   rig.SignOnNewCaller();
                   rig.Caller("QY\r");
                 },
-                {kStarted, "John Smith: call ended: quit"}},
+                {kStarted, kNewPlayer, kEndBank, "John Smith: call ended: quit"}},
         EndCase{"LostCarrier",
                 [](CallRig& rig) {
                   rig.SignOnNewCaller();
                   rig.line.AddStep(0, [&rig] { rig.line.carrier = false; });
                 },
-                {kStarted, "John Smith: call ended: lost carrier"}},
+                {kStarted, kNewPlayer, kEndBank, "John Smith: call ended: lost carrier"}},
         EndCase{"SysopsCtrlX",
                 [](CallRig& rig) {
                   rig.SignOnNewCaller();
                   rig.Sysop("\x18", 2000);
                 },
-                {kStarted, "John Smith: call ended: sysop's Ctrl-X"}},
+                {kStarted, kNewPlayer, kEndBank, "John Smith: call ended: sysop's Ctrl-X"}},
         EndCase{"Inactivity", [](CallRig& rig) { rig.SignOnNewCaller(); },
-                {kStarted, "John Smith: call ended: inactivity"}},
+                {kStarted, kNewPlayer, kEndBank, "John Smith: call ended: inactivity"}},
         EndCase{"HeldLine",
                 [](CallRig& rig) {
                   rig.SignOnNewCaller();
@@ -71,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                   // terminal's output is held.
                   rig.Caller("z", 60'000);
                 },
-                {kStarted, "John Smith: call ended: held line (no XON or clear-to-send for 4 minutes)"}},
+                {kStarted, kNewPlayer, kEndBank, "John Smith: call ended: held line (no XON or clear-to-send for 4 minutes)"}},
         EndCase{"LeftAtTheAnsiNotice", [](CallRig& rig) { rig.Caller("x"); },
                 {kStarted, "John Smith: left at the ANSI notice"}},
         EndCase{"TitleOnAStalledLine",

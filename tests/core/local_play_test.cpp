@@ -59,7 +59,10 @@ TEST_F(BrokenLineLinkTest, WithoutTheSwitchTheCallEndsAndTheLogSaysWhy) {
   EXPECT_EQ(session->WaitForExit(5s), 0);
   EXPECT_EQ(session->output().find("SYSOP :->"), std::string::npos);
   const std::string log = bbs.Read("kestrine.log");
-  EXPECT_NE(log.find("Local Player: Error in Opening Port: COM 1, com1: No such file or directory\n"), std::string::npos) << log;
+  // The log names where the sysop's link leads.
+  EXPECT_NE(log.find("Local Player: Error in Opening Port: COM 1, com1 -> /dev/ttyS9-typo: No such file or directory\n"),
+            std::string::npos)
+      << log;
   EXPECT_NE(log.find("Local Player: no carrier: call ended\n"), std::string::npos) << log;
   EXPECT_EQ(bbs.Read("KESTUSER.DAT"), players);
 }

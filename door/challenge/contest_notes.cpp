@@ -1,0 +1,38 @@
+#include "door/challenge/contest_notes.h"
+
+namespace kestrine::challenge {
+
+ContestNote::ContestNote(ChallengeContext& context, const PlayInProgress& play) : context_(context), play_(play) {
+  Write();
+}
+
+void ContestNote::Update(uint8_t points, int hands) {
+  play_.points = points;
+  play_.hands = static_cast<uint8_t>(hands);
+  if (play_.kind == PlayKind::ChallengerContest) play_.challenge.challengerPoints = points;
+  Write();
+}
+
+void ContestNote::Write() {
+  const Result<players::FilesLock::Hold> hold = context_.holdFiles();
+  Status written = hold.status();
+  if (written.ok()) written = WritePlay(context_.files, context_.dataDir, context_.players.Current().number, play_);
+  if (written.ok()) {
+    noted_ = true;
+  } else {
+    context_.log("could not note the play in progress (" + written.Text() + ")");
+  }
+}
+
+std::vector<StepWrite> ContestNote::Clearing() const {
+  if (!noted_) return {};
+  return {PlayWrite(PlaysPath(context_.files, context_.dataDir), context_.players.Current().number, PlayInProgress{})};
+}
+
+void ContestNote::Clear() {
+  if (!noted_) return;
+  play_ = PlayInProgress{};
+  Write();
+}
+
+}  // namespace kestrine::challenge

@@ -1,0 +1,144 @@
+// A contest of five hands that the call's end cuts short after 0, 2 or 4 hands. As the door
+// always had it nothing of it counts: an accepted challenge waits again and can be played
+// anew, and a challenge being issued is not issued, its stake back in the bank. With HangUp =
+// settles the hands not played count nothing and the contest stands as played: the accepted
+// challenge is settled, the one being issued is issued, and the money is where that says.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "door/challenge/challenge_record.h"
+#include "door/challenge/challenge_status.h"
+#include "door/players/player_record.h"
+#include "tests/challenge/challenge_files.h"
+#include "tests/players/player_fixtures.h"
+#include "tests/support/call_rig.h"
+
+namespace kestrine::testing {
+namespace {
+
+using challenge::ChallengeRecord;
+using challenge::ChallengeStatus;
+
+enum class Role { Challengee, Challenger };
+
+// Anna (1, 900 in her bank) has challenged John (2, 1000) for 100, her stake out of her bank.
+BbsFiles AnnsChallengeForJohn() {
+  BbsFiles files;
+  files.players = players::testing::FileBytes(
+      {players::testing::Player("Anna Short", 900, 1), players::testing::Player("John Smith", 1000, 2)});
+  files.challenges = challenge::testing::RecordBytes(2, 1, 100, challenge::OutcomeWaiting);
+  return files;
+}
+
+std::vector<ChallengeRecord> Challenges(const CallRig& rig) {
+  const std::string bytes = rig.File("KESTCHAL.POK");
+  std::vector<ChallengeRecord> records;
+  for (std::size_t at = 0; at + challenge::kChallengeRecordSize <= bytes.size(); at += challenge::kChallengeRecordSize) {
+    records.push_back(challenge::DecodeChallengeRecord(reinterpret_cast<const uint8_t*>(bytes.data() + at)));
+  }
+  return records;
+}
+
+double Bank(const CallRig& rig, int16_t number) {
+  for (const players::PlayerRecord& record : rig.SavedPlayers()) {
+    if (record.number == number) return record.bank.Value();
+  }
+  return -1;
+}
+
+// Every cent on the disk: the banks and the stakes that wait in challenges.
+double Money(const CallRig& rig) {
+  double money = 0;
+  for (const players::PlayerRecord& record : rig.SavedPlayers()) money += record.bank.Value();
+  for (const ChallengeRecord& record : Challenges(rig)) {
+    if (ChallengeStatus::Decode(record.status).WaitsForChallengee()) money += record.stake.Value();
+  }
+  return money;
+}
+
+class CutShortContest : public ::testing::TestWithParam<std::tuple<Role, int, bool>> {
+ protected:
+  Role role() const { return std::get<0>(GetParam()); }
+  int hands() const { return std::get<1>(GetParam()); }
+  bool settles() const { return std::get<2>(GetParam()); }
+
+  // John plays his side of a contest and the carrier drops after the hands given.
+  void Play() {
+    if (settles()) rig.dir.Write("KESTRINE.INI", "HangUp = settles\n");
+    rig.SignOnKnownCaller();
+    rig.Caller("+");
+    rig.Caller(role() == Role::Challengee ? "Ay" : "canna short\r50\r");
+    for (int hand = 0; hand < hands(); ++hand) rig.Caller("\r\r");  // hold all, then the prompt
+    rig.line.AddStep(0, [this] { rig.line.carrier = false; });
+    EXPECT_EQ(rig.Run(), 0);
+  }
+  // The log's line of the contest settled, or empty.
+  std::string Settled() const {
+    for (const std::string& event : rig.LogEvents()) {
+      if (event.find(" of 5 hands played)") != std::string::npos) return event;
+    }
+    return "";
+  }
+
+  CallRig rig{AnnsChallengeForJohn()};
+};
+
+TEST_P(CutShortContest, CountsNothingOrStandsAsPlayedAndKeepsEveryCent) {
+  Play();
+  EXPECT_EQ(Money(rig), 2000.0) << "no cent made or lost";
+  const std::vector<ChallengeRecord> records = Challenges(rig);
+  const std::string line = Settled();
+  const std::string played = "after lost carrier (" + std::to_string(hands()) + " of 5 hands played)";
+  if (role() == Role::Challengee) {
+    ASSERT_EQ(records.size(), 1u);
+    const ChallengeStatus status = ChallengeStatus::Decode(records[0].status);
+    if (!settles()) {
+      EXPECT_TRUE(status.WaitsForChallengee()) << "offered again at his next call";
+      EXPECT_EQ(Bank(rig, 2), 1000.0);
+      EXPECT_EQ(line, "");
+      return;
+    }
+    EXPECT_FALSE(status.WaitsForChallengee()) << "never offered again";
+    EXPECT_EQ(records[0].challengerPoints, 0);
+    if (hands() == 0) {
+      EXPECT_EQ(records[0].challengeePoints, 0);
+    }
+    EXPECT_TRUE(line.starts_with("John Smith: accepted the challenge of Anna Short for 100.00: ")) << line;
+    EXPECT_TRUE(line.ends_with(played)) << line;
+    return;
+  }
+  if (!settles()) {
+    EXPECT_EQ(records.size(), 1u) << "no challenge issued";
+    EXPECT_EQ(Bank(rig, 2), 1000.0) << "the stake is back";
+    EXPECT_EQ(line, "");
+    return;
+  }
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[1].challenger, 2);
+  EXPECT_EQ(records[1].challengee, 1);
+  EXPECT_EQ(records[1].stake.Value(), 50.0);
+  EXPECT_TRUE(ChallengeStatus::Decode(records[1].status).WaitsForChallengee());
+  EXPECT_EQ(Bank(rig, 2), 950.0) << "the stake is out of his bank";
+  EXPECT_EQ(line, "John Smith: challenged Anna Short for 50.00 with " + std::to_string(records[1].challengerPoints) +
+                      " points " + played);
+  if (hands() == 0) {
+    EXPECT_EQ(records[1].challengerPoints, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Contests, CutShortContest,
+                         ::testing::Combine(::testing::Values(Role::Challengee, Role::Challenger),
+                                            ::testing::Values(0, 2, 4), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<Role, int, bool>>& c) {
+                           return std::string(std::get<0>(c.param) == Role::Challengee ? "Challengee" : "Challenger") +
+                                  "After" + std::to_string(std::get<1>(c.param)) + "Hands" +
+                                  (std::get<2>(c.param) ? "Settles" : "AsSpecified");
+                         });
+
+}  // namespace
+}  // namespace kestrine::testing
