@@ -50,13 +50,6 @@ char Answer(terminal::Terminal& t, const ChallengeRecord& record, const players:
   }
 }
 
-// The same challenge, still waiting for its challengee: no other node has answered it.
-bool StillWaiting(const ChallengeRecord& onFile, const ChallengeRecord& asRead) {
-  return onFile.challengee == asRead.challengee && onFile.challenger == asRead.challenger &&
-         onFile.stake == asRead.stake && onFile.challengerPoints == asRead.challengerPoints &&
-         IsWaitingFor(onFile, asRead.challengee);
-}
-
 // The answered record and the banks, in one step. When it cannot be made the players of the
 // call are put back as they were before the answer: the files go on agreeing, the challenge
 // waits again, and no later save can pay out what the record no longer holds.

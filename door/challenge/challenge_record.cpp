@@ -30,4 +30,10 @@ bool IsWaitingFor(const ChallengeRecord& record, int16_t playerNumber) {
   return record.challengee == playerNumber && ChallengeStatus::Decode(record.status).WaitsForChallengee();
 }
 
+bool StillWaiting(const ChallengeRecord& onFile, const ChallengeRecord& asRead) {
+  return onFile.challengee == asRead.challengee && onFile.challenger == asRead.challenger &&
+         onFile.stake == asRead.stake && onFile.challengerPoints == asRead.challengerPoints &&
+         IsWaitingFor(onFile, asRead.challengee);
+}
+
 }  // namespace kestrine::challenge

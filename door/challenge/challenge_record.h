@@ -43,4 +43,8 @@ ChallengeRecordBytes EncodeChallengeRecord(const ChallengeRecord& record);
 // Waiting for the player: he is the challengee and has not answered (status 9 or 19).
 bool IsWaitingFor(const ChallengeRecord& record, int16_t playerNumber);
 
+// The same challenge as one read earlier, still waiting for its challengee: no other node has
+// answered it.
+bool StillWaiting(const ChallengeRecord& onFile, const ChallengeRecord& asRead);
+
 }  // namespace kestrine::challenge

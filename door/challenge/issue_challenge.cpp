@@ -52,11 +52,21 @@ Real48 AskForStake(terminal::Terminal& t, Real48 callerBank, Real48 challengeeBa
   }
 }
 
-// The record that holds the stake is appended where the file ends now, whatever the other
-// nodes appended meanwhile, and the stake leaves the bank on disk, in one step. A file that
-// holds all the records it can takes no more; the stake then stays with the caller.
+// The stake then stays with the caller when it cannot be saved.
 Status SaveIssued(ChallengeContext& context, ChallengeFile& file, const ChallengeRecord& record,
                   const std::optional<ContestNote>& note) {
+  return SaveIssuedChallenge(context, file, record, note ? note->Clearing() : std::vector<StepWrite>{});
+}
+
+std::string Issued(const ChallengeContext& context, const ChallengeRecord& record) {
+  return "challenged " + LoggedName(context.players, record.challengee) + " for " + TwoDecimalText(record.stake) +
+         " with " + std::to_string(record.challengerPoints) + " points";
+}
+
+}  // namespace
+
+Status SaveIssuedChallenge(ChallengeContext& context, ChallengeFile& file, const ChallengeRecord& record,
+                           std::vector<StepWrite> alsoWrites) {
   Result<players::FilesLock::Hold> hold = context.holdFiles();
   if (!hold.ok()) {
     LogLockNotObtained(context, hold.status());
@@ -70,16 +80,8 @@ Status SaveIssued(ChallengeContext& context, ChallengeFile& file, const Challeng
     context.log("the challenge file holds all the challenges it can; the challenge was not issued");
     return Status::Failure(StatusCode::NoSpace, 0, file.path(), "append");
   }
-  return MakeChallengeStep(context, file, file.RecordCount(), record, WithPlayers::Yes,
-                           note ? note->Clearing() : std::vector<StepWrite>{});
+  return MakeChallengeStep(context, file, file.RecordCount(), record, WithPlayers::Yes, std::move(alsoWrites));
 }
-
-std::string Issued(const ChallengeContext& context, const ChallengeRecord& record) {
-  return "challenged " + LoggedName(context.players, record.challengee) + " for " + TwoDecimalText(record.stake) +
-         " with " + std::to_string(record.challengerPoints) + " points";
-}
-
-}  // namespace
 
 void IssueChallenge(ChallengeContext& context) {
   terminal::Terminal& t = context.terminal;

@@ -17,6 +17,7 @@
 #include "door/screens/bet_entry.h"
 #include "door/poker/deck.h"
 #include "door/core/main_menu.h"
+#include "door/core/plays_left.h"
 #include "door/screens/pictures.h"
 #include "door/screens/prompts.h"
 #include "door/screens/status_panel.h"
@@ -164,6 +165,7 @@ void LookUpPlayer(CallState& s) {
                 TwoDecimalText(s.config.startingMoney));
   }
   s.saveOnExit = true;
+  SettlePlayLeft(s);
   hold.reset();
 
   s.watchdog.callClock.timeUsedUp = false;

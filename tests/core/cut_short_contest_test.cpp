@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -17,6 +18,7 @@
 #include "tests/challenge/challenge_files.h"
 #include "tests/players/player_fixtures.h"
 #include "tests/support/call_rig.h"
+#include "tests/support/faulty_file_system.h"
 
 namespace kestrine::testing {
 namespace {
@@ -128,6 +130,51 @@ TEST_P(CutShortContest, CountsNothingOrStandsAsPlayedAndKeepsEveryCent) {
                       " points " + played);
   if (hands() == 0) {
     EXPECT_EQ(records[1].challengerPoints, 0);
+  }
+}
+
+// A kill, which no door can answer, in the middle of the contest: the next call of the
+// player settles it before the welcome, as a hang-up would have.
+TEST_P(CutShortContest, KilledIsSettledByTheNextCall) {
+  if (settles()) rig.dir.Write("KESTRINE.INI", "HangUp = settles\n");
+  rig.SignOnKnownCaller();
+  rig.Caller("+");
+  rig.Caller(role() == Role::Challengee ? "Ay" : "canna short\r50\r");
+  for (int hand = 0; hand < hands(); ++hand) rig.Caller("\r\r");
+  rig.line.AddStep(0, [] { throw SimulatedKill{0}; });
+  EXPECT_THROW(rig.Run(), SimulatedKill);
+
+  CallRig next{AnnsChallengeForJohn()};
+  for (const char* name : {"KESTUSER.DAT", "KESTCHAL.POK", "KESTSTEP.JNL", "KESTPLAY.DAT", "KESTRINE.INI"}) {
+    if (std::filesystem::exists(rig.dir / name)) std::filesystem::copy_file(rig.dir / name, next.dir / name, std::filesystem::copy_options::overwrite_existing);
+  }
+  next.SignOnKnownCaller();
+  next.Caller("QY\r");
+  EXPECT_EQ(next.Run(), 0);
+  EXPECT_EQ(Money(next), 2000.0) << "no cent made or lost";
+  const std::vector<ChallengeRecord> records = Challenges(next);
+  const std::string left = "left by a call that was killed (" + std::to_string(hands()) + " of 5 hands played)";
+  std::string line;
+  for (const std::string& event : next.LogEvents()) {
+    if (event.find(left) != std::string::npos) line = event;
+  }
+  if (!settles()) {
+    EXPECT_EQ(line, "");
+    EXPECT_EQ(records.size(), 1u);
+    EXPECT_TRUE(ChallengeStatus::Decode(records[0].status).WaitsForChallengee());
+    EXPECT_FALSE(std::filesystem::exists(next.dir / "KESTPLAY.DAT")) << "nothing is noted without the setting";
+    return;
+  }
+  if (role() == Role::Challengee) {
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_FALSE(ChallengeStatus::Decode(records[0].status).WaitsForChallengee()) << "never offered again";
+    EXPECT_EQ(line, "John Smith: accepted the challenge of Anna Short for 100.00 with " +
+                        std::to_string(records[0].challengeePoints) + " points to 0, " + left);
+  } else {
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(Bank(next, 2), 950.0) << "the stake is out of his bank";
+    EXPECT_EQ(line, "John Smith: challenged Anna Short for 50.00 with " + std::to_string(records[1].challengerPoints) +
+                        " points, " + left);
   }
 }
 

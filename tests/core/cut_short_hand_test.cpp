@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "door/poker/pay_table.h"
 #include "tests/players/player_fixtures.h"
 #include "tests/support/call_rig.h"
+#include "tests/support/faulty_file_system.h"
 
 namespace kestrine::testing {
 namespace {
@@ -92,6 +94,60 @@ INSTANTIATE_TEST_SUITE_P(Ends, CutShortHand, ::testing::Combine(::testing::Value
                            return std::string(std::get<0>(c.param).name) +
                                   (std::get<1>(c.param) ? "Settles" : "AsSpecified");
                          });
+
+}  // namespace
+}  // namespace kestrine::testing
+
+namespace kestrine::testing {
+namespace {
+
+// A kill at the hold step: the next call of the player settles the hand as dealt before the
+// welcome, once; without the setting nothing of the hand counts.
+class KilledHand : public ::testing::TestWithParam<bool> {};
+
+TEST_P(KilledHand, IsSettledOnceByTheNextCall) {
+  const bool settles = GetParam();
+  BbsFiles files;
+  files.players = RecordBytes(players::testing::Stored("John Smith", 750, 1));
+  CallRig killed(files);
+  if (settles) killed.dir.Write("KESTRINE.INI", "HangUp = settles\n");
+  killed.SignOnKnownCaller();
+  killed.Caller("D");
+  killed.line.AddStep(0, [] { throw SimulatedKill{0}; });
+  EXPECT_THROW(killed.Run(), SimulatedKill);
+
+  for (int call = 1; call <= 2; ++call) {
+    SCOPED_TRACE("call " + std::to_string(call) + " after the kill");
+    CallRig next(files);
+    for (const char* name : {"KESTUSER.DAT", "KESTPLAY.DAT", "KESTRINE.INI"}) {
+      if (std::filesystem::exists(killed.dir / name)) {
+        std::filesystem::copy_file(killed.dir / name, next.dir / name, std::filesystem::copy_options::overwrite_existing);
+      }
+    }
+    next.SignOnKnownCaller();
+    next.Caller("QY\r");
+    EXPECT_EQ(next.Run(), 0);
+    const std::vector<std::string> events = next.LogEvents();
+    const auto settled = std::find_if(events.begin(), events.end(), [](const std::string& line) {
+      return line.starts_with("John Smith: hand left by a call that was killed settled as dealt: ");
+    });
+    EXPECT_EQ(settled != events.end(), settles && call == 1) << ::testing::PrintToString(events);
+    const std::vector<players::PlayerRecord> saved = next.SavedPlayers();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].handsPlayed, settles ? 21 : 20);
+    if (!settles) {
+      EXPECT_EQ(saved[0].bank.Value(), 750.0);
+    }
+    for (const char* name : {"KESTUSER.DAT", "KESTPLAY.DAT"}) {
+      if (std::filesystem::exists(next.dir / name)) {
+        std::filesystem::copy_file(next.dir / name, killed.dir / name, std::filesystem::copy_options::overwrite_existing);
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, KilledHand, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& c) { return c.param ? "Settles" : "AsSpecified"; });
 
 }  // namespace
 }  // namespace kestrine::testing
