@@ -55,6 +55,8 @@ struct ChallengeContext {
   // one in progress is noted for the next call should a kill end this one; otherwise nothing
   // of a contest cut short counts.
   bool settleCutShort = false;
+  // Players with fewer hands are left out of the place by winning average (AverageMinHands).
+  int averageMinHands = 0;
 };
 
 }  // namespace kestrine::challenge

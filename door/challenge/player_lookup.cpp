@@ -81,7 +81,7 @@ void ViewPlayerStats(ChallengeContext& context) {
   for (int index = 1; index <= ranked.count(); ++index) {
     if (players::HasName(ranked.At(index), shownName)) shown = index;
   }
-  screens::ShowYourStats(t, players::StatsOf(ranked, shown, context.startingMoney));
+  screens::ShowYourStats(t, players::StatsOf(ranked, shown, context.startingMoney, context.averageMinHands));
 
   screens::PressEnterAtPrompt(t);
   screens::RestoreShading(t, "\x1b[0;32;40m");

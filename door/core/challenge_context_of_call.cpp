@@ -28,6 +28,7 @@ challenge::ChallengeContext MakeChallengeContext(CallState& state) {
       [&state] { ReadPlayersAgain(state); },
   };
   context.settleCutShort = state.settings.hangUp == HangUpRule::Settles;
+  context.averageMinHands = state.settings.averageMinHands;
   return context;
 }
 

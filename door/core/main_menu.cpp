@@ -106,7 +106,8 @@ MenuOutcome MainMenuChoice(CallState& s) {
       break;
     case MainItem::YourStats:
       ReadPlayersAgain(s);
-      ShowYourStats(t, players::StatsOf(s.players, s.players.currentIndex, s.config.startingMoney));
+      ShowYourStats(t, players::StatsOf(s.players, s.players.currentIndex, s.config.startingMoney,
+                                        s.settings.averageMinHands));
       screens::PressEnterAtPrompt(t);
       RestoreShading(t, "\x1b[0;32;40m");
       DrawMenuPanel(t, s.menu, kMainMenuTitle);

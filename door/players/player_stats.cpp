@@ -1,12 +1,33 @@
 #include "door/players/player_stats.h"
 
 #include <string>
+#include <vector>
 
 #include "door/players/ranking.h"
 
 namespace kestrine::players {
 
-PlayerStats StatsOf(const PlayerTable& table, int index, Real48 startingMoney) {
+namespace {
+
+// The entry's place by winning average among the players with at least minHands hands; 0 when
+// it has fewer itself.
+int AveragePlace(const PlayerTable& table, int index, int minHands) {
+  const PlayerRecord& subject = table.At(index);
+  if (subject.handsPlayed < minHands) return 0;
+  std::vector<PlayerRecord> placed;
+  for (int i = 1; i <= table.count(); ++i) {
+    if (i != index && table.At(i).handsPlayed >= minHands) placed.push_back(table.At(i));
+  }
+  placed.push_back(subject);
+  PlayerTable ranked(std::move(placed));
+  ranked.currentIndex = ranked.count();
+  RankPlayers(ranked, subject.name.Text(), RankKey::ByWinningAverage);
+  return ranked.currentIndex;
+}
+
+}  // namespace
+
+PlayerStats StatsOf(const PlayerTable& table, int index, Real48 startingMoney, int averageMinHands) {
   PlayerTable ranked = table;
   ranked.currentIndex = index;
   const PlayerRecord& p = ranked.Current();
@@ -22,7 +43,7 @@ PlayerStats StatsOf(const PlayerTable& table, int index, Real48 startingMoney) {
   // p is a reference into the copy: the name is taken before the sort moves records about.
   const std::string name = p.name.Text();
   RankPlayers(ranked, name, RankKey::ByWinningAverage);
-  stats.averagePlace = ranked.currentIndex;
+  stats.averagePlace = averageMinHands > 0 ? AveragePlace(table, index, averageMinHands) : ranked.currentIndex;
   RankPlayers(ranked, ranked.Current().name.Text(), RankKey::ByBank);
   stats.largestWin = ranked.Current().largestWin;
   stats.largestLoss = ranked.Current().largestLoss;

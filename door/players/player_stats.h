@@ -14,7 +14,7 @@ struct PlayerStats {
   Real48 challengeEarnings;
   Real48 averageWinPerHand;  // what the bank gained over the starting money, per hand
   Real48 winningAverage;     // hands won per hand played
-  int averagePlace = 0;      // place by winning average
+  int averagePlace = 0;      // place by winning average; 0: too few hands to be placed
   int bankPlace = 0;         // place by bank
   Real48 largestWin;
   Real48 largestLoss;
@@ -22,7 +22,9 @@ struct PlayerStats {
 };
 
 // The statistics of the table's entry at index. The places come from ranking a copy, so the
-// table itself, and which entry is its current one, stay as they are.
-PlayerStats StatsOf(const PlayerTable& table, int index, Real48 startingMoney);
+// table itself, and which entry is its current one, stay as they are. Players with fewer than
+// averageMinHands hands played are left out of the place by winning average (every record
+// starts with one hand played and one won, which puts a newcomer at the top).
+PlayerStats StatsOf(const PlayerTable& table, int index, Real48 startingMoney, int averageMinHands = 0);
 
 }  // namespace kestrine::players

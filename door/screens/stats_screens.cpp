@@ -114,7 +114,7 @@ void ShowYourStats(terminal::Terminal& terminal, const players::PlayerStats& sta
 
   terminal.WriteAt(60, 7, MoneyText(stats.averageWinPerHand, 15));
   terminal.WriteAt(38, 7, ThreeDecimalText(stats.winningAverage));
-  terminal.WriteAt(38, 9, std::to_string(stats.averagePlace));
+  terminal.WriteAt(38, 9, stats.averagePlace > 0 ? std::to_string(stats.averagePlace) : std::string("-"));
   terminal.WriteAt(69, 8, TwoDecimalText(stats.largestWin));
   terminal.WriteAt(69, 9, TwoDecimalText(stats.largestLoss));
   terminal.WriteAt(56, 10, std::to_string(stats.bankPlace) + " \x1b[36m out of \x1b[33m" + std::to_string(stats.playerCount));

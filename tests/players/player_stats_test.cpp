@@ -42,5 +42,26 @@ TEST(StatsOf, PlacesComeFromARankedCopyAndTheTableStaysAsItWas) {
   EXPECT_EQ(table.currentIndex, 2);
 }
 
+// A newcomer's one hand played and one won would put him first by average: with a least
+// number of hands, those with fewer are left out of the place, and have none of their own.
+TEST(StatsOf, PlayersWithTooFewHandsAreLeftOutOfThePlaceByAverage) {
+  PlayerRecord rich = Player("Rich One", 900, 1);
+  rich.handsPlayed = 10;
+  rich.handsWon = 2;
+  PlayerRecord caller = Player("The Caller", 1200, 2);
+  caller.handsPlayed = 10;
+  caller.handsWon = 5;
+  PlayerRecord newcomer = Player("New Comer", 500, 3);  // one hand, one won
+  PlayerTable table({rich, caller, newcomer});
+  AppendEndOfList(table);
+  const Real48 startingMoney = Real48::FromDouble(500);
+  EXPECT_EQ(StatsOf(table, 1, startingMoney).averagePlace, 3) << "as the door always had it";
+  EXPECT_EQ(StatsOf(table, 3, startingMoney).averagePlace, 1);
+  EXPECT_EQ(StatsOf(table, 1, startingMoney, 10).averagePlace, 2);
+  EXPECT_EQ(StatsOf(table, 2, startingMoney, 10).averagePlace, 1);
+  EXPECT_EQ(StatsOf(table, 3, startingMoney, 10).averagePlace, 0) << "too few hands for a place";
+  EXPECT_EQ(StatsOf(table, 3, startingMoney, 10).bankPlace, 3) << "the place by bank is everyone's";
+}
+
 }  // namespace
 }  // namespace kestrine::players
