@@ -41,8 +41,9 @@ void PlayHand(MoneyHand& hand) {
       // The cards as they are: those dealt, or, once the draw has begun, those drawn too.
       const poker::HandClass handClass = poker::ClassifyHand(hand.table.hand);
       const poker::HandOutcome outcome = poker::SettleMoneyHand(caller, hand.table.currentBet, handClass);
+      // The note stays until the end of the call saves the hand: a kill before that leaves
+      // it for the next call, and a save that counts the hand makes the next call clear it.
       hand.settledAtTheEnd(end.reason, handClass, outcome);
-      if (hand.settled) hand.settled();
     }
     throw;
   }
