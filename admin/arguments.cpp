@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "common/numbers.h"
+#include "common/settings.h"
 
 namespace kestrine::admin {
 
@@ -28,6 +29,7 @@ const std::vector<CommandRule>& Rules() {
       {"reset", {"--yes", "--keep-names"}, 0, 0},
       {"check", {"--repair", "--yes"}, 0, 0},
       {"bulletin", {"--top", "--out"}, 0, 0},
+      {"settings", {}, 0, 64},
   };
   return rules;
 }
@@ -130,7 +132,8 @@ std::string UsageText() {
          "  challenges [--purge]\n"
          "  reset [--keep-names] [--yes]\n"
          "  check [--repair [--yes]]\n"
-         "  bulletin [--top N] [--out DIR]\n";
+         "  bulletin [--top N] [--out DIR]\n"
+         "  settings [KEY=VALUE...]\n";
 }
 
 std::string HelpText() {
@@ -142,6 +145,9 @@ std::string HelpText() {
          "\n"
          "set's fields: bank, minutes, date (MM-DD), games, played, won, largest-win,\n"
          "largest-loss, earnings.\n"
+         "settings' keys (KESTRINE.INI): " +
+         SettingKeyNames() +
+         ".\n"
          "delete, reset and check --repair ask first on a terminal; --yes answers for them.\n"
          "\n"
          "Exit status: 0 done (check: sound), 1 check found problems, 2 a file cannot be read\n"

@@ -73,6 +73,14 @@ const SettingKey* FindSettingKey(std::string_view name) {
   return nullptr;
 }
 
+std::string SettingKeyNames() {
+  std::string names;
+  for (std::size_t i = 0; i < kKeys.size(); ++i) {
+    names += (i == 0 ? "" : i + 1 == kKeys.size() ? " and " : ", ") + std::string(kKeys[i].name);
+  }
+  return names;
+}
+
 SettingsRead ParseSettings(std::string_view text) {
   SettingsRead read;
   int number = 0;
@@ -177,8 +185,10 @@ std::string WithSetting(std::string_view text, const SettingKey& key, std::strin
     out += std::string(*NameOnLine(line, key)) + " = " + std::string(value) + kept + (crlf ? "\r\n" : "\n");
   }
   if (last == lines.size()) {
-    if (!out.empty() && out.back() != '\n') out += '\n';
-    out += std::string(key.name) + " = " + std::string(value) + "\n";
+    // A line added to a file of DOS line ends takes them too.
+    const char* lineEnd = !lines.empty() && lines.back().ends_with("\r\n") ? "\r\n" : "\n";
+    if (!out.empty() && out.back() != '\n') out += lineEnd;
+    out += std::string(key.name) + " = " + std::string(value) + lineEnd;
   }
   return out;
 }

@@ -53,6 +53,8 @@ struct SettingKey {
 std::span<const SettingKey> SettingKeys();
 // The key of that name, in any letter case; null when there is none.
 const SettingKey* FindSettingKey(std::string_view name);
+// Every key's name, for a message or a help text: "HangUp, BbsTime and AverageMinHands".
+std::string SettingKeyNames();
 
 struct SettingsRead {
   Settings settings;
@@ -76,8 +78,9 @@ SettingsRead ReadSettings(FileSystem& files, const std::filesystem::path& dir);
 std::filesystem::path SettingsPath(FileSystem& files, const std::filesystem::path& dir);
 
 // The file's text with key set to value: the key's line replaced where it stands (a comment
-// after the value kept), or a line added at the end. Of several lines for the key, the last is
-// replaced, as it is the one that counts. Every other line stays byte for byte.
+// after the value kept), or a line added at the end with the file's line ends. Of several
+// lines for the key, the last is replaced, as it is the one that counts. Every other line
+// stays byte for byte.
 std::string WithSetting(std::string_view text, const SettingKey& key, std::string_view value);
 
 }  // namespace kestrine

@@ -122,6 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "HangUp = settles\r\nBbsTime = this-call\r\n"},
         ChangeCase{"AddedWhenMissing", "HangUp = settles", "AverageMinHands", "10",
                    "HangUp = settles\nAverageMinHands = 10\n"},
+        ChangeCase{"AddedWithDosLineEnds", "# mine\r\nHangUp = settles\r\n", "BbsTime", "the-day",
+                   "# mine\r\nHangUp = settles\r\nBbsTime = the-day\r\n"},
         ChangeCase{"ACommentedLineIsNotTheKey", "# HangUp = settles\n", "HangUp", "as-specified",
                    "# HangUp = settles\nHangUp = as-specified\n"},
         ChangeCase{"IntoNoFile", "", "HangUp", "settles", "HangUp = settles\n"},
