@@ -58,6 +58,20 @@ TEST(Settings, ASetIsShownAndLeavesTheFilesOtherLinesAsTheyWere) {
   EXPECT_EQ(shown.out.find("Problems"), std::string::npos) << shown.out;
 }
 
+// The template's file, comments and all, takes a change of one key and keeps the rest.
+TEST(Settings, TheTemplatesFileKeepsItsOtherLinesThroughAChange) {
+  BbsDirectory dir(BbsDirectory::SampleSettings::Included);
+  const std::string shipped = dir.Read("KESTRINE.INI");
+  ASSERT_NE(shipped.find("\nHangUp = settles\n"), std::string::npos);
+  ASSERT_EQ(RunAdminIn(dir, {"settings", "HangUp=as-specified"}).status, kDone);
+  std::string expected = shipped;
+  expected.replace(expected.find("\nHangUp = settles\n"), 18, "\nHangUp = as-specified\n");
+  EXPECT_EQ(dir.Read("KESTRINE.INI"), expected);
+  const AdminResult shown = RunAdminIn(dir, {"settings"});
+  EXPECT_TRUE(Shows(shown.out, "HangUp = as-specified (from the file)")) << shown.out;
+  EXPECT_TRUE(Shows(shown.out, "BbsTime = this-call (from the file)")) << shown.out;
+}
+
 TEST(Settings, AreShownKeyByKeyWithTheFilesProblemsAsTheDoorLogsThem) {
   BbsDirectory dir;
   dir.Write("Kestrine.Ini", "HangUp = settles\nColours = many\nAverageMinHands = lots\n");
