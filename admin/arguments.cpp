@@ -28,7 +28,7 @@ const std::vector<CommandRule>& Rules() {
       {"challenges", {"--purge"}, 0, 0},
       {"reset", {"--yes", "--keep-names"}, 0, 0},
       {"check", {"--repair", "--yes"}, 0, 0},
-      {"bulletin", {"--top", "--out"}, 0, 0},
+      {"bulletin", {"--top", "--out", "--min-hands"}, 0, 0},
       {"settings", {}, 0, 64},
   };
   return rules;
@@ -95,6 +95,11 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
       if (!top || *top < 1 || *top > 1999) throw UsageError("--top takes a number from 1 to 1999");
       parsed.top = *top;
       given.push_back(arg);
+    } else if (arg == "--min-hands") {
+      const std::optional<int32_t> hands = ReadWholeNumber(valueOf(i, arg));
+      if (!hands || *hands < 0 || *hands > UINT16_MAX) throw UsageError("--min-hands takes a number from 0 to 65535");
+      parsed.minHands = *hands;
+      given.push_back(arg);
     } else if (arg == "--out") {
       parsed.outDir = valueOf(i, arg);
       given.push_back(arg);
@@ -132,7 +137,7 @@ std::string UsageText() {
          "  challenges [--purge]\n"
          "  reset [--keep-names] [--yes]\n"
          "  check [--repair [--yes]]\n"
-         "  bulletin [--top N] [--out DIR]\n"
+         "  bulletin [--top N] [--min-hands N] [--out DIR]\n"
          "  settings [KEY=VALUE...]\n";
 }
 

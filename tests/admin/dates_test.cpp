@@ -96,7 +96,8 @@ constexpr const char* kNotReal = "is not a real date";
 INSTANTIATE_TEST_SUITE_P(
     Admin, TypedDate,
     ::testing::Values(Typed{"TwoDigitsEach", "12-22", "1222", nullptr}, Typed{"LeadingZeros", "01-03", "13", nullptr},
-                      Typed{"OneDigitEach", "1-3", "13", nullptr}, Typed{"OneOfTwoDaysKeptAlike", "11-03", "113", nullptr},
+                      Typed{"OneDigitEach", "1-3", "13", nullptr},
+                      Typed{"OneOfTwoDaysKeptAlike", "11-03", "113", nullptr},
                       Typed{"TheLeapDay", "02-29", "229", nullptr},
                       Typed{"February30", "02-30", nullptr, kNotReal}, Typed{"April31", "04-31", nullptr, kNotReal},
                       Typed{"Month13", "13-01", nullptr, kNotReal}, Typed{"Month0", "00-10", nullptr, kNotReal},

@@ -162,25 +162,47 @@ using namespace kestrine::admin::testing;
 using kestrine::testing::BbsDirectory;
 
 // bulletin writes the library's three files from the player file as it is, and changes nothing.
-TEST(BulletinCommand, WritesTheThreeBulletinsOfThePlayersIntoTheOutDirectory) {
+// Its average list asks for 10 hands unless told otherwise; Cy's one hand won counts only then.
+struct BulletinCase {
+  const char* name;
+  std::vector<std::string> options;
+  int minHands;
+};
+
+void PrintTo(const BulletinCase& c, std::ostream* out) { *out << c.name; }
+
+class BulletinCommand : public ::testing::TestWithParam<BulletinCase> {};
+
+TEST_P(BulletinCommand, WritesTheThreeBulletinsOfThePlayersIntoTheOutDirectory) {
   BbsDirectory dir;
-  const std::string players = PlayerBytes({{1, "Ann Lee", 500, 10, 4, 3}, {2, "Bob Ray", 900, 20, 15, 9}});
+  const std::string players =
+      PlayerBytes({{1, "Ann Lee", 500, 10, 4, 3}, {2, "Bob Ray", 900, 20, 15, 9}, {3, "Cy Young", 500, 1, 1, 1}});
   dir.Write("KESTUSER.DAT", players);
   std::filesystem::create_directory(dir.path() / "bulletins");
-  const AdminResult result = RunAdminIn(dir, {"bulletin", "--top", "5", "--out", (dir.path() / "bulletins").string()});
+  std::vector<std::string> args = {"bulletin", "--top", "5", "--out", (dir.path() / "bulletins").string()};
+  args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+  const AdminResult result = RunAdminIn(dir, args);
   ASSERT_EQ(result.status, kDone) << result.err;
   FixedClock clock;
   const bulletin::Bulletins expected =
-      bulletin::DrawBulletins(players::DecodePlayerFile(players), 5, dir.BbsName(), clock.Now());
+      bulletin::DrawBulletins(players::DecodePlayerFile(players), 5, GetParam().minHands, dir.BbsName(), clock.Now());
   EXPECT_EQ(dir.Read("bulletins/kestrine.ans"), expected.ansi);
   EXPECT_EQ(dir.Read("bulletins/kestrine.asc"), expected.ascii);
   EXPECT_EQ(dir.Read("bulletins/kestrine.html"), expected.html);
   EXPECT_NE(expected.ascii.find("Bob Ray"), std::string::npos);
+  EXPECT_EQ(expected.ascii.find("1 of 1 hands won") != std::string::npos, GetParam().minHands <= 1);
   EXPECT_EQ(result.out, "wrote " + (dir.path() / "bulletins" / "kestrine.ans").string() + "\nwrote " +
                             (dir.path() / "bulletins" / "kestrine.asc").string() + "\nwrote " +
                             (dir.path() / "bulletins" / "kestrine.html").string() + "\n");
   EXPECT_EQ(dir.Read("KESTUSER.DAT"), players);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Admin, BulletinCommand,
+    ::testing::Values(BulletinCase{"TenHandsByDefault", {}, 10},
+                      BulletinCase{"MinHandsZeroKeepsEveryoneWhoHasPlayed", {"--min-hands", "0"}, 0},
+                      BulletinCase{"MinHandsAsGiven", {"--min-hands", "15"}, 15}),
+    [](const ::testing::TestParamInfo<BulletinCase>& param) { return param.param.name; });
 
 TEST(BulletinCommand, AnOutDirectoryThatCannotBeWrittenIsAFailure) {
   BbsDirectory dir;
