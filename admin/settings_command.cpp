@@ -1,7 +1,10 @@
 // settings: what KESTRINE.INI sets, key by key, or a change of some keys. The door reads the
 // file at the start of each call and never writes it, so a change needs no guard against a
 // call in progress: a call playing now keeps what it read, the next one reads the new file.
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -28,6 +31,10 @@ int ShowSettings(AdminRun& run) {
   // A directory that cannot be looked in is not a directory without settings.
   const Result<std::filesystem::path> path = LookUpDosFile(run.io.files, run.args.dir, kSettingsFileName);
   if (!path.ok()) return Complain(run, kCannotRead, "cannot look for the settings file: " + path.status().Text());
+  // A file that is there but cannot be read is shown as the door takes it (every key at its
+  // default, and a problem saying why), and a script hears of it from the exit status.
+  const Result<std::string> bytes = ReadFileBytes(run.io.files, *path);
+  const bool unreadable = !bytes.ok() && bytes.status().code() != StatusCode::NotFound;
   const SettingsRead read = ReadSettings(run.io.files, run.args.dir);
   std::ostream& out = run.io.out;
   if (read.present) {
@@ -46,8 +53,6 @@ int ShowSettings(AdminRun& run) {
     out << "Problems, as the door logs them at each call:\n";
     for (const std::string& problem : read.problems) out << "    " << problem << "\n";
   }
-  // The file is there but the door could not read it either: a script must hear of that.
-  const bool unreadable = read.present && !ReadFileBytes(run.io.files, *path).ok();
   return unreadable ? kCannotRead : kDone;
 }
 
