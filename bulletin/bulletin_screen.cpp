@@ -43,7 +43,8 @@ Real48 KeyOf(const PlayerRecord& record, RankKey key) {
   return key == RankKey::ByBank ? record.bank : players::WinningAverage(record);
 }
 
-// minHands is at least 1 here.
+// By winning average only players with minHands hands or more, which is at least 1 here: one
+// who has played none has no average.
 std::vector<Place> TopPlaces(const PlayerTable& players, RankKey key, int top, int minHands) {
   std::vector<PlayerRecord> ranked;
   for (const PlayerRecord& record : players.players()) {
