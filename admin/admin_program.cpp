@@ -28,6 +28,7 @@ int RunAdmin(const std::vector<std::string>& args, AdminIo& io) {
       {"reset", RunReset},
       {"check", RunCheck},
       {"bulletin", RunBulletin},
+      {"settings", RunSettings},
   };
   AdminRun run{parsed, io};
   return kCommands.at(parsed.command)(run);

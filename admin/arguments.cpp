@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "common/numbers.h"
+#include "common/settings.h"
 
 namespace kestrine::admin {
 
@@ -27,7 +28,8 @@ const std::vector<CommandRule>& Rules() {
       {"challenges", {"--purge"}, 0, 0},
       {"reset", {"--yes", "--keep-names"}, 0, 0},
       {"check", {"--repair", "--yes"}, 0, 0},
-      {"bulletin", {"--top", "--out"}, 0, 0},
+      {"bulletin", {"--top", "--out", "--min-hands"}, 0, 0},
+      {"settings", {}, 0, 64},
   };
   return rules;
 }
@@ -93,6 +95,11 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
       if (!top || *top < 1 || *top > 1999) throw UsageError("--top takes a number from 1 to 1999");
       parsed.top = *top;
       given.push_back(arg);
+    } else if (arg == "--min-hands") {
+      const std::optional<int32_t> hands = ReadWholeNumber(valueOf(i, arg));
+      if (!hands || *hands < 0 || *hands > UINT16_MAX) throw UsageError("--min-hands takes a number from 0 to 65535");
+      parsed.minHands = *hands;
+      given.push_back(arg);
     } else if (arg == "--out") {
       parsed.outDir = valueOf(i, arg);
       given.push_back(arg);
@@ -130,7 +137,8 @@ std::string UsageText() {
          "  challenges [--purge]\n"
          "  reset [--keep-names] [--yes]\n"
          "  check [--repair [--yes]]\n"
-         "  bulletin [--top N] [--out DIR]\n";
+         "  bulletin [--top N] [--min-hands N] [--out DIR]\n"
+         "  settings [KEY=VALUE...]\n";
 }
 
 std::string HelpText() {
@@ -138,10 +146,14 @@ std::string HelpText() {
          "\n"
          "The sysop's maintenance program for The Kestrine Poker. It works on the door's data\n"
          "files in DIR (the current directory by default) and waits for a call in progress to\n"
-         "end; every change keeps a dated copy of the file it replaces beside it.\n"
+         "end before it changes the players or challenges; every change keeps a dated copy of\n"
+         "the file it replaces beside it.\n"
          "\n"
          "set's fields: bank, minutes, date (MM-DD), games, played, won, largest-win,\n"
          "largest-loss, earnings.\n"
+         "settings' keys (KESTRINE.INI): " +
+         SettingKeyNames() +
+         ".\n"
          "delete, reset and check --repair ask first on a terminal; --yes answers for them.\n"
          "\n"
          "Exit status: 0 done (check: sound), 1 check found problems, 2 a file cannot be read\n"

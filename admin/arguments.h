@@ -24,6 +24,9 @@ struct Arguments {
   bool keepNames = false;
   bool repair = false;
   int top = 10;
+  // The bulletin's average list leaves out players with fewer hands: a new record starts with
+  // one hand played and one won.
+  int minHands = 10;
   std::optional<std::filesystem::path> outDir;
 };
 

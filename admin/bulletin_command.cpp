@@ -14,7 +14,8 @@ int RunBulletin(AdminRun& run) {
   const Result<DoorConfig> config = ReadDoorConfig(run.io.files, run.args.dir);
   if (!config.ok()) return Complain(run, kCannotRead, "cannot read the BBS's name: " + config.status().Text());
   const bulletin::Bulletins drawn =
-      bulletin::DrawBulletins(files->players.table, run.args.top, config->bbsName, run.io.clock.Now());
+      bulletin::DrawBulletins(files->players.table, run.args.top, run.args.minHands, config->bbsName,
+                              run.io.clock.Now());
   const std::filesystem::path out = run.args.outDir.value_or(run.args.dir);
   if (Status failed = bulletin::WriteBulletins(run.io.files, out, drawn); !failed.ok()) {
     return ChangeFailed(run, failed);

@@ -12,5 +12,6 @@ int RunChallenges(AdminRun& run);
 int RunReset(AdminRun& run);
 int RunCheck(AdminRun& run);
 int RunBulletin(AdminRun& run);
+int RunSettings(AdminRun& run);
 
 }  // namespace kestrine::admin

@@ -12,10 +12,12 @@ Status ApplyChanges(const std::filesystem::path& dir, const std::vector<FileChan
   std::vector<StepWrite> writes;
   const DateTime now = io.clock.Now();
   for (const FileChange& change : changes) {
-    if (change.after == change.before) continue;
-    Result<std::filesystem::path> kept = KeepDatedBackup(files, change.file, change.before, now);
-    if (!kept.ok()) return kept.status();
-    io.out << "kept " << change.file.filename().string() << " as " << kept->string() << "\n";
+    if (change.after == change.before && !change.absent) continue;
+    if (!change.absent) {
+      Result<std::filesystem::path> kept = KeepDatedBackup(files, change.file, change.before, now);
+      if (!kept.ok()) return kept.status();
+      io.out << "kept " << change.file.filename().string() << " as " << kept->string() << "\n";
+    }
     writes.push_back({RealPath(change.file), std::nullopt, change.after});
   }
   if (writes.empty()) return {};

@@ -17,6 +17,7 @@ struct FileChange {
   std::filesystem::path file;
   std::string before;  // the bytes read, which the backup keeps
   std::string after;
+  bool absent = false;  // there is no file yet: it is made, with nothing to back up
 };
 
 // Backs every changed file up, then writes them in order; says each backup's name. A file

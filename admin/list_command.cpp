@@ -7,6 +7,7 @@
 #include "admin/commands.h"
 #include "admin/exit_status.h"
 #include "admin/text_output.h"
+#include "admin/value_limits.h"
 #include "common/ascii.h"
 #include "common/money_text.h"
 #include "door/players/ranking.h"
@@ -54,9 +55,10 @@ struct Column {
   bool left;
 };
 
-const Column kColumns[] = {{"Place", 5, false},  {"No.", 5, false}, {"Name", 36, true},    {"Bank", 16, false},
-                           {"Played", 6, false}, {"Won", 6, false}, {"Average", 7, false}, {"Games", 6, false},
-                           {"Last", 5, true},    {"Min", 6, false}};
+// The last date as the door keeps it, then as it reads (two readings at most).
+const Column kColumns[] = {{"Place", 5, false},  {"No.", 5, false},     {"Name", 36, true},    {"Bank", 16, false},
+                           {"Played", 6, false}, {"Won", 6, false},     {"Average", 7, false}, {"Games", 6, false},
+                           {"Last", 5, true},    {"Read as", 14, true}, {"Min", 6, false}};
 
 std::vector<std::string> Fields(const Row& row, bool forScripts) {
   const players::PlayerRecord& r = *row.record;
@@ -69,6 +71,7 @@ std::vector<std::string> Fields(const Row& row, bool forScripts) {
           AverageText(r),
           std::to_string(r.gamesPlayed),
           ShownText(r.lastDate.Text()),
+          DateReadingText(r.lastDate.Text()),
           std::to_string(r.minutesLeft)};
 }
 
@@ -89,8 +92,8 @@ void WriteTable(std::ostream& out, const std::vector<Row>& rows) {
   out << rows.size() << (rows.size() == 1 ? " player\n" : " players\n");
 }
 
-const char* const kKeys[] = {"place",     "number",          "name",  "bank",      "hands_played",
-                             "hands_won", "winning_average", "games", "last_date", "minutes_left"};
+const char* const kKeys[] = {"place",           "number", "name",      "bank",           "hands_played", "hands_won",
+                             "winning_average", "games",  "last_date", "last_date_read", "minutes_left"};
 
 void WriteCsv(std::ostream& out, const std::vector<Row>& rows) {
   for (std::size_t i = 0; i < std::size(kKeys); ++i) out << (i ? "," : "") << kKeys[i];
@@ -103,13 +106,13 @@ void WriteCsv(std::ostream& out, const std::vector<Row>& rows) {
 }
 
 void WriteJson(std::ostream& out, const std::vector<Row>& rows) {
-  // The texts (name, date) are strings; every other field is a number.
+  // The texts (the name, the date and its reading) are strings; every other field is a number.
   out << "[";
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const std::vector<std::string> fields = Fields(rows[r], true);
     out << (r ? ",\n " : "\n ") << "{";
     for (std::size_t i = 0; i < fields.size(); ++i) {
-      const bool text = i == 2 || i == 8;
+      const bool text = i == 2 || i == 8 || i == 9;
       out << (i ? ", " : "") << JsonString(kKeys[i]) << ": " << (text ? JsonString(fields[i]) : fields[i]);
     }
     out << "}";

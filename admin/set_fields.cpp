@@ -45,8 +45,9 @@ const std::vector<Field>& Fields() {
       {"minutes", [](PlayerRecord& r, std::string_view v) { return Count(r.minutesLeft, v, INT16_MAX); }},
       {"date",
        [](PlayerRecord& r, std::string_view v) -> std::optional<std::string> {
-         const std::optional<std::string> date = DoorDate(v);
-         if (!date) return "is no date in the form MM-DD";
+         std::string wrong;
+         const std::optional<std::string> date = DoorDate(v, wrong);
+         if (!date) return wrong;
          r.lastDate.Assign(*date);
          return std::nullopt;
        }},

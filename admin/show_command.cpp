@@ -4,6 +4,7 @@
 #include "admin/exit_status.h"
 #include "admin/player_selector.h"
 #include "admin/text_output.h"
+#include "admin/value_limits.h"
 #include "common/money_text.h"
 #include "door/challenge/challenge_names.h"
 
@@ -29,7 +30,8 @@ int RunShow(AdminRun& run) {
   out << "Player #" << r.number << ": " << ShownPlayerName(r) << "\n";
   line("bank", Money(r.bank));
   line("minutes left", std::to_string(r.minutesLeft));
-  line("last date", ShownText(r.lastDate.Text()));
+  const std::string kept = r.lastDate.Text();
+  line("last date", kept.empty() ? "(no date)" : ShownText(kept) + " (" + DateReadingText(kept) + ")");
   line("games", std::to_string(r.gamesPlayed));
   line("hands played", std::to_string(r.handsPlayed));
   line("hands won", std::to_string(r.handsWon));

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/real48.h"
 
@@ -19,7 +20,14 @@ bool BankInLimits(Real48 bank);
 Real48 ClampBank(Real48 bank);
 
 // A date as a sysop types it, MM-DD (or M-D), as the door keeps it: month then day, no
-// leading zeros, no separator ("12-22" -> "1222"). No value when it is no day of the year.
-std::optional<std::string> DoorDate(std::string_view typed);
+// leading zeros, no separator ("12-22" -> "1222"). No value when it is not in that form or
+// is no day of the year, and then why in wrong.
+std::optional<std::string> DoorDate(std::string_view typed, std::string& wrong);
+
+// How a date the door kept reads, as MM-DD: none when it is no date, and two when it could be
+// either, as the door writes both 01-13 and 11-03 as "113".
+std::vector<std::string> DateReadings(std::string_view kept);
+// The same in words: "12-22", "01-13 or 11-03", or "no date".
+std::string DateReadingText(std::string_view kept);
 
 }  // namespace kestrine::admin

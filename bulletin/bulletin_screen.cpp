@@ -43,10 +43,12 @@ Real48 KeyOf(const PlayerRecord& record, RankKey key) {
   return key == RankKey::ByBank ? record.bank : players::WinningAverage(record);
 }
 
-std::vector<Place> TopPlaces(const PlayerTable& players, RankKey key, int top) {
+// By winning average only players with minHands hands or more, which is at least 1 here: one
+// who has played none has no average.
+std::vector<Place> TopPlaces(const PlayerTable& players, RankKey key, int top, int minHands) {
   std::vector<PlayerRecord> ranked;
   for (const PlayerRecord& record : players.players()) {
-    if (key == RankKey::ByBank || record.handsPlayed != 0) ranked.push_back(record);
+    if (key == RankKey::ByBank || record.handsPlayed >= minHands) ranked.push_back(record);
   }
   PlayerTable table(std::move(ranked));
   players::RankPlayers(table, {}, key);
@@ -151,9 +153,10 @@ class Drawing {
 
 }  // namespace
 
-terminal::ScreenModel DrawBulletinScreen(const PlayerTable& players, int top, std::string_view bbsName,
-                                         const DateTime& when) {
+terminal::ScreenModel DrawBulletinScreen(const PlayerTable& players, int top, int minHands,
+                                         std::string_view bbsName, const DateTime& when) {
   top = std::clamp(top, 1, kMostShown);
+  minHands = std::max(minHands, 1);
   Drawing drawing;
   drawing.Edge('\xDF');
 
@@ -168,15 +171,18 @@ terminal::ScreenModel DrawBulletinScreen(const PlayerTable& players, int top, st
 
   const int count = players.count();
   drawing.Header("Richest Players", count == 0 ? "" : std::to_string(count) + (count == 1 ? " player" : " players"));
-  const std::vector<Place> byBank = TopPlaces(players, RankKey::ByBank, top);
+  const std::vector<Place> byBank = TopPlaces(players, RankKey::ByBank, top, minHands);
   if (byBank.empty()) drawing.Row(std::string(kNoticeColour) + "   No one has played yet.");
   for (const Place& entry : byBank) {
     drawing.Row(PlaceColour(entry.place) + players::RankingLine(entry.place, entry.record, kBankLine));
   }
 
-  drawing.Header("Best Winning Average", "");
-  const std::vector<Place> byAverage = TopPlaces(players, RankKey::ByWinningAverage, top);
-  if (byAverage.empty()) drawing.Row(std::string(kNoticeColour) + "   No one has played a hand yet.");
+  const std::string hands = std::to_string(minHands) + " hands";
+  drawing.Header("Best Winning Average", minHands == 1 ? "" : "at least " + hands);
+  const std::vector<Place> byAverage = TopPlaces(players, RankKey::ByWinningAverage, top, minHands);
+  if (byAverage.empty()) {
+    drawing.Row(std::string(kNoticeColour) + "   No one has played " + (minHands == 1 ? "a hand" : hands) + " yet.");
+  }
   for (const Place& entry : byAverage) drawing.Row(PlaceColour(entry.place) + AverageLine(entry));
   drawing.Edge('\xDC');
 

@@ -15,9 +15,12 @@ namespace kestrine::bulletin {
 inline constexpr int kMostShown = 10;
 
 // The top places of both lists (top below 1 is taken as 1). Players ranked by bank are all
-// the table's players; by winning average only those who have played a hand. Equal keys share
-// a place, as in 1, 2, 2, 4; the order among them is the door's own sort's.
-terminal::ScreenModel DrawBulletinScreen(const players::PlayerTable& players, int top, std::string_view bbsName,
-                                         const DateTime& when);
+// the table's players; by winning average only those who have played minHands hands or more,
+// and never one who has played none (who has no average). Every new record starts with one
+// hand played and one won, which would put each newcomer first; the list then says how many
+// hands it asks for. Equal keys share a place, as in 1, 2, 2, 4; the order among them is the
+// door's own sort's.
+terminal::ScreenModel DrawBulletinScreen(const players::PlayerTable& players, int top, int minHands,
+                                         std::string_view bbsName, const DateTime& when);
 
 }  // namespace kestrine::bulletin

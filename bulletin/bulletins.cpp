@@ -6,8 +6,9 @@
 
 namespace kestrine::bulletin {
 
-Bulletins DrawBulletins(const players::PlayerTable& players, int top, std::string_view bbsName, const DateTime& when) {
-  const terminal::ScreenModel screen = DrawBulletinScreen(players, top, bbsName, when);
+Bulletins DrawBulletins(const players::PlayerTable& players, int top, int minHands, std::string_view bbsName,
+                        const DateTime& when) {
+  const terminal::ScreenModel screen = DrawBulletinScreen(players, top, minHands, bbsName, when);
   std::string title = "The Kestrine Poker";
   if (!bbsName.empty()) title += " at " + std::string(bbsName);
   return Bulletins{AnsiFile(screen), AsciiFile(screen), HtmlPage(screen, players::ScreenSafeName(title))};

@@ -21,10 +21,12 @@ inline constexpr std::string_view kAnsiFileName = "kestrine.ans";
 inline constexpr std::string_view kAsciiFileName = "kestrine.asc";
 inline constexpr std::string_view kHtmlFileName = "kestrine.html";
 
-// The top `top` players by bank and by winning average (a player who has played no hand
-// is not ranked by average), drawn with the door's own look. top is taken as at least 1 and
-// at most kMostShown (bulletin_screen.h), which is what one screen holds.
-Bulletins DrawBulletins(const players::PlayerTable& players, int top, std::string_view bbsName, const DateTime& when);
+// The top `top` players by bank and by winning average, drawn with the door's own look. Only
+// players with minHands hands played or more are ranked by average (one who has played no
+// hand never is). top is taken as at least 1 and at most kMostShown (bulletin_screen.h),
+// which is what one screen holds.
+Bulletins DrawBulletins(const players::PlayerTable& players, int top, int minHands, std::string_view bbsName,
+                        const DateTime& when);
 
 // Writes the three files into dir (kestrine.ans, kestrine.asc, kestrine.html), each replaced whole
 // (ReplaceFileContents, common/file_replace.h); returns the first failure. The files after a

@@ -73,6 +73,14 @@ const SettingKey* FindSettingKey(std::string_view name) {
   return nullptr;
 }
 
+std::string SettingKeyNames() {
+  std::string names;
+  for (std::size_t i = 0; i < kKeys.size(); ++i) {
+    names += (i == 0 ? "" : i + 1 == kKeys.size() ? " and " : ", ") + std::string(kKeys[i].name);
+  }
+  return names;
+}
+
 SettingsRead ParseSettings(std::string_view text) {
   SettingsRead read;
   int number = 0;
@@ -94,10 +102,16 @@ SettingsRead ParseSettings(std::string_view text) {
     const SettingKey* key = FindSettingKey(name);
     if (key == nullptr) {
       read.problems.push_back(where + "no key is named \"" + std::string(name) + "\"; ignored");
-    } else if (!key->apply(read.settings, value)) {
+      continue;
+    }
+    std::optional<std::string>& given = read.given[static_cast<std::size_t>(key - kKeys.data())];
+    if (key->apply(read.settings, value)) {
+      given = std::string(value);
+    } else {
       read.problems.push_back(where + std::string(key->name) + " takes " + std::string(key->values) + ", not \"" +
                               std::string(value) + "\"; " + std::string(key->defaultValue) + " is used");
       (void)key->apply(read.settings, key->defaultValue);
+      given.reset();
     }
   }
   return read;
@@ -123,31 +137,58 @@ SettingsRead ReadSettings(FileSystem& files, const std::filesystem::path& dir) {
   return read;
 }
 
-std::string WithSetting(std::string_view text, const SettingKey& key, std::string_view value) {
-  std::string out;
-  bool replaced = false;
+namespace {
+
+// The text's lines, each with its line end.
+std::vector<std::string_view> LinesOf(std::string_view text) {
+  std::vector<std::string_view> lines;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
-    const std::string_view line = text.substr(0, end == std::string_view::npos ? text.size() : end + 1);
-    text.remove_prefix(line.size());
-    const std::string_view body = BeforeComment(line);
-    const std::size_t equals = body.find('=');
-    if (!replaced && equals != std::string_view::npos && EqualsIgnoringAsciiCase(Trimmed(body.substr(0, equals)), key.name)) {
-      // The key's spelling and the comment after the value stay as the sysop wrote them.
-      const std::size_t comment = line.find('#');
-      std::string kept = comment == std::string_view::npos ? "" : "  " + std::string(line.substr(comment));
-      if (!kept.empty() && kept.back() == '\n') kept.pop_back();
-      if (!kept.empty() && kept.back() == '\r') kept.pop_back();
-      const bool crlf = line.ends_with("\r\n");
-      out += std::string(Trimmed(body.substr(0, equals))) + " = " + std::string(value) + kept + (crlf ? "\r\n" : "\n");
-      replaced = true;
+    lines.push_back(text.substr(0, end == std::string_view::npos ? text.size() : end + 1));
+    text.remove_prefix(lines.back().size());
+  }
+  return lines;
+}
+
+// The key's name as the line spells it, or nothing when the line sets no such key.
+std::optional<std::string_view> NameOnLine(std::string_view line, const SettingKey& key) {
+  const std::string_view body = BeforeComment(line);
+  const std::size_t equals = body.find('=');
+  if (equals == std::string_view::npos) return std::nullopt;
+  const std::string_view name = Trimmed(body.substr(0, equals));
+  if (!EqualsIgnoringAsciiCase(name, key.name)) return std::nullopt;
+  return name;
+}
+
+}  // namespace
+
+std::string WithSetting(std::string_view text, const SettingKey& key, std::string_view value) {
+  const std::vector<std::string_view> lines = LinesOf(text);
+  // The last line of the key is the one the reader goes by.
+  std::size_t last = lines.size();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (NameOnLine(lines[i], key)) last = i;
+  }
+  std::string out;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string_view line = lines[i];
+    if (i != last) {
+      out += line;
       continue;
     }
-    out += line;
+    // The key's spelling and the comment after the value stay as the sysop wrote them.
+    const std::size_t comment = line.find('#');
+    std::string kept = comment == std::string_view::npos ? "" : "  " + std::string(line.substr(comment));
+    if (!kept.empty() && kept.back() == '\n') kept.pop_back();
+    if (!kept.empty() && kept.back() == '\r') kept.pop_back();
+    const bool crlf = line.ends_with("\r\n");
+    out += std::string(*NameOnLine(line, key)) + " = " + std::string(value) + kept + (crlf ? "\r\n" : "\n");
   }
-  if (!replaced) {
-    if (!out.empty() && out.back() != '\n') out += '\n';
-    out += std::string(key.name) + " = " + std::string(value) + "\n";
+  if (last == lines.size()) {
+    // A line added to a file of DOS line ends takes them too.
+    const char* lineEnd = !lines.empty() && lines.back().ends_with("\r\n") ? "\r\n" : "\n";
+    if (!out.empty() && out.back() != '\n') out += lineEnd;
+    out += std::string(key.name) + " = " + std::string(value) + lineEnd;
   }
   return out;
 }

@@ -5,6 +5,7 @@
 // comment. A line the door cannot use is told in the log and its key keeps its default: a
 // mistake in the file never stops a call.
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -52,10 +53,15 @@ struct SettingKey {
 std::span<const SettingKey> SettingKeys();
 // The key of that name, in any letter case; null when there is none.
 const SettingKey* FindSettingKey(std::string_view name);
+// Every key's name, for a message or a help text: "HangUp, BbsTime and AverageMinHands".
+std::string SettingKeyNames();
 
 struct SettingsRead {
   Settings settings;
   bool present = false;  // the file is there
+  // For each key of SettingKeys(), in that order: its value as the file writes it, or none
+  // when the key keeps its default (no line for it, or a value it does not take on its last).
+  std::vector<std::optional<std::string>> given = std::vector<std::optional<std::string>>(SettingKeys().size());
   // One log line each: a line that is no "Key = Value", an unknown key, a value its key does
   // not take, a file that is there but cannot be read.
   std::vector<std::string> problems;
@@ -72,7 +78,9 @@ SettingsRead ReadSettings(FileSystem& files, const std::filesystem::path& dir);
 std::filesystem::path SettingsPath(FileSystem& files, const std::filesystem::path& dir);
 
 // The file's text with key set to value: the key's line replaced where it stands (a comment
-// after the value kept), or a line added at the end. Every other line stays byte for byte.
+// after the value kept), or a line added at the end with the file's line ends. Of several
+// lines for the key, the last is replaced, as it is the one that counts. Every other line
+// stays byte for byte.
 std::string WithSetting(std::string_view text, const SettingKey& key, std::string_view value);
 
 }  // namespace kestrine

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "admin/exit_status.h"
+#include "common/settings.h"
 #include "tests/admin/admin_rig.h"
 #include "tests/support/piped_run.h"
 #include "tests/support/pty_session.h"
@@ -40,6 +41,14 @@ std::vector<LineCase> LineCases() {
       {"TooManyOperands", {"delete", "Ann", "Bob"}, kUsage, "kestrine-admin: too many operands for delete: \"Bob\""},
       {"DirWithoutAValue", {"list", "-d"}, kUsage, "kestrine-admin: -d needs a value"},
       {"BulletinTopOutOfRange", {"bulletin", "--top", "0"}, kUsage, "kestrine-admin: --top takes a number from 1 to 1999"},
+      {"MinHandsBelowZero", {"bulletin", "--min-hands", "-1"}, kUsage,
+       "kestrine-admin: --min-hands takes a number from 0 to 65535"},
+      {"MinHandsNoNumber", {"bulletin", "--min-hands", "ten"}, kUsage,
+       "kestrine-admin: --min-hands takes a number from 0 to 65535"},
+      {"MinHandsForAnotherCommand", {"list", "--min-hands", "5"}, kUsage,
+       "kestrine-admin: list does not take --min-hands"},
+      {"SettingsTakeNoYes", {"settings", "HangUp=settles", "--yes"}, kUsage,
+       "kestrine-admin: settings does not take --yes"},
       {"AMissingDirectoryCannotBeRead", {"-d", "/nonexistent/door", "list"}, kCannotRead, ""},
   };
 }
@@ -70,8 +79,13 @@ TEST(CommandLine, HelpDescribesEveryCommandAndTheExitStatuses) {
   FixedClock clock;
   AdminIo io{out, err, clock, kestrine::testing::RealFiles(), false, nullptr};
   EXPECT_EQ(RunAdmin({"--help"}, io), kDone);
-  for (const char* word : {"list", "show", "set", "delete", "challenges", "reset", "check", "bulletin", "Exit status"}) {
+  for (const char* word : {"list", "show", "set", "delete", "challenges", "reset", "check", "bulletin", "settings",
+                           "Exit status"}) {
     EXPECT_NE(out.str().find(word), std::string::npos) << word;
+  }
+  // settings' keys come from the table, so a new key is in the help at once.
+  for (const SettingKey& key : SettingKeys()) {
+    EXPECT_NE(out.str().find(std::string(key.name)), std::string::npos) << key.name;
   }
 }
 

@@ -23,10 +23,14 @@ using kestrine::testing::BbsDirectory;
 class ReadingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // Bob's name holds a terminal's title command (ESC ] ... BEL) and an a-umlaut (0x84).
-    dir.Write("KESTUSER.DAT", PlayerBytes({{1, "Ann Lee", 500, 10, 4, 3},
-                                           {2, "Bob \"B\\\" \x1b]0;X\x07 \x84", 1234567.5, 20, 15, 9},
-                                           {4, "Cy, Young", 120, 0, 0, 1}}));
+    // Bob's name holds a terminal's title command (ESC ] ... BEL) and an a-umlaut (0x84). The
+    // last dates: Ann's reads one way, Bob's two (01-13 or 11-03), Cy's none.
+    std::vector<players::PlayerRecord> records = {Record({1, "Ann Lee", 500, 10, 4, 3}),
+                                                  Record({2, "Bob \"B\\\" \x1b]0;X\x07 \x84", 1234567.5, 20, 15, 9}),
+                                                  Record({4, "Cy, Young", 120, 0, 0, 1})};
+    records[1].lastDate.Assign("113");
+    records[2].lastDate.Assign("1232");
+    dir.Write("KESTUSER.DAT", PlayerBytes(records));
     dir.Write("KESTCHAL.POK", ChallengeBytes({{1, 2, 50, 9}, {4, 1, 30, 17, 3, 4}, {2, 7, 5, 25}}));
   }
   AdminResult Run(std::vector<std::string> args) {
@@ -41,10 +45,14 @@ class ReadingTest : public ::testing::Test {
 
 TEST_F(ReadingTest, ListIsATableByBank) {
   EXPECT_EQ(Run({"list"}).out,
-            "Place   No. Name                                             Bank Played    Won Average  Games Last     Min\n"
-            "    1     2 Bob \"B\\\" ←]0;X• ä                        1,234,567.50     20     15   0.750      9 1221      25\n"
-            "    2     1 Ann Lee                                        500.00     10      4   0.400      3 1221      25\n"
-            "    3     4 Cy, Young                                      120.00      0      0   0.000      1 1221      25\n"
+            "Place   No. Name                                             Bank Played    Won Average  Games Last  Read as"
+            "           Min\n"
+            "    1     2 Bob \"B\\\" ←]0;X• ä                        1,234,567.50     20     15   0.750      9 113   "
+            "01-13 or 11-03     25\n"
+            "    2     1 Ann Lee                                        500.00     10      4   0.400      3 1221  "
+            "12-21              25\n"
+            "    3     4 Cy, Young                                      120.00      0      0   0.000      1 1232  "
+            "no date            25\n"
             "3 players\n");
 }
 
@@ -68,22 +76,25 @@ TEST_F(ReadingTest, ListSortsByEachKeyKeepingThePlaceByBank) {
 
 TEST_F(ReadingTest, ListAsCsvQuotesWhatNeedsIt) {
   EXPECT_EQ(Run({"list", "--csv"}).out,
-            "place,number,name,bank,hands_played,hands_won,winning_average,games,last_date,minutes_left\r\n"
-            "1,2,\"Bob \"\"B\\\"\" ←]0;X• ä\",1234567.50,20,15,0.750,9,1221,25\r\n"
-            "2,1,Ann Lee,500.00,10,4,0.400,3,1221,25\r\n"
-            "3,4,\"Cy, Young\",120.00,0,0,0.000,1,1221,25\r\n");
+            "place,number,name,bank,hands_played,hands_won,winning_average,games,last_date,last_date_read,"
+            "minutes_left\r\n"
+            "1,2,\"Bob \"\"B\\\"\" ←]0;X• ä\",1234567.50,20,15,0.750,9,113,01-13 or 11-03,25\r\n"
+            "2,1,Ann Lee,500.00,10,4,0.400,3,1221,12-21,25\r\n"
+            "3,4,\"Cy, Young\",120.00,0,0,0.000,1,1232,no date,25\r\n");
 }
 
 TEST_F(ReadingTest, ListAsJsonEscapesTheNames) {
   EXPECT_EQ(Run({"list", "--json"}).out,
             "[\n"
             " {\"place\": 1, \"number\": 2, \"name\": \"Bob \\\"B\\\\\\\" ←]0;X• ä\", \"bank\": 1234567.50, "
-            "\"hands_played\": 20, \"hands_won\": 15, \"winning_average\": 0.750, \"games\": 9, \"last_date\": \"1221\", "
-            "\"minutes_left\": 25},\n"
+            "\"hands_played\": 20, \"hands_won\": 15, \"winning_average\": 0.750, \"games\": 9, \"last_date\": \"113\", "
+            "\"last_date_read\": \"01-13 or 11-03\", \"minutes_left\": 25},\n"
             " {\"place\": 2, \"number\": 1, \"name\": \"Ann Lee\", \"bank\": 500.00, \"hands_played\": 10, \"hands_won\": 4, "
-            "\"winning_average\": 0.400, \"games\": 3, \"last_date\": \"1221\", \"minutes_left\": 25},\n"
+            "\"winning_average\": 0.400, \"games\": 3, \"last_date\": \"1221\", \"last_date_read\": \"12-21\", "
+            "\"minutes_left\": 25},\n"
             " {\"place\": 3, \"number\": 4, \"name\": \"Cy, Young\", \"bank\": 120.00, \"hands_played\": 0, \"hands_won\": 0, "
-            "\"winning_average\": 0.000, \"games\": 1, \"last_date\": \"1221\", \"minutes_left\": 25}\n"
+            "\"winning_average\": 0.000, \"games\": 1, \"last_date\": \"1232\", \"last_date_read\": \"no date\", "
+            "\"minutes_left\": 25}\n"
             "]\n");
 }
 
@@ -91,7 +102,8 @@ TEST_F(ReadingTest, AnEmptyPlayerFileListsNobody) {
   dir.Write("KESTUSER.DAT", "");
   EXPECT_EQ(Run({"list", "--json"}).out, "[]\n");
   EXPECT_EQ(Run({"list", "--csv"}).out,
-            "place,number,name,bank,hands_played,hands_won,winning_average,games,last_date,minutes_left\r\n");
+            "place,number,name,bank,hands_played,hands_won,winning_average,games,last_date,last_date_read,"
+            "minutes_left\r\n");
 }
 
 TEST_F(ReadingTest, ShowGivesTheWholeRecordAndTheChallengesInWords) {
@@ -99,7 +111,7 @@ TEST_F(ReadingTest, ShowGivesTheWholeRecordAndTheChallengesInWords) {
             "Player #1: Ann Lee\n"
             "  bank                500.00\n"
             "  minutes left        25\n"
-            "  last date           1221\n"
+            "  last date           1221 (12-21)\n"
             "  games               3\n"
             "  hands played        10\n"
             "  hands won           4\n"
@@ -150,25 +162,47 @@ using namespace kestrine::admin::testing;
 using kestrine::testing::BbsDirectory;
 
 // bulletin writes the library's three files from the player file as it is, and changes nothing.
-TEST(BulletinCommand, WritesTheThreeBulletinsOfThePlayersIntoTheOutDirectory) {
+// Its average list asks for 10 hands unless told otherwise; Cy's one hand won counts only then.
+struct BulletinCase {
+  const char* name;
+  std::vector<std::string> options;
+  int minHands;
+};
+
+void PrintTo(const BulletinCase& c, std::ostream* out) { *out << c.name; }
+
+class BulletinCommand : public ::testing::TestWithParam<BulletinCase> {};
+
+TEST_P(BulletinCommand, WritesTheThreeBulletinsOfThePlayersIntoTheOutDirectory) {
   BbsDirectory dir;
-  const std::string players = PlayerBytes({{1, "Ann Lee", 500, 10, 4, 3}, {2, "Bob Ray", 900, 20, 15, 9}});
+  const std::string players =
+      PlayerBytes({{1, "Ann Lee", 500, 10, 4, 3}, {2, "Bob Ray", 900, 20, 15, 9}, {3, "Cy Young", 500, 1, 1, 1}});
   dir.Write("KESTUSER.DAT", players);
   std::filesystem::create_directory(dir.path() / "bulletins");
-  const AdminResult result = RunAdminIn(dir, {"bulletin", "--top", "5", "--out", (dir.path() / "bulletins").string()});
+  std::vector<std::string> args = {"bulletin", "--top", "5", "--out", (dir.path() / "bulletins").string()};
+  args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+  const AdminResult result = RunAdminIn(dir, args);
   ASSERT_EQ(result.status, kDone) << result.err;
   FixedClock clock;
   const bulletin::Bulletins expected =
-      bulletin::DrawBulletins(players::DecodePlayerFile(players), 5, dir.BbsName(), clock.Now());
+      bulletin::DrawBulletins(players::DecodePlayerFile(players), 5, GetParam().minHands, dir.BbsName(), clock.Now());
   EXPECT_EQ(dir.Read("bulletins/kestrine.ans"), expected.ansi);
   EXPECT_EQ(dir.Read("bulletins/kestrine.asc"), expected.ascii);
   EXPECT_EQ(dir.Read("bulletins/kestrine.html"), expected.html);
   EXPECT_NE(expected.ascii.find("Bob Ray"), std::string::npos);
+  EXPECT_EQ(expected.ascii.find("1 of 1 hands won") != std::string::npos, GetParam().minHands <= 1);
   EXPECT_EQ(result.out, "wrote " + (dir.path() / "bulletins" / "kestrine.ans").string() + "\nwrote " +
                             (dir.path() / "bulletins" / "kestrine.asc").string() + "\nwrote " +
                             (dir.path() / "bulletins" / "kestrine.html").string() + "\n");
   EXPECT_EQ(dir.Read("KESTUSER.DAT"), players);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Admin, BulletinCommand,
+    ::testing::Values(BulletinCase{"TenHandsByDefault", {}, 10},
+                      BulletinCase{"MinHandsZeroKeepsEveryoneWhoHasPlayed", {"--min-hands", "0"}, 0},
+                      BulletinCase{"MinHandsAsGiven", {"--min-hands", "15"}, 15}),
+    [](const ::testing::TestParamInfo<BulletinCase>& param) { return param.param.name; });
 
 TEST(BulletinCommand, AnOutDirectoryThatCannotBeWrittenIsAFailure) {
   BbsDirectory dir;

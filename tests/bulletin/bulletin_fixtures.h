@@ -58,7 +58,7 @@ inline std::vector<Fixture> Fixtures() {
 }
 
 inline terminal::ScreenModel ScreenOf(const Fixture& fixture) {
-  return DrawBulletinScreen(fixture.table, fixture.top, kBbsName, kWhen);
+  return DrawBulletinScreen(fixture.table, fixture.top, 0, kBbsName, kWhen);
 }
 
 }  // namespace kestrine::bulletin::testing

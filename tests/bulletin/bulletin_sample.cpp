@@ -13,16 +13,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: kestrine-bulletin-sample DIR\n");
     return 2;
   }
-  // A tie for first place by average, one for second by bank, a player with no hand yet and a
-  // name with a code page 437 letter.
+  // A tie for first place by average, one for second by bank, a newcomer whose one hand won
+  // keeps him off the average list (of players with 10 hands or more) and a name with a code
+  // page 437 letter.
   const kestrine::players::PlayerTable table({
       Player("Ann Example", 1250, 40, 19),    Player("Bob Sample", 500, 10, 6),
-      Player("Cid Newcomer", 500, 0, 0),      Player("Dee Player", 80.4, 20, 12),
+      Player("Cid Newcomer", 500, 1, 1),      Player("Dee Player", 80.4, 20, 12),
       Player("Jos\x82 Ejemplo", 2310, 62, 30), Player("Eve Late", 35, 12, 2),
   });
   const kestrine::DateTime when{2026, 12, 22, 6, 0, 0};
   const kestrine::bulletin::Bulletins bulletins =
-      kestrine::bulletin::DrawBulletins(table, 10, "Kestrel Nest BBS", when);
+      kestrine::bulletin::DrawBulletins(table, 10, 10, "Kestrel Nest BBS", when);
   kestrine::SystemFileSystem files;
   if (const kestrine::Status error = kestrine::bulletin::WriteBulletins(files, argv[1], bulletins); !error.ok()) {
     std::fprintf(stderr, "kestrine-bulletin-sample: %s\n", error.Text().c_str());

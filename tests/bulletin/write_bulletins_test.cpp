@@ -20,7 +20,7 @@ using kestrine::testing::TempDir;
 
 const std::vector<std::string> kNames = {"kestrine.ans", "kestrine.asc", "kestrine.html"};
 
-Bulletins Small() { return DrawBulletins(SmallTable(), 10, kBbsName, kWhen); }
+Bulletins Small() { return DrawBulletins(SmallTable(), 10, 0, kBbsName, kWhen); }
 
 // Yesterday's longer files are replaced whole, nothing of them is left at their ends and no
 // temporary file stays behind.
@@ -77,7 +77,7 @@ TEST_P(SpoiltStore, IsReportedAndKeepsYesterdaysFiles) {
   TempDir dir;
   SmallFileSystem store(dir / "store");
   if (!store.mounted()) GTEST_SKIP() << "no right to mount a tmpfs here";
-  const Bulletins yesterday = DrawBulletins(players::PlayerTable(), 10, kBbsName, kWhen);
+  const Bulletins yesterday = DrawBulletins(players::PlayerTable(), 10, 0, kBbsName, kWhen);
   ASSERT_TRUE(WriteBulletins(::kestrine::testing::RealFiles(), store.path(), yesterday).ok());
   ASSERT_TRUE((store.*GetParam().spoil)());
   const Status error = WriteBulletins(::kestrine::testing::RealFiles(), store.path(), Small());
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Stores, SpoiltStore, ::testing::ValuesIn(kStoreCases),
 // The three files are the one screen: the same rows whichever a reader gets.
 TEST(DrawBulletins, TheThreeFilesAreMadeFromOneScreen) {
   const Bulletins bulletins = Small();
-  const terminal::ScreenModel screen = DrawBulletinScreen(SmallTable(), 10, kBbsName, kWhen);
+  const terminal::ScreenModel screen = DrawBulletinScreen(SmallTable(), 10, 0, kBbsName, kWhen);
   EXPECT_EQ(bulletins.ansi, AnsiFile(screen));
   EXPECT_EQ(bulletins.ascii, AsciiFile(screen));
   EXPECT_EQ(bulletins.html, HtmlPage(screen, "The Kestrine Poker at Kestrel Nest BBS"));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -64,6 +65,15 @@ INSTANTIATE_TEST_SUITE_P(
                  {"KESTRINE.INI line 1: \"HangUp settles\" is no Key = Value; ignored"}}),
     [](const ::testing::TestParamInfo<LineCase>& c) { return std::string(c.param.name); });
 
+// kestrine-admin shows where each value comes from by these.
+TEST(SettingsFile, TellsWhichKeysTheFileGivesAndHowItWritesThem) {
+  const SettingsRead read = ParseSettings("hangup = SETTLES\nBbsTime = this-call\nBbsTime = soon\n");
+  ASSERT_EQ(read.given.size(), SettingKeys().size());
+  EXPECT_EQ(read.given[0], "SETTLES");
+  EXPECT_EQ(read.given[1], std::nullopt) << "a wrong last line leaves the default";
+  EXPECT_EQ(read.given[2], std::nullopt) << "no line";
+}
+
 TEST(SettingsFile, AMissingFileIsEveryDefaultAndNoProblem) {
   testing::TempDir dir;
   const SettingsRead read = ReadSettings(testing::RealFiles(), dir.path());
@@ -112,9 +122,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "HangUp = settles\r\nBbsTime = this-call\r\n"},
         ChangeCase{"AddedWhenMissing", "HangUp = settles", "AverageMinHands", "10",
                    "HangUp = settles\nAverageMinHands = 10\n"},
+        ChangeCase{"AddedWithDosLineEnds", "# mine\r\nHangUp = settles\r\n", "BbsTime", "the-day",
+                   "# mine\r\nHangUp = settles\r\nBbsTime = the-day\r\n"},
         ChangeCase{"ACommentedLineIsNotTheKey", "# HangUp = settles\n", "HangUp", "as-specified",
                    "# HangUp = settles\nHangUp = as-specified\n"},
-        ChangeCase{"IntoNoFile", "", "HangUp", "settles", "HangUp = settles\n"}),
+        ChangeCase{"IntoNoFile", "", "HangUp", "settles", "HangUp = settles\n"},
+        ChangeCase{"OfTwoLinesTheOneThatCounts", "HangUp = settles\n# later\nHANGUP = maybe\n", "HangUp",
+                   "as-specified", "HangUp = settles\n# later\nHANGUP = as-specified\n"}),
     [](const ::testing::TestParamInfo<ChangeCase>& c) { return std::string(c.param.name); });
 
 }  // namespace

@@ -12,11 +12,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "common/file_io.h"
 #include "door/players/player_record.h"
 #include "tests/screens/main_screen_rows.h"
 #include "tests/support/caller_screen.h"
 #include "tests/support/door_line.h"
 #include "tests/support/piped_run.h"
+#include "tests/support/real_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace kestrine::testing {
@@ -72,7 +74,11 @@ TEST_F(InstalledDoor, PutsTheProgramsTheManualPagesTheGuideAndTheTemplateInPlace
   }
   // The BBS writes the drop file and kestrine-setup the configuration: neither comes with it.
   EXPECT_EQ(scratch.Names("prefix/share/kestrine/template"),
-            (std::vector<std::string>{"KESTCHAL.POK", "KESTUSER.DAT", "OPEN.POK", "setup.pok"}));
+            (std::vector<std::string>{"KESTCHAL.POK", "KESTRINE.INI", "KESTUSER.DAT", "OPEN.POK", "setup.pok"}));
+  const Result<std::string> settings =
+      ReadFileBytes(RealFiles(), fs::path(KESTRINE_SOURCE_DIR) / "sample" / "KESTRINE.INI");
+  ASSERT_TRUE(settings.ok()) << settings.status().Text();
+  EXPECT_EQ(scratch.Read("prefix/share/kestrine/template/KESTRINE.INI"), *settings);
   EXPECT_EQ(scratch.Read("prefix/share/kestrine/template/KESTUSER.DAT"), "");
   EXPECT_EQ(scratch.Read("prefix/share/kestrine/template/KESTCHAL.POK"), "");
   EXPECT_NE(scratch.Read("prefix/share/kestrine/template/OPEN.POK").find('^'), std::string::npos)
@@ -287,9 +293,9 @@ TEST_F(InstalledDoor, ACallOnTheBbsPseudoTerminalPlaysAHandAndSavesThePlayer) {
   const std::string saved = scratch.Read("door/KESTUSER.DAT");
   ASSERT_EQ(saved.size(), players::kPlayerRecordSize) << "one player";
   EXPECT_EQ(saved.substr(2, 8), std::string("\x24" "Ann Lee", 8)) << "the caller's name";
-  EXPECT_EQ(scratch.Names("door"), (std::vector<std::string>{"DORINFO1.DEF", "KESTCHAL.POK", "KESTUSER.DAT",
-                                                             "OPEN.POK", "com1", "kestcall.lck", "kestrine.dat", "kestrine.log",
-                                                             "kestuser.lck", "setup.pok"}))
+  EXPECT_EQ(scratch.Names("door"), (std::vector<std::string>{"DORINFO1.DEF", "KESTCHAL.POK", "KESTRINE.INI",
+                                                             "KESTUSER.DAT", "OPEN.POK", "com1", "kestcall.lck",
+                                                             "kestrine.dat", "kestrine.log", "kestuser.lck", "setup.pok"}))
       << "nothing left of the save";
   const std::string log = scratch.Read("door/kestrine.log");
   EXPECT_NE(log.find("] Ann Lee: call started (COM 1 at 38400 bit/s)\n"), std::string::npos) << log;

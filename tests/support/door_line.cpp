@@ -84,9 +84,11 @@ std::string ReadWhole(int fd) {
 
 }  // namespace
 
-BbsDirectory::BbsDirectory() {
+BbsDirectory::BbsDirectory(SampleSettings settings) {
   for (const auto& entry : std::filesystem::directory_iterator(kSampleDir)) {
-    if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), path() / entry.path().filename());
+    if (!entry.is_regular_file()) continue;
+    if (settings == SampleSettings::LeftOut && entry.path().filename() == "KESTRINE.INI") continue;
+    std::filesystem::copy_file(entry.path(), path() / entry.path().filename());
   }
 }
 

@@ -25,10 +25,12 @@
 namespace kestrine::testing {
 
 // A node's directory with the sample BBS in it: configuration, drop file, welcome text and
-// the empty player and challenge files.
+// the empty player and challenge files. The sample's settings file comes only when asked for:
+// without it the door plays as it always has, which is what most tests expect of it.
 class BbsDirectory {
  public:
-  BbsDirectory();
+  enum class SampleSettings { LeftOut, Included };
+  explicit BbsDirectory(SampleSettings settings = SampleSettings::LeftOut);
 
   const std::filesystem::path& path() const { return dir_.path(); }
 
