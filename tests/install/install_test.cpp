@@ -293,9 +293,11 @@ TEST_F(InstalledDoor, ACallOnTheBbsPseudoTerminalPlaysAHandAndSavesThePlayer) {
   const std::string saved = scratch.Read("door/KESTUSER.DAT");
   ASSERT_EQ(saved.size(), players::kPlayerRecordSize) << "one player";
   EXPECT_EQ(saved.substr(2, 8), std::string("\x24" "Ann Lee", 8)) << "the caller's name";
-  EXPECT_EQ(scratch.Names("door"), (std::vector<std::string>{"DORINFO1.DEF", "KESTCHAL.POK", "KESTRINE.INI",
-                                                             "KESTUSER.DAT", "OPEN.POK", "com1", "kestcall.lck",
-                                                             "kestrine.dat", "kestrine.log", "kestuser.lck", "setup.pok"}))
+  // The template's settings have a hand cut short settled, so the hand was noted in progress.
+  EXPECT_EQ(scratch.Names("door"),
+            (std::vector<std::string>{"DORINFO1.DEF", "KESTCHAL.POK", "KESTPLAY.DAT", "KESTRINE.INI", "KESTUSER.DAT",
+                                      "OPEN.POK", "com1", "kestcall.lck", "kestrine.dat", "kestrine.log",
+                                      "kestuser.lck", "setup.pok"}))
       << "nothing left of the save";
   const std::string log = scratch.Read("door/kestrine.log");
   EXPECT_NE(log.find("] Ann Lee: call started (COM 1 at 38400 bit/s)\n"), std::string::npos) << log;
