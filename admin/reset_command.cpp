@@ -5,6 +5,8 @@
 #include "admin/exit_status.h"
 #include "admin/file_changes.h"
 #include "common/door_config.h"
+#include "common/file_io.h"
+#include "door/challenge/plays_in_progress.h"
 #include "door/players/player_file.h"
 
 namespace kestrine::admin {
@@ -42,11 +44,16 @@ int RunReset(AdminRun& run) {
                                                   : "Start a new season with no players?";
   if (!Confirmed(run.io, run.args.yes, question)) return kNotConfirmed;
   // A file already empty is left alone, with no copy. The challenges go first, so that no
-  // old stake is ever paid into a new season's bank.
-  const std::vector<FileChange> changes = {
-      {challenges->path, challenges->bytes, ""},
-      {players->path, players->bytes, players::EncodePlayerFile(next)},
-  };
+  // old stake is ever paid into a new season's bank; so do the plays in progress, which the
+  // next call would otherwise settle into the new season.
+  std::vector<FileChange> changes = {{challenges->path, challenges->bytes, ""}};
+  const std::filesystem::path plays = challenge::PlaysPath(run.io.files, run.args.dir);
+  if (Result<std::string> inProgress = ReadFileBytes(run.io.files, plays); inProgress.ok()) {
+    changes.push_back({plays, *inProgress, ""});
+  } else if (inProgress.status().code() != StatusCode::NotFound) {
+    return Complain(run, kCannotRead, "cannot read the plays in progress: " + inProgress.status().Text());
+  }
+  changes.push_back({players->path, players->bytes, players::EncodePlayerFile(next)});
   if (Status failed = ApplyChanges(run.args.dir, changes, run.io); !failed.ok()) return ChangeFailed(run, failed);
   run.io.out << "new season: " << next.count() << " player" << (next.count() == 1 ? "" : "s") << ", no challenges\n";
   return kDone;

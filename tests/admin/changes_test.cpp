@@ -160,6 +160,19 @@ TEST(Reset, KeepingNamesWithoutAConfigurationChangesNothing) {
   EXPECT_FALSE(dir.Exists(Backup("KESTUSER.DAT")));
 }
 
+// A hand or a contest a killed call left in progress belongs to the old season: the next
+// call must not settle it into the new one.
+TEST(Reset, ForgetsThePlaysInProgressOfTheOldSeason) {
+  BbsDirectory dir;
+  dir.Write("KESTUSER.DAT", PlayerBytes({kAnn, kBob}));
+  const std::string plays(64, '\x01');
+  dir.Write("KESTPLAY.DAT", plays);
+  const AdminResult run = RunAdminIn(dir, {"reset", "--keep-names", "--yes"});
+  EXPECT_EQ(run.status, kDone) << run.err;
+  EXPECT_EQ(dir.Read("KESTPLAY.DAT"), "");
+  EXPECT_EQ(dir.Read(Backup("KESTPLAY.DAT")), plays);
+}
+
 // The door finds its files in any letter case; so does the program, and a backup takes the
 // file's own spelling.
 TEST(Backups, AFileInOtherLetterCaseIsFoundAndItsBackupNamedAfterIt) {
