@@ -105,13 +105,7 @@ void PlayAccepted(ChallengeContext& context, ChallengeFile& file, ChallengeRecor
   const auto settled = [&record] { return !ChallengeStatus::Decode(record.status).WaitsForChallengee(); };
   std::optional<ContestNote> note;
   ContestProgress progress;
-  if (context.settleCutShort) {
-    PlayInProgress play;
-    play.kind = PlayKind::ChallengeeContest;
-    play.challenge = asRead;
-    note.emplace(context, play);
-    progress.afterHand = [&note](const ContestProgress& now) { note->Update(now.points, now.hands); };
-  }
+  if (context.settleCutShort) note.emplace(context, PlayKind::ChallengeeContest, asRead).Follow(progress);
   const auto clearing = [&note] { return note ? note->Clearing() : std::vector<StepWrite>{}; };
   try {
     record.challengeePoints =

@@ -2,8 +2,15 @@
 
 namespace kestrine::challenge {
 
-ContestNote::ContestNote(ChallengeContext& context, const PlayInProgress& play) : context_(context), play_(play) {
+ContestNote::ContestNote(ChallengeContext& context, PlayKind kind, const ChallengeRecord& challenge)
+    : context_(context) {
+  play_.kind = kind;
+  play_.challenge = challenge;
   Write();
+}
+
+void ContestNote::Follow(ContestProgress& progress) {
+  progress.afterHand = [this](const ContestProgress& now) { Update(now.points, now.hands); };
 }
 
 void ContestNote::Update(uint8_t points, int hands) {

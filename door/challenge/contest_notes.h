@@ -7,18 +7,23 @@
 
 #include "common/file_journal.h"
 #include "door/challenge/challenge_context.h"
+#include "door/challenge/challenge_hands.h"
 #include "door/challenge/plays_in_progress.h"
 
 namespace kestrine::challenge {
 
 class ContestNote {
  public:
-  // Notes the play, under the files' lock; a note that cannot be written is logged, and the
-  // contest is played all the same.
-  ContestNote(ChallengeContext& context, const PlayInProgress& play);
+  // Notes the contest (its challenge as the kind has it: to issue, or as accepted), under the
+  // files' lock; a note that cannot be written is logged, and the contest is played all the
+  // same.
+  ContestNote(ChallengeContext& context, PlayKind kind, const ChallengeRecord& challenge);
+  ContestNote(const ContestNote&) = delete;
+  ContestNote& operator=(const ContestNote&) = delete;
 
-  // The points scored so far, after a hand.
-  void Update(uint8_t points, int hands);
+  // Notes the points scored after each hand of the progress, from now on; the note must stay
+  // where it is while the contest runs.
+  void Follow(ContestProgress& progress);
   // The write that clears the slot, for the step that settles the contest; none when nothing
   // was noted.
   std::vector<StepWrite> Clearing() const;
@@ -27,6 +32,7 @@ class ContestNote {
   void Clear();
 
  private:
+  void Update(uint8_t points, int hands);
   void Write();
 
   ChallengeContext& context_;

@@ -113,13 +113,7 @@ void IssueChallenge(ChallengeContext& context) {
   record.status = OutcomeWaiting;
   std::optional<ContestNote> note;
   ContestProgress progress;
-  if (context.settleCutShort) {
-    PlayInProgress play;
-    play.kind = PlayKind::ChallengerContest;
-    play.challenge = record;
-    note.emplace(context, play);
-    progress.afterHand = [&note](const ContestProgress& now) { note->Update(now.points, now.hands); };
-  }
+  if (context.settleCutShort) note.emplace(context, PlayKind::ChallengerContest, record).Follow(progress);
   try {
     record.challengerPoints = PlayChallengeHands(context, ChallengeRole::Challenger, nullptr, {}, &progress);
   } catch (const terminal::EndCallRequest& end) {

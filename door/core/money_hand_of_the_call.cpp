@@ -11,12 +11,6 @@ namespace kestrine::core {
 
 namespace {
 
-std::string OutcomeWords(const poker::HandOutcome& outcome) {
-  if (outcome.amount > Real48()) return "won " + TwoDecimalText(outcome.amount);
-  if (outcome.amount < Real48()) return "lost " + TwoDecimalText(-outcome.amount);
-  return "broke even";
-}
-
 // The caller's slot of the plays in progress, under the files' lock; a failure costs only
 // the note, which is logged.
 void NotePlay(CallState& state, const challenge::PlayInProgress& play) {
@@ -35,7 +29,7 @@ void PlayMoneyHand(CallState& state) {
     hand.settledAtTheEnd = [&state](terminal::EndReason reason, poker::HandClass handClass,
                                     const poker::HandOutcome& outcome) {
       state.log.Write("hand settled as dealt after " + terminal::EndReasonText(reason) + ": " +
-                      std::string(poker::HandClassName(handClass)) + ", " + OutcomeWords(outcome));
+                      std::string(poker::HandClassName(handClass)) + ", " + poker::HandOutcomeWords(outcome));
     };
     hand.dealt = [&state] {
       challenge::PlayInProgress play;

@@ -13,12 +13,6 @@ namespace kestrine::core {
 
 namespace {
 
-std::string OutcomeWords(const poker::HandOutcome& outcome) {
-  if (outcome.amount > Real48()) return "won " + TwoDecimalText(outcome.amount);
-  if (outcome.amount < Real48()) return "lost " + TwoDecimalText(-outcome.amount);
-  return "broke even";
-}
-
 void SettleHandLeft(CallState& state, challenge::ChallengeContext& context, const challenge::PlayInProgress& play) {
   const StepWrite clearing =
       challenge::PlayWrite(challenge::PlaysPath(state.files, state.dataDir), state.callerNumber, {});
@@ -43,7 +37,7 @@ void SettleHandLeft(CallState& state, challenge::ChallengeContext& context, cons
     return;
   }
   state.log.Write("hand left by a call that was killed settled as dealt: " +
-                  std::string(poker::HandClassName(handClass)) + ", " + OutcomeWords(outcome));
+                  std::string(poker::HandClassName(handClass)) + ", " + poker::HandOutcomeWords(outcome));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "door/poker/money_hand_rules.h"
 
+#include "common/money_text.h"
 #include "door/poker/pay_table.h"
 
 namespace kestrine::poker {
@@ -17,6 +18,12 @@ HandOutcome SettleMoneyHand(players::PlayerRecord& caller, Real48 bet, HandClass
     if (loss > caller.largestLoss) caller.largestLoss = loss;
   }
   return outcome;
+}
+
+std::string HandOutcomeWords(const HandOutcome& outcome) {
+  if (outcome.amount > Real48()) return "won " + TwoDecimalText(outcome.amount);
+  if (outcome.amount < Real48()) return "lost " + TwoDecimalText(-outcome.amount);
+  return "broke even";
 }
 
 }  // namespace kestrine::poker
