@@ -21,26 +21,36 @@ std::string_view Trimmed(std::string_view text) {
 
 std::string_view BeforeComment(std::string_view line) { return line.substr(0, line.find('#')); }
 
-bool ApplyHangUp(Settings& settings, std::string_view value) {
-  if (EqualsIgnoringAsciiCase(value, "settles")) {
-    settings.hangUp = HangUpRule::Settles;
-  } else if (EqualsIgnoringAsciiCase(value, "as-specified")) {
-    settings.hangUp = HangUpRule::AsSpecified;
-  } else {
-    return false;
+// A key of named values: the field takes the value whose name is given (in any case).
+template <typename Rule>
+struct Choice {
+  std::string_view name;
+  Rule rule;
+};
+
+template <typename Rule, std::size_t N>
+bool ApplyChoice(Rule& field, std::string_view value, const Choice<Rule> (&choices)[N]) {
+  for (const Choice<Rule>& choice : choices) {
+    if (EqualsIgnoringAsciiCase(value, choice.name)) {
+      field = choice.rule;
+      return true;
+    }
   }
-  return true;
+  return false;
+}
+
+bool ApplyHangUp(Settings& settings, std::string_view value) {
+  return ApplyChoice(settings.hangUp, value,
+                     {{"settles", HangUpRule::Settles}, {"as-specified", HangUpRule::AsSpecified}});
 }
 
 bool ApplyBbsTime(Settings& settings, std::string_view value) {
-  if (EqualsIgnoringAsciiCase(value, "this-call")) {
-    settings.bbsTime = BbsTimeRule::ThisCall;
-  } else if (EqualsIgnoringAsciiCase(value, "the-day")) {
-    settings.bbsTime = BbsTimeRule::TheDay;
-  } else {
-    return false;
-  }
-  return true;
+  return ApplyChoice(settings.bbsTime, value, {{"this-call", BbsTimeRule::ThisCall}, {"the-day", BbsTimeRule::TheDay}});
+}
+
+bool ApplyBankFloor(Settings& settings, std::string_view value) {
+  return ApplyChoice(settings.bankFloor, value,
+                     {{"once-a-day", BankFloorRule::OnceADay}, {"every-redraw", BankFloorRule::EveryRedraw}});
 }
 
 bool ApplyAverageMinHands(Settings& settings, std::string_view value) {
@@ -52,12 +62,15 @@ bool ApplyAverageMinHands(Settings& settings, std::string_view value) {
   return true;
 }
 
-constexpr std::array<SettingKey, 3> kKeys = {{
+constexpr std::array<SettingKey, 4> kKeys = {{
     {"HangUp", "as-specified", "settles", "settles or as-specified",
      "a hand or a contest cut short by a hang-up is settled as it stands (settles), or counts for nothing",
      ApplyHangUp},
     {"BbsTime", "the-day", "this-call", "this-call or the-day",
      "the BBS's minutes bound this call only (this-call), or the whole day's allowance", ApplyBbsTime},
+    {"BankFloor", "every-redraw", "once-a-day", "once-a-day or every-redraw",
+     "a bank below 10.00 is raised to it at most once a day, at sign-on (once-a-day), or at every redraw",
+     ApplyBankFloor},
     {"AverageMinHands", "0", "10", "a whole number from 0 to 65535",
      "players with fewer hands than this are left out of the place by winning average", ApplyAverageMinHands},
 }};

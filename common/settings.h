@@ -30,8 +30,15 @@ enum class BbsTimeRule {
   ThisCall,  // the day's allowance is the daily limit; the BBS's minutes bound this call only
 };
 
+// When a bank below the floor (10.00) is raised to it.
+enum class BankFloorRule {
+  EveryRedraw,  // at every redraw of the status panel
+  OnceADay,     // at most once a day, when the day's first call signs on
+};
+
 struct Settings {
   HangUpRule hangUp = HangUpRule::AsSpecified;
+  BankFloorRule bankFloor = BankFloorRule::EveryRedraw;
   BbsTimeRule bbsTime = BbsTimeRule::TheDay;
   // Players with fewer hands are left out of the place by winning average (a new record
   // starts with one hand played and one won); 0 leaves nobody out.

@@ -57,6 +57,9 @@ struct ChallengeContext {
   bool settleCutShort = false;
   // Players with fewer hands are left out of the place by winning average (AverageMinHands).
   int averageMinHands = 0;
+  // Where a challenger's stake is counted while his five hands are played, before a record
+  // holds it: still his own money for the bank's floor (players/bank_limits.h).
+  Real48* stakeInPlay = nullptr;
 };
 
 }  // namespace kestrine::challenge

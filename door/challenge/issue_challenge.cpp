@@ -102,7 +102,7 @@ void IssueChallenge(ChallengeContext& context) {
   t.WriteAt(40, 5, "\x1b[35mEnter the Amount of Money to Bet.");
   Real48 stake = AskForStake(t, table.Current().bank, challengee.bank);
 
-  StakeInPlay held(table, stake);
+  StakeInPlay held(table, stake, context.stakeInPlay);
   context.refreshStatusPanel();
 
   ChallengeRecord record;

@@ -9,9 +9,12 @@ namespace kestrine::challenge {
 
 class StakeInPlay {
  public:
-  // Takes the stake from the table's current player (the caller).
-  StakeInPlay(players::PlayerTable& table, Real48 stake) : table_(table), stake_(stake) {
+  // Takes the stake from the table's current player (the caller), and counts it in inPlay
+  // (when given) until a record holds it or it goes back.
+  StakeInPlay(players::PlayerTable& table, Real48 stake, Real48* inPlay = nullptr)
+      : table_(table), stake_(stake), inPlay_(inPlay) {
     table_.Current().bank -= stake_;
+    if (inPlay_ != nullptr) *inPlay_ += stake_;
   }
   StakeInPlay(const StakeInPlay&) = delete;
   StakeInPlay& operator=(const StakeInPlay&) = delete;
@@ -19,16 +22,22 @@ class StakeInPlay {
   ~StakeInPlay() { GiveBack(); }
 
   // A record holds the stake now.
-  void Commit() { held_ = false; }
+  void Commit() { Release(); }
   void GiveBack() {
     if (!held_) return;
     table_.Current().bank += stake_;
-    held_ = false;
+    Release();
   }
 
  private:
+  void Release() {
+    if (held_ && inPlay_ != nullptr) *inPlay_ -= stake_;
+    held_ = false;
+  }
+
   players::PlayerTable& table_;
   Real48 stake_;
+  Real48* inPlay_;
   bool held_ = true;
 };
 

@@ -54,6 +54,9 @@ struct CallState {
   std::string todayText;      // today as a player's lastDate holds it
 
   players::PlayerTable players;
+  // The caller's stake out of his bank while he plays his five hands, before a challenge
+  // holds it.
+  Real48 stakeInPlay;
   // The player file as this call last read or wrote it: what the call's own changes are
   // measured from when a save merges them into the file as the other nodes left it.
   std::vector<players::PlayerRecord> playersAsRead;

@@ -29,6 +29,7 @@ challenge::ChallengeContext MakeChallengeContext(CallState& state) {
   };
   context.settleCutShort = state.settings.hangUp == HangUpRule::Settles;
   context.averageMinHands = state.settings.averageMinHands;
+  context.stakeInPlay = &state.stakeInPlay;
   return context;
 }
 

@@ -5,6 +5,7 @@
 #include "door/core/challenge_context_of_call.h"
 #include "door/core/end_call.h"
 #include "door/core/fatal_error.h"
+#include "door/core/keep_the_floor.h"
 #include "door/core/money_hand_of_the_call.h"
 #include "door/core/save_progress.h"
 #include "door/poker/deck.h"
@@ -56,6 +57,7 @@ bool AskQuit(CallState& s) {
 }  // namespace
 
 void RefreshStatusPanel(CallState& s) {
+  if (s.settings.bankFloor == BankFloorRule::EveryRedraw) KeepTheFloor(s);
   DrawStatusPanel(s.terminal, s.watchdog, s.players.currentIndex, s.Caller().bank, s.poker.currentBet);
 }
 

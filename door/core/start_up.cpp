@@ -17,6 +17,7 @@
 #include "door/screens/bet_entry.h"
 #include "door/poker/deck.h"
 #include "door/core/main_menu.h"
+#include "door/core/keep_the_floor.h"
 #include "door/core/plays_left.h"
 #include "door/screens/pictures.h"
 #include "door/screens/prompts.h"
@@ -204,6 +205,7 @@ void SettleAllowance(CallState& s) {
     terminal::RequestEndCall(terminal::EndReason::TimeUsedUp);
   }
   const bool dayIsTheLimit = s.settings.bbsTime == BbsTimeRule::ThisCall;
+  if (caller.lastDate.Text() != s.todayText && s.settings.bankFloor == BankFloorRule::OnceADay) KeepTheFloor(s);
   if (caller.lastDate.Text() != s.todayText) {
     if (s.bbsMinutes > s.dailyLimit) s.bbsMinutes = s.dailyLimit;
     caller.minutesLeft = players::MinutesWithinLimit(dayIsTheLimit ? s.dailyLimit : s.bbsMinutes, s.dailyLimit);

@@ -1,17 +1,15 @@
 #include "door/screens/status_panel.h"
 
+#include <algorithm>
+
 #include "common/money_text.h"
+#include "door/players/bank_limits.h"
 
 namespace kestrine::screens {
 
-Real48 BankCeiling() { return Real48::FromDouble(999999999.99); }
-Real48 BankFloor() { return Real48::FromDouble(10.0); }
-
-void DrawStatusPanel(terminal::Terminal& terminal, Watchdog& watchdog, int place, Real48& bank, Real48 currentBet) {
+void DrawStatusPanel(terminal::Terminal& terminal, Watchdog& watchdog, int place, Real48 bank, Real48 currentBet) {
   terminal.WriteAt(15, 6, "\x1b[32;1m" + std::to_string(place) + " ");
-  if (bank > BankCeiling()) bank = BankCeiling();
-  if (bank < BankFloor()) bank = BankFloor();
-  terminal.WriteAt(14, 7, "\x1b[36m" + MoneyText(bank, 14) + " ");
+  terminal.WriteAt(14, 7, "\x1b[36m" + MoneyText(std::min(bank, players::BankCeiling()), 14) + " ");
   terminal.WriteAt(18, 8, "\x1b[36m" + MoneyText(currentBet, 10) + " ");
   watchdog.DrawTimeLeft();
 }

@@ -8,13 +8,9 @@
 
 namespace kestrine::screens {
 
-// The bounds the status panel keeps a bank within.
-Real48 BankCeiling();
-Real48 BankFloor();
-
-// Writes the place, the bank (first held between 10 and 999,999,999.99, changing the record
-// itself), the bet and the time left.
-void DrawStatusPanel(terminal::Terminal& terminal, Watchdog& watchdog, int place, Real48& bank, Real48 currentBet);
+// Writes the place, the bank (a larger one shown as the ceiling, and kept as it is), the bet
+// and the time left.
+void DrawStatusPanel(terminal::Terminal& terminal, Watchdog& watchdog, int place, Real48 bank, Real48 currentBet);
 
 // The sysop's line on row 24 of the local screen only.
 void DrawSysopLine(terminal::LocalConsole& console, const std::string& portLine, const std::string& speedText);

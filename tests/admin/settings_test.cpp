@@ -166,14 +166,14 @@ INSTANTIATE_TEST_SUITE_P(
     Admin, SettingsRefusal,
     ::testing::Values(
         Refusal{"AnUnknownKey", {"Colours=many"},
-                "kestrine-admin: no key is named \"Colours\"; the keys are HangUp, BbsTime and AverageMinHands\n"},
+                "kestrine-admin: no key is named \"Colours\"; the keys are " + SettingKeyNames() + "\n"},
         Refusal{"AValueItsKeyDoesNotTake", {"HangUp=maybe"},
                 "kestrine-admin: HangUp takes settles or as-specified, not \"maybe\"\n"},
         Refusal{"ANumberOutOfRange", {"AverageMinHands=65536"},
                 "kestrine-admin: AverageMinHands takes a whole number from 0 to 65535, not \"65536\"\n"},
         Refusal{"NoValue", {"BbsTime="}, "kestrine-admin: BbsTime takes this-call or the-day, not \"\"\n"},
         Refusal{"NoEqualsSign", {"HangUp"},
-                "kestrine-admin: \"HangUp\": not KEY=VALUE with KEY one of HangUp, BbsTime and AverageMinHands\n"},
+                "kestrine-admin: \"HangUp\": not KEY=VALUE with KEY one of " + SettingKeyNames() + "\n"},
         // A comment is no part of a value: the door would read the value without it.
         Refusal{"ACommentInTheValue", {"AverageMinHands=10 # new"},
                 "kestrine-admin: AverageMinHands takes a whole number from 0 to 65535, not \"10 # new\"\n"},

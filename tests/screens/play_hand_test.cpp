@@ -176,7 +176,8 @@ const SettleCase kSettleCases[] = {
      "", {}, 10},
     {"LowPairLosesAFractionalBet", 500, 2.5, HandClass::LowPair, "--- LOSER   $ -2.50 ---", false, 497.5, "497.50", 0, 0,
      2.5, "", {}, 2.5},
-    {"BankOfTwelveLosingSevenIsKeptAtTen", 12, 7, HandClass::Nothing, "--- LOSER   $ -7.00 ---", false, 10, "10.00", 0, 0,
+    // The floor is the call's to keep (door/core/keep_the_floor.h), not the hand's.
+    {"BankOfTwelveLosingSevenIsFive", 12, 7, HandClass::Nothing, "--- LOSER   $ -7.00 ---", false, 5, "5.00", 0, 0,
      7, "", {}, 7},
     {"BankOfSixtyLosingEightForcesTheBetDownToSix", 60, 8, HandClass::Nothing, "--- LOSER   $ -8.00 ---", false, 52,
      "52.00", 0, 0, 8, " 6", {"7", "6"}, 6},
@@ -188,8 +189,9 @@ const SettleCase kSettleCases[] = {
      "", {}, 6},
     {"HalfATenthRoundsUpForTheMaximum", 65, 10, HandClass::Nothing, "--- LOSER   $ -10.00 ---", false, 55, "55.00", 0, 0,
      10, " 7", {"7"}, 7},
-    {"WinPastTheCeilingIsHeldThere", 999'999'990, 10, HandClass::TwoPairs, "--- WINNER   $ 50.00 ---", true,
-     999'999'999.99, "999,999,999.99", 1, 50, 0, "", {}, 10},
+    // Nothing of a win is thrown away: the panel shows the ceiling, the bank keeps the rest.
+    {"WinPastTheCeilingIsKeptAndShownAsTheCeiling", 999'999'990, 10, HandClass::TwoPairs, "--- WINNER   $ 50.00 ---",
+     true, 1'000'000'040, "999,999,999.99", 1, 50, 0, "", {}, 10},
 };
 INSTANTIATE_TEST_SUITE_P(Classes, Settlement, ::testing::ValuesIn(kSettleCases),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
@@ -337,7 +339,9 @@ void PrintTo(const BankBoundCase& c, std::ostream* os) { *os << c.name; }
 
 class StatusPanelBank : public ::testing::TestWithParam<BankBoundCase> {};
 
-TEST_P(StatusPanelBank, IsHeldWithinBoundsAndStoredThatWay) {
+// The panel only shows the bank: a bank above what its field holds shows as the ceiling and
+// stays as it is, and one below the floor shows as it is (raising it is the call's).
+TEST_P(StatusPanelBank, ShowsTheBankWithinTheCeilingAndChangesNothing) {
   const BankBoundCase& c = GetParam();
   kestrine::testing::DoorRig rig;
   players::PlayerRecord caller = players::testing::Player("P1", 0);
@@ -355,14 +359,13 @@ TEST_P(StatusPanelBank, IsHeldWithinBoundsAndStoredThatWay) {
 }
 
 const BankBoundCase kBankBoundCases[] = {
-    {"ThreeFiftyBecomesTen", Real48::FromDouble(3.5), Real48::FromDouble(10), "10.00"},
-    {"NegativeBecomesTen", Real48::FromDouble(-40), Real48::FromDouble(10), "10.00"},
-    {"JustBelowTenBecomesTen", Real48::FromDouble(9.99), Real48::FromDouble(10), "10.00"},
-    {"TenStays", Real48::FromDouble(10), Real48::FromDouble(10), "10.00"},
-    {"CeilingStays", Real48::FromDouble(999'999'999.99), Real48::FromDouble(999'999'999.99), "999,999,999.99"},
-    {"AboveTheCeilingIsLowered", Real48::FromDouble(1'000'000'000), Real48::FromDouble(999'999'999.99),
+    {"ThreeFifty", Real48::FromDouble(3.5), Real48::FromDouble(3.5), "3.50"},
+    {"Negative", Real48::FromDouble(-40), Real48::FromDouble(-40), "-40.00"},
+    {"Ten", Real48::FromDouble(10), Real48::FromDouble(10), "10.00"},
+    {"TheCeiling", Real48::FromDouble(999'999'999.99), Real48::FromDouble(999'999'999.99), "999,999,999.99"},
+    {"AboveTheCeilingShowsIt", Real48::FromDouble(1'000'000'000), Real48::FromDouble(1'000'000'000),
      "999,999,999.99"},
-    {"LargestNumberIsLowered", Real48::Largest(), Real48::FromDouble(999'999'999.99), "999,999,999.99"},
+    {"TheLargestNumberShowsTheCeiling", Real48::Largest(), Real48::Largest(), "999,999,999.99"},
 };
 INSTANTIATE_TEST_SUITE_P(Banks, StatusPanelBank, ::testing::ValuesIn(kBankBoundCases),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
