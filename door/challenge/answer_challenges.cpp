@@ -97,24 +97,23 @@ std::string Result(const ChallengeRecord& record) {
 
 // Once the five hands have been played and the stake has moved, the record must say so, or
 // the challenge could be answered and paid again in a later call; before that nothing has
-// changed. A call that ends while the caller looks at the outcome saves it on the way out.
+// changed. The record is saved before the outcome is shown, so that the caller never sees a
+// result that does not stand, and a call that ends at the outcome changes nothing.
 void PlayAccepted(ChallengeContext& context, ChallengeFile& file, ChallengeRecord& record,
                   const std::string& challengerName) {
   const ChallengeRecord asRead = record;
   const players::PlayerTable playersBefore = context.players;
-  const auto settled = [&record] { return !ChallengeStatus::Decode(record.status).WaitsForChallengee(); };
   std::optional<ContestNote> note;
   ContestProgress progress;
   if (context.settleCutShort) note.emplace(context, PlayKind::ChallengeeContest, asRead).Follow(progress);
   const auto clearing = [&note] { return note ? note->Clearing() : std::vector<StepWrite>{}; };
   try {
-    record.challengeePoints =
-        PlayChallengeHands(context, ChallengeRole::Challengee, &record, challengerName, &progress);
+    record.challengeePoints = PlayChallengeHands(context, ChallengeRole::Challengee, &progress);
   } catch (const terminal::EndCallRequest& end) {
     // The call is ending: a step that cannot be made is logged, and there is nobody to tell.
     // A contest cut short counts its hands not played as nothing, when the sysop says so; one
     // that cannot be saved now is left in the note for the caller's next call.
-    if (!settled() && context.settleCutShort) {
+    if (context.settleCutShort) {
       record.challengeePoints = progress.points;
       SettleChallenge(context.players, context.players.Current(), record);
       if (SettleOnDisk(context, file, record, asRead, playersBefore, clearing()).ok()) {
@@ -122,20 +121,18 @@ void PlayAccepted(ChallengeContext& context, ChallengeFile& file, ChallengeRecor
                     terminal::EndReasonText(end.reason) + " (" + std::to_string(progress.hands) +
                     " of 5 hands played)");
       }
-    } else if (settled() && SettleOnDisk(context, file, record, asRead, playersBefore, clearing()).ok()) {
-      context.log("accepted " + OfTheChallenge(context, record) + ": " + Result(record));
     }
     throw;
   }
-  if (!settled()) return;
+  SettleChallenge(context.players, context.players.Current(), record);
   if (SettleOnDisk(context, file, record, asRead, playersBefore, clearing()).ok()) {
     context.log("accepted " + OfTheChallenge(context, record) + ": " + Result(record));
-  } else {
-    if (note) note->Clear();
-    context.refreshStatusPanel();
-    TellStepNotSaved(context.terminal);
+    ShowChallengeeOutcome(context, record, challengerName);
+    return;
   }
+  if (note) note->Clear();
   context.refreshStatusPanel();
+  TellStepNotSaved(context.terminal);
 }
 
 // An answer that moves no cards: a refusal, or a challenge skipped for now.

@@ -59,8 +59,7 @@ int PlayFiveHands(ChallengeContext& context, ChallengeRole role, ContestProgress
   return total;
 }
 
-void ShowChallengeeOutcome(ChallengeContext& context, ChallengeRecord& record,
-                           std::string_view challengerName) {
+void ShowOutcome(ChallengeContext& context, const ChallengeRecord& record, std::string_view challengerName) {
   terminal::Terminal& t = context.terminal;
   screens::ClearMenuPanel(t);
   t.WriteAt(45, 2, "\x1b[37m CHALLENGE RESULTS");
@@ -68,8 +67,6 @@ void ShowChallengeeOutcome(ChallengeContext& context, ChallengeRecord& record,
                       std::to_string(record.challengerPoints) + " POINTS");
   t.WriteAt(40, 6, "\x1b[35m YOU RECEIVED        " + std::to_string(record.challengeePoints) +
                       " POINTS");
-  SettleChallenge(context.players, context.players.Current(), record);
-  // Settling has just written a win, a loss or a tie.
   switch (ChallengeStatus::Decode(record.status).Outcome().value_or(ChallengeOutcome::Tie)) {
     case ChallengeOutcome::ChallengeeWon:
       t.WriteAt(45, 7, "\x1b[37;5m YOU WON THE CHALLENGE \x1b[0;1m");
@@ -88,6 +85,13 @@ void ShowChallengeeOutcome(ChallengeContext& context, ChallengeRecord& record,
       screens::ClearMenuPanel(t);
       break;
   }
+}
+
+// The banks may have moved: the caller's place with them.
+void Rerank(ChallengeContext& context) {
+  players::PlayerTable& table = context.players;
+  players::RankPlayers(table, table.Current().name.Text(), players::RankKey::ByBank);
+  context.refreshStatusPanel();
 }
 
 // The challengee has seen the outcome he has just played.
@@ -118,21 +122,20 @@ void SettleChallenge(players::PlayerTable& table, players::PlayerRecord& challen
   }
 }
 
-uint8_t PlayChallengeHands(ChallengeContext& context, ChallengeRole role, ChallengeRecord* record,
-                           std::string_view challengerName, ContestProgress* progress) {
+uint8_t PlayChallengeHands(ChallengeContext& context, ChallengeRole role, ContestProgress* progress) {
+  return static_cast<uint8_t>(PlayFiveHands(context, role, progress));
+}
+
+void ShowChallengerPoints(ChallengeContext& context, uint8_t points) {
   terminal::Terminal& t = context.terminal;
-  auto total = static_cast<uint8_t>(PlayFiveHands(context, role, progress));
-  if (role == ChallengeRole::Challenger || record == nullptr) {
-    t.WriteAt(45, 4, "\x1b[31;5m YOU RECIEVED " + std::to_string(total) + " POINTS \x1b[0m");
-    screens::PressEnter(t, 44, 9);
-  } else {
-    record->challengeePoints = total;
-    ShowChallengeeOutcome(context, *record, challengerName);
-  }
-  players::PlayerTable& table = context.players;
-  players::RankPlayers(table, table.Current().name.Text(), players::RankKey::ByBank);
-  context.refreshStatusPanel();
-  return total;
+  t.WriteAt(45, 4, "\x1b[31;5m YOU RECIEVED " + std::to_string(points) + " POINTS \x1b[0m");
+  screens::PressEnter(t, 44, 9);
+  Rerank(context);
+}
+
+void ShowChallengeeOutcome(ChallengeContext& context, const ChallengeRecord& record, std::string_view challengerName) {
+  ShowOutcome(context, record, challengerName);
+  Rerank(context);
 }
 
 }  // namespace kestrine::challenge

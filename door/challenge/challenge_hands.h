@@ -23,15 +23,15 @@ struct ContestProgress {
   std::function<void(const ContestProgress&)> afterHand = {};
 };
 
-// Plays the five hands and shows the outcome; returns the points scored. The challenger's
-// contest changes no record. The challengee's settles the record it is given: its
-// challengeePoints and status (15, 16 or 17) are set, and the stake moves between the caller
-// and every entry carrying the challenger's number; the record is not written to the file.
-// challengerName is the challenger's name as the challengee sees it (20 characters). The
+// Plays the five hands and returns the points scored; nothing of a record changes. The
 // progress, when given, follows the contest hand by hand.
-uint8_t PlayChallengeHands(ChallengeContext& context, ChallengeRole role,
-                           ChallengeRecord* record = nullptr,
-                           std::string_view challengerName = {}, ContestProgress* progress = nullptr);
+uint8_t PlayChallengeHands(ChallengeContext& context, ChallengeRole role, ContestProgress* progress = nullptr);
+
+// What each side is shown once its hands are played: the challenger his points, the
+// challengee the outcome of the record settled with his (challengerName as he sees it, 20
+// characters). Both rank the caller again for the panel.
+void ShowChallengerPoints(ChallengeContext& context, uint8_t points);
+void ShowChallengeeOutcome(ChallengeContext& context, const ChallengeRecord& record, std::string_view challengerName);
 
 // The stake's moves for a played challenge, by the challengee's and challenger's points:
 // sets the record's status and changes the banks and challenge earnings.

@@ -31,7 +31,7 @@ void TellStepNotSaved(terminal::Terminal& terminal) {
   screens::ClearMenuPanel(terminal);
   // Too long for one row of the panel: the sentence is cut where it breaks.
   terminal.WriteAt(35, 5, "\x1b[0;1;31mSorry, the challenge could not be saved.");
-  terminal.WriteAt(35, 6, "Please tell the SysOp.");
+  terminal.WriteAt(35, 6, "It stands as it was. Please tell the SysOp.");
   screens::PressEnter(terminal, 44, 9);
   screens::ClearMenuPanel(terminal);
 }

@@ -115,7 +115,7 @@ void IssueChallenge(ChallengeContext& context) {
   ContestProgress progress;
   if (context.settleCutShort) note.emplace(context, PlayKind::ChallengerContest, record).Follow(progress);
   try {
-    record.challengerPoints = PlayChallengeHands(context, ChallengeRole::Challenger, nullptr, {}, &progress);
+    record.challengerPoints = PlayChallengeHands(context, ChallengeRole::Challenger, &progress);
   } catch (const terminal::EndCallRequest& end) {
     // The hands not played count nothing; a challenge that cannot be saved now is left in
     // the note for the caller's next call.
@@ -129,10 +129,20 @@ void IssueChallenge(ChallengeContext& context) {
     }
     throw;
   }
-  if (SaveIssued(context, file, record, note).ok()) {
+  const auto issue = [&] {
+    if (!SaveIssued(context, file, record, note).ok()) return false;
     held.Commit();
     context.log(Issued(context, record));
-  } else {
+    return true;
+  };
+  // When a contest cut short stands as played, the challenge stands once its hands are
+  // played: it is saved before the points are shown, so that hanging up at them changes
+  // nothing. Otherwise it is issued when the caller has seen them, as it always was.
+  std::optional<bool> issued;
+  if (context.settleCutShort) issued = issue();
+  if (issued.value_or(true)) ShowChallengerPoints(context, record.challengerPoints);
+  if (!issued) issued = issue();
+  if (!*issued) {
     if (note) note->Clear();
     held.GiveBack();
     context.refreshStatusPanel();

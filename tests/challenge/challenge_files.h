@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <iterator>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "common/real48.h"
 #include "door/challenge/challenge_record.h"
@@ -25,6 +27,15 @@ inline std::string Bytes(std::initializer_list<int> values) {
 inline std::string EncodedBytes(const ChallengeRecord& record) {
   ChallengeRecordBytes bytes = EncodeChallengeRecord(record);
   return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+// The whole records of a challenge file's bytes.
+inline std::vector<ChallengeRecord> DecodeRecords(std::string_view bytes) {
+  std::vector<ChallengeRecord> records;
+  for (std::size_t at = 0; at + kChallengeRecordSize <= bytes.size(); at += kChallengeRecordSize) {
+    records.push_back(DecodeChallengeRecord(reinterpret_cast<const uint8_t*>(bytes.data() + at)));
+  }
+  return records;
 }
 
 inline ChallengeRecord MakeRecord(int16_t challengee, int16_t challenger, double stake,

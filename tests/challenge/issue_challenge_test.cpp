@@ -188,7 +188,7 @@ TEST_P(UnsavedIssueTest, IssuesNothingKeepsTheStakeAndTellsTheCaller) {
   rig.LookThenType(
       [&] {
         EXPECT_EQ(rig.Text(35, 5, 40), "Sorry, the challenge could not be saved.");
-        EXPECT_EQ(rig.Text(35, 6, 22), "Please tell the SysOp.");
+        EXPECT_EQ(rig.Text(35, 6, 43), "It stands as it was. Please tell the SysOp.");
         EXPECT_EQ(rig.Text(44, 9, 23), "Press Enter to Continue");
       },
       "\r");

@@ -43,17 +43,6 @@ std::vector<std::string> NamesIn(const fs::path& dir) {
                                        << at;
 }
 
-// The right panel, columns 32 to 78 of rows 2 to 10, each row's trailing blanks cut.
-std::string RightPanel(const CallerScreen& screen) {
-  std::string rows;
-  for (int row = 2; row <= 10; ++row) {
-    std::string text = screen.Text(32, row, 47);
-    text.erase(text.find_last_not_of(' ') + 1);
-    rows += (row > 2 ? "\n" : "") + text;
-  }
-  return rows;
-}
-
 // --- The challenge file full ----------------------------------------------------------------
 
 constexpr int kStake = 100;
@@ -62,7 +51,7 @@ constexpr std::string_view kStepNotSaved = R"(
 
 
    Sorry, the challenge could not be saved.
-   Please tell the SysOp.
+   It stands as it was. Please tell the SysOp.
 
 
             Press Enter to Continue

@@ -13,7 +13,17 @@ bool AtHoldStep(const CallerScreen& screen) {
   return screen.Text(6, screens::kHoldMarkerRow, 6) == " Hold " && screen.Text(42, 9, 7) == "<SPACE>";
 }
 
-::testing::AssertionResult PlayFiveHands(DoorLine& door, std::vector<int>& points) {
+std::string RightPanel(const CallerScreen& screen) {
+  std::string rows;
+  for (int row = 2; row <= 10; ++row) {
+    std::string text = screen.Text(32, row, 47);
+    text.erase(text.find_last_not_of(' ') + 1);
+    rows += (row > 2 ? "\n" : "") + text;
+  }
+  return rows;
+}
+
+::testing::AssertionResult PlayFiveHands(DoorLine& door, std::vector<int>& points, const StakeKeySender& sendLastEnter) {
   for (int hand = 1; hand <= 5; ++hand) {
     if (auto seen = door.ReadUntil(AtHoldStep, "the hold step of hand " + std::to_string(hand)); !seen) return seen;
     door.Send("\r");
@@ -22,7 +32,11 @@ bool AtHoldStep(const CallerScreen& screen) {
     };
     if (auto seen = door.ReadUntil(announced, "the points of hand " + std::to_string(hand)); !seen) return seen;
     points.push_back(std::stoi(door.screen().Text(39, 12, 4)));
-    door.Send("\r");
+    if (hand == 5 && sendLastEnter) {
+      sendLastEnter(door, "\r");
+    } else {
+      door.Send("\r");
+    }
     if (auto seen = door.ReadUntil(std::string(26, ' ')); !seen) return seen;  // the prompt wiped
   }
   return ::testing::AssertionSuccess();
@@ -94,10 +108,13 @@ int SumOfPoints(const std::vector<int>& points) {
   };
   if (key == 'y') {
     door.Send("y");
-    if (auto played = PlayFiveHands(door, points); !played) return played;
+    // The record is saved as the last hand is left, before the outcome is shown.
+    if (auto played = PlayFiveHands(door, points, [&](DoorLine&, std::string_view enter) { send(enter); }); !played) {
+      return played;
+    }
     if (auto seen = door.ReadUntil(" POINTS"); !seen) return seen;
     if (auto seen = door.ReadUntil("Press Enter to Continue"); !seen) return seen;
-    send("\r");
+    door.Send("\r");
   } else {
     send(std::string(1, key));
   }

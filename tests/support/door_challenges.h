@@ -18,12 +18,19 @@ namespace kestrine::testing {
 inline const std::string kMainMenuReady = "\x1b[31;1;42m\x1b[36mD";       // light bar on Deal Hand
 inline const std::string kChallengeMenuReady = "\x1b[31;1;42m\x1b[36mR";  // on Results of Chall
 
+// The right panel, columns 32 to 78 of rows 2 to 10, each row's trailing blanks cut.
+std::string RightPanel(const CallerScreen& screen);
+
 // The first hold cursor of a hand: the hold step waits for keys.
 bool AtHoldStep(const CallerScreen& screen);
 
+using StakeKeySender = std::function<void(DoorLine& door, std::string_view key)>;
+
 // Plays the five hands of a challenge holding every card; the points each hand was
-// announced with.
-::testing::AssertionResult PlayFiveHands(DoorLine& door, std::vector<int>& points);
+// announced with. The Enter that leaves the last hand goes through sendLastEnter when one is
+// given.
+::testing::AssertionResult PlayFiveHands(DoorLine& door, std::vector<int>& points,
+                                         const StakeKeySender& sendLastEnter = nullptr);
 // The points of five hands as a record holds them (at most 255).
 int SumOfPoints(const std::vector<int>& points);
 
@@ -42,10 +49,9 @@ int SumOfPoints(const std::vector<int>& points);
 // the question.
 ::testing::AssertionResult OnToTheChallengeQuestion(DoorLine& door);
 // At the question: answers y, n or s; after a y plays the five hands (their points in
-// points) up to the prompt under the points and its Enter. The key that moves the stake (the
-// n, the s, that Enter) goes through sendStakeKey when one is given. Done past the closing
-// line, back in the challenge menu.
-using StakeKeySender = std::function<void(DoorLine& door, std::string_view key)>;
+// points) and the outcome shown after them, and its Enter. The key that moves the stake (the
+// n, the s, the Enter that leaves the last hand) goes through sendStakeKey when one is given.
+// Done past the closing line, back in the challenge menu.
 ::testing::AssertionResult AnswerTheChallenge(DoorLine& door, char key, std::vector<int>& points,
                                               const StakeKeySender& sendStakeKey = nullptr);
 
