@@ -14,7 +14,11 @@ bool AtHoldStep(const CallerScreen& screen) {
 }
 
 ::testing::AssertionResult PlayFiveHands(DoorLine& door, std::vector<int>& points) {
-  for (int hand = 1; hand <= 5; ++hand) {
+  return PlayContestHands(door, 5, points);
+}
+
+::testing::AssertionResult PlayContestHands(DoorLine& door, int hands, std::vector<int>& points) {
+  for (int hand = 1; hand <= hands; ++hand) {
     if (auto seen = door.ReadUntil(AtHoldStep, "the hold step of hand " + std::to_string(hand)); !seen) return seen;
     door.Send("\r");
     auto announced = [](const CallerScreen& screen) {

@@ -24,6 +24,9 @@ bool AtHoldStep(const CallerScreen& screen);
 // Plays the five hands of a challenge holding every card; the points each hand was
 // announced with.
 ::testing::AssertionResult PlayFiveHands(DoorLine& door, std::vector<int>& points);
+// The same for the first hands of the five only; done with the last of them announced and
+// its prompt answered.
+::testing::AssertionResult PlayContestHands(DoorLine& door, int hands, std::vector<int>& points);
 // The points of five hands as a record holds them (at most 255).
 int SumOfPoints(const std::vector<int>& points);
 
