@@ -22,7 +22,6 @@
 #include "door/challenge/challenge_status.h"
 #include "door/poker/hand_class.h"
 #include "door/poker/pay_table.h"
-#include "door/screens/hand_messages.h"
 #include "tests/challenge/challenge_files.h"
 #include "tests/players/player_fixtures.h"
 #include "tests/support/door_challenges.h"
@@ -118,19 +117,6 @@ void ChooseHangUpRule(const BbsDirectory& bbs, bool settles) {
   if (settles) bbs.Write("KESTRINE.INI", "HangUp = settles\n");
 }
 
-// A class message as the caller reads it: the text without its colours.
-std::string Shown(std::string_view message) {
-  std::string text;
-  for (std::size_t at = 0; at < message.size(); ++at) {
-    if (message[at] == '\x1b') {
-      at = message.find('m', at);
-      continue;
-    }
-    text += message[at];
-  }
-  return text;
-}
-
 std::string AmountWords(double paid) {
   if (paid > 0) return "won " + TwoDecimalText(Real48::FromDouble(paid));
   if (paid < 0) return "lost " + TwoDecimalText(Real48::FromDouble(-paid));
@@ -171,8 +157,7 @@ class CutShortCall : public ::testing::TestWithParam<CutShortCase> {
     if (c.play == Play::MoneyHand) {
       HandsSeen seen;
       if (auto dealt = PlayMoneyHand(door, "", seen, HandEnd::AtHold); !dealt) return dealt;
-      shownClass = door.screen().Text(32, 23, 45);
-      shownClass.erase(shownClass.find_last_not_of(' ') + 1);
+      shownClass = ClassShown(door.screen());
       return ::testing::AssertionSuccess();
     }
     if (c.play == Play::Challenger) {
@@ -246,19 +231,14 @@ class CutShortCall : public ::testing::TestWithParam<CutShortCase> {
     ASSERT_EQ(settled.size(), 1u) << "settled once";
     EXPECT_EQ(bob->handsPlayed, 21);
     // The class the caller was shown, paid by the pay table.
-    for (int code = 0; code < poker::kHandClassCount; ++code) {
-      const auto handClass = static_cast<poker::HandClass>(code);
-      if (Shown(screens::HandClassText(handClass)) != shownClass) continue;
-      const double paid = kBet * poker::MoneyMultiplier(handClass).Value();
-      const std::string what = std::string(poker::HandClassName(handClass)) + ", " + AmountWords(paid);
-      EXPECT_EQ(settled[0], GetParam().end == End::Kill
-                                ? "Bob Short: hand left by a call that was killed settled as dealt: " + what
-                                : "Bob Short: hand settled as dealt " + HowItEnded() + ": " + what);
-      EXPECT_EQ(bob->bank.Value(), 1000 + paid);
-      EXPECT_EQ(MoneyOnDisk(bbs) - money, paid) << "only the house's win or loss";
-      return;
-    }
-    ADD_FAILURE() << "the caller was shown no class of hand: \"" << shownClass << "\"";
+    ASSERT_TRUE(shownClass.has_value()) << "the caller was shown no class of hand";
+    const double paid = kBet * poker::MoneyMultiplier(*shownClass).Value();
+    const std::string what = std::string(poker::HandClassName(*shownClass)) + ", " + AmountWords(paid);
+    EXPECT_EQ(settled[0], GetParam().end == End::Kill
+                              ? "Bob Short: hand left by a call that was killed settled as dealt: " + what
+                              : "Bob Short: hand settled as dealt " + HowItEnded() + ": " + what);
+    EXPECT_EQ(bob->bank.Value(), 1000 + paid);
+    EXPECT_EQ(MoneyOnDisk(bbs) - money, paid) << "only the house's win or loss";
   }
 
   void CheckTheContest(const std::vector<std::string>& settled, int foundForBob) {
@@ -322,7 +302,7 @@ class CutShortCall : public ::testing::TestWithParam<CutShortCase> {
   BbsDirectory bbs;
   double money = 0;
   std::vector<int> points;  // of the contest's hands played
-  std::string shownClass;   // what the class message told of the hand dealt
+  std::optional<poker::HandClass> shownClass;  // what the class message told of the hand dealt
 };
 
 TEST_P(CutShortCall, StandsAsLeftOnlyWhenTheSysopSaysSoAndKeepsEveryCent) {
