@@ -46,6 +46,7 @@ void PlayHand(MoneyHand& hand) {
     }
     throw;
   }
+  if (hand.drawn) hand.drawn();
   SettleHand(hand, hand.table.handClass);
   if (hand.settled) hand.settled();
   hand.refreshStatusPanel();

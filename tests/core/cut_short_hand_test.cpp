@@ -138,3 +138,56 @@ INSTANTIATE_TEST_SUITE_P(Settings, KilledHand, ::testing::Bool(),
 
 }  // namespace
 }  // namespace kestrine::testing
+
+namespace kestrine::testing {
+namespace {
+
+// A hand cut short at its result, every card dropped and others drawn: it stands as the
+// caller was shown it, whether the end of the call saves it or a kill leaves it to the next
+// call. Killed, the hand is settled from what was noted of it.
+class CutShortAtTheResult : public ::testing::TestWithParam<bool> {};
+
+TEST_P(CutShortAtTheResult, StandsAsTheCallerWasShownIt) {
+  const bool killed = GetParam();
+  BbsFiles files;
+  files.players = RecordBytes(players::testing::Stored("John Smith", 750, 1));
+  CallRig rig(files);
+  rig.dir.Write("KESTRINE.INI", "HangUp = settles\n");
+  rig.SignOnKnownCaller();
+  rig.Caller("D");
+  for (int position = 1; position <= 5; ++position) {
+    rig.Caller(" ");
+    if (position < 5) rig.Caller("\x1b[C");
+  }
+  rig.Caller("\r");
+  std::optional<double> shown;
+  rig.line.AddStep(0, [&] {
+    shown = ResultShown(rig.CallerView());
+    if (killed) throw SimulatedKill{0};
+    rig.line.carrier = false;
+  });
+  if (killed) {
+    EXPECT_THROW(rig.Run(), SimulatedKill);
+  } else {
+    EXPECT_EQ(rig.Run(), 0);
+  }
+  ASSERT_TRUE(shown.has_value()) << rig.CallerView().Dump();
+
+  CallRig next(files);
+  for (const char* name : {"KESTUSER.DAT", "KESTPLAY.DAT", "KESTRINE.INI"}) {
+    std::filesystem::copy_file(rig.dir / name, next.dir / name, std::filesystem::copy_options::overwrite_existing);
+  }
+  next.SignOnKnownCaller();
+  next.Caller("QY\r");
+  EXPECT_EQ(next.Run(), 0);
+  const std::vector<players::PlayerRecord> saved = next.SavedPlayers();
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0].bank.Value(), 750.0 + *shown) << ::testing::PrintToString(next.LogEvents());
+  EXPECT_EQ(saved[0].handsPlayed, 21);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, CutShortAtTheResult, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& c) { return c.param ? "Killed" : "LostCarrier"; });
+
+}  // namespace
+}  // namespace kestrine::testing
