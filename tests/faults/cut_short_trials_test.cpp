@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -82,6 +83,24 @@ std::vector<CutShortCase> Cases() {
 constexpr double kBet = 10;
 constexpr double kStake = 100;
 constexpr int kAnnasPoints = 1;  // the challenge she left Bob: his first hand of a pair or better beats it
+
+// Bob's challenge report with nothing waiting for him, and with Anna's challenge, once.
+constexpr std::string_view kNothingWaits = R"(   Checking for any waiting challenges.....
+
+
+
+
+ No Challenges have been found for you....
+
+ Why not challenge other people ....)";
+constexpr std::string_view kAnnasChallengeWaits = R"(   Checking for any waiting challenges.....
+
+
+
+
+ FOUND -> Anna Short           has Challenged you for $         100.00
+
+)";
 
 // The log's lines without their date, time and node.
 std::vector<std::string> LogEvents(const BbsDirectory& bbs) {
@@ -171,30 +190,29 @@ class CutShortCall : public ::testing::TestWithParam<CutShortCase> {
     return door.ReadUntil(AtHoldStep, "the hold step of hand " + std::to_string(c.hands + 1));
   }
 
-  // Bob's call after it all, to the challenge report; how many challenges it found for him.
-  int ChallengesFoundForBob() {
+  // Bob's call after it all: his challenge report, rows 1 to 8 with their trailing blanks cut.
+  std::string ChallengeReportForBob() {
     bbs.SetCaller("BOB", "SHORT");
     DoorLine door(bbs.path());
-    if (!PassAnsiNoticeAndTitle(door)) {
-      ADD_FAILURE() << "Bob's next call did not come to the title";
-      return -1;
+    if (auto passed = PassAnsiNoticeAndTitle(door); !passed) {
+      ADD_FAILURE() << passed.message();
+      return "";
     }
     door.Send("\r");
     EXPECT_TRUE(door.ReadUntil("Checking for any waiting challenges"));
     EXPECT_TRUE(door.ReadUntil("Press Enter to Continue"));
-    const std::string report = door.received();
-    int found = 0;
-    for (std::size_t at = report.find("has Challenged you for"); at != std::string::npos;
-         at = report.find("has Challenged you for", at + 1)) {
-      ++found;
+    std::string report;
+    for (int row = 1; row <= 8; ++row) {
+      std::string text = door.screen().Text(1, row, 80);
+      text.erase(text.find_last_not_of(' ') + 1);
+      report += (row > 1 ? "\n" : "") + text;
     }
-    EXPECT_EQ(found == 0, report.find("No Challenges have been found for you") != std::string::npos);
     door.Send("\r");
     EXPECT_TRUE(door.ReadUntil(" -> "));
     door.Send("10\r");
     EXPECT_TRUE(door.ReadUntil(kMainMenuReady));
     EXPECT_TRUE(QuitFromMainMenu(door));
-    return found;
+    return report;
   }
 
   // The lines of the log that settle the play cut short.
@@ -241,7 +259,7 @@ class CutShortCall : public ::testing::TestWithParam<CutShortCase> {
     EXPECT_EQ(MoneyOnDisk(bbs) - money, paid) << "only the house's win or loss";
   }
 
-  void CheckTheContest(const std::vector<std::string>& settled, int foundForBob) {
+  void CheckTheContest(const std::vector<std::string>& settled, const std::string& report) {
     const CutShortCase& c = GetParam();
     EXPECT_EQ(MoneyOnDisk(bbs), money) << "a contest moves no money in or out";
     const std::vector<ChallengeRecord> records = Challenges(bbs);
@@ -254,7 +272,8 @@ class CutShortCall : public ::testing::TestWithParam<CutShortCase> {
       EXPECT_EQ(bob, 1000.0);
       EXPECT_EQ(anna, c.play == Play::Challengee ? 900.0 : 1000.0) << "a stake not issued is back";
       EXPECT_EQ(records.size(), c.play == Play::Challengee ? 1u : 0u);
-      EXPECT_EQ(foundForBob, c.play == Play::Challengee ? 1 : 0) << "an accepted challenge waits again";
+      EXPECT_EQ(report, c.play == Play::Challengee ? kAnnasChallengeWaits : kNothingWaits)
+          << "an accepted challenge waits again; one being issued is not";
       return;
     }
     ASSERT_EQ(settled.size(), 1u) << "settled once";
@@ -269,14 +288,14 @@ class CutShortCall : public ::testing::TestWithParam<CutShortCase> {
       EXPECT_EQ(int{record.challengerPoints}, scored) << "the points of the hands played";
       EXPECT_EQ(anna, 1000 - kStake) << "the stake is out of her bank";
       EXPECT_EQ(bob, 1000.0);
-      EXPECT_EQ(foundForBob, 1) << "issued once";
+      EXPECT_EQ(report, kAnnasChallengeWaits) << "issued once";
       const std::string issued = "Anna Short: challenged Bob Short for 100.00 with " + std::to_string(scored) + " points";
       EXPECT_EQ(settled[0], c.end == End::Kill ? issued + ", " + HowItEnded() + played
                                                : issued + " " + HowItEnded() + played);
       return;
     }
     EXPECT_FALSE(status.WaitsForChallengee());
-    EXPECT_EQ(foundForBob, 0) << "never offered again";
+    EXPECT_EQ(report, kNothingWaits) << "never offered again";
     EXPECT_EQ(int{record.challengeePoints}, scored) << "the points of the hands played";
     EXPECT_EQ(int{record.challengerPoints}, kAnnasPoints);
     const std::string of = "Bob Short: accepted the challenge of Anna Short for 100.00";
@@ -333,13 +352,13 @@ TEST_P(CutShortCall, StandsAsLeftOnlyWhenTheSysopSaysSoAndKeepsEveryCent) {
     ASSERT_TRUE(QuitFromMainMenu(next));
   }
   // Bob calls once more: a challenge settled is not offered again, and nothing is settled twice.
-  const int foundForBob = ChallengesFoundForBob();
+  const std::string report = ChallengeReportForBob();
   const std::vector<std::string> settled = Settlements();
   if (c.play == Play::MoneyHand) {
-    EXPECT_EQ(foundForBob, 0);
+    EXPECT_EQ(report, kNothingWaits);
     CheckTheHand(settled);
   } else {
-    CheckTheContest(settled, foundForBob);
+    CheckTheContest(settled, report);
   }
   if (c.settles) {
     // Noted while it was played, and cleared when it was settled: nothing waits for a call.
