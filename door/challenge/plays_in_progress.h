@@ -29,7 +29,7 @@ enum class PlayKind : uint8_t {
 struct PlayInProgress {
   PlayKind kind = PlayKind::None;
   // A money hand: the player's handsPlayed with the hand counted (a save that has the hand
-  // holds at least as many), its bet and its five cards as dealt.
+  // holds at least as many), its bet and its five cards as dealt, then as drawn.
   uint16_t handNumber = 0;
   Real48 bet;
   std::array<poker::CardFace, poker::kHandSize> cards{};

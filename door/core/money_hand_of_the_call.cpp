@@ -31,7 +31,8 @@ void PlayMoneyHand(CallState& state) {
       state.log.Write("hand settled as dealt after " + terminal::EndReasonText(reason) + ": " +
                       std::string(poker::HandClassName(handClass)) + ", " + poker::HandOutcomeWords(outcome));
     };
-    hand.dealt = [&state] {
+    // The cards as they stand: a kill after the draw leaves the hand the caller was shown.
+    const auto noteHand = [&state] {
       challenge::PlayInProgress play;
       play.kind = challenge::PlayKind::MoneyHand;
       play.handNumber = state.Caller().handsPlayed;
@@ -41,6 +42,8 @@ void PlayMoneyHand(CallState& state) {
       }
       NotePlay(state, play);
     };
+    hand.dealt = noteHand;
+    hand.drawn = noteHand;
     hand.settled = [&state] { NotePlay(state, challenge::PlayInProgress{}); };
   }
   screens::PlayHand(hand);

@@ -47,6 +47,7 @@ void PlayHand(MoneyHand& hand) {
     }
     throw;
   }
+  if (hand.drawn) hand.drawn();
   SettleHand(hand, hand.table.handClass);
   if (hand.settled) hand.settled();
   hand.refreshStatusPanel();

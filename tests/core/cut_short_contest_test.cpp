@@ -15,6 +15,7 @@
 #include "door/challenge/challenge_record.h"
 #include "door/challenge/challenge_status.h"
 #include "door/players/player_record.h"
+#include "tests/core/call_ends.h"
 #include "tests/challenge/challenge_files.h"
 #include "tests/players/player_fixtures.h"
 #include "tests/support/call_rig.h"
@@ -38,12 +39,7 @@ BbsFiles AnnsChallengeForJohn() {
 }
 
 std::vector<ChallengeRecord> Challenges(const CallRig& rig) {
-  const std::string bytes = rig.File("KESTCHAL.POK");
-  std::vector<ChallengeRecord> records;
-  for (std::size_t at = 0; at + challenge::kChallengeRecordSize <= bytes.size(); at += challenge::kChallengeRecordSize) {
-    records.push_back(challenge::DecodeChallengeRecord(reinterpret_cast<const uint8_t*>(bytes.data() + at)));
-  }
-  return records;
+  return challenge::testing::DecodeRecords(rig.File("KESTCHAL.POK"));
 }
 
 double Bank(const CallRig& rig, int16_t number) {
@@ -63,46 +59,52 @@ double Money(const CallRig& rig) {
   return money;
 }
 
-class CutShortContest : public ::testing::TestWithParam<std::tuple<Role, int, bool>> {
+class CutShortContest : public ::testing::TestWithParam<std::tuple<CallEnd, Role, int, bool>> {
  protected:
-  Role role() const { return std::get<0>(GetParam()); }
-  int hands() const { return std::get<1>(GetParam()); }
-  bool settles() const { return std::get<2>(GetParam()); }
+  const CallEnd& end() const { return std::get<0>(GetParam()); }
+  Role role() const { return std::get<1>(GetParam()); }
+  int hands() const { return std::get<2>(GetParam()); }
+  bool settles() const { return std::get<3>(GetParam()); }
 
-  // John plays his side of a contest and the carrier drops after the hands given.
+  // John plays his side of a contest and the call ends after the hands given.
   void Play() {
+    BbsFiles files = AnnsChallengeForJohn();
+    files.bbsMinutes = end().bbsMinutes;
+    rig.Lay(files);
     if (settles()) rig.dir.Write("KESTRINE.INI", "HangUp = settles\n");
     rig.SignOnKnownCaller();
     rig.Caller("+");
     rig.Caller(role() == Role::Challengee ? "Ay" : "canna short\r50\r");
     for (int hand = 0; hand < hands(); ++hand) rig.Caller("\r\r");  // hold all, then the prompt
-    rig.line.AddStep(0, [this] { rig.line.carrier = false; });
+    rig.line.AddStep(0, [this] { end().end(rig); });
     EXPECT_EQ(rig.Run(), 0);
   }
-  // The log's line of the contest settled, or empty.
-  std::string Settled() const {
+  // The log's lines of the contest settled.
+  std::vector<std::string> Settled() const {
+    std::vector<std::string> lines;
     for (const std::string& event : rig.LogEvents()) {
-      if (event.find(" of 5 hands played)") != std::string::npos) return event;
+      if (event.find(" of 5 hands played)") != std::string::npos) lines.push_back(event);
     }
-    return "";
+    return lines;
   }
 
-  CallRig rig{AnnsChallengeForJohn()};
+  CallRig rig;
 };
 
 TEST_P(CutShortContest, CountsNothingOrStandsAsPlayedAndKeepsEveryCent) {
   Play();
   EXPECT_EQ(Money(rig), 2000.0) << "no cent made or lost";
   const std::vector<ChallengeRecord> records = Challenges(rig);
-  const std::string line = Settled();
-  const std::string played = "after lost carrier (" + std::to_string(hands()) + " of 5 hands played)";
+  const std::vector<std::string> lines = Settled();
+  const std::string played =
+      "after " + std::string(end().reason) + " (" + std::to_string(hands()) + " of 5 hands played)";
   if (role() == Role::Challengee) {
     ASSERT_EQ(records.size(), 1u);
     const ChallengeStatus status = ChallengeStatus::Decode(records[0].status);
     if (!settles()) {
       EXPECT_TRUE(status.WaitsForChallengee()) << "offered again at his next call";
       EXPECT_EQ(Bank(rig, 2), 1000.0);
-      EXPECT_EQ(line, "");
+      EXPECT_EQ(lines, std::vector<std::string>{});
       return;
     }
     EXPECT_FALSE(status.WaitsForChallengee()) << "never offered again";
@@ -110,14 +112,18 @@ TEST_P(CutShortContest, CountsNothingOrStandsAsPlayedAndKeepsEveryCent) {
     if (hands() == 0) {
       EXPECT_EQ(records[0].challengeePoints, 0);
     }
-    EXPECT_TRUE(line.starts_with("John Smith: accepted the challenge of Anna Short for 100.00: ")) << line;
-    EXPECT_TRUE(line.ends_with(played)) << line;
+    // Anna had no points: any of John's wins, none ties.
+    const int points = records[0].challengeePoints;
+    EXPECT_EQ(Bank(rig, 2), points > 0 ? 1100.0 : 1000.0);
+    EXPECT_EQ(lines, std::vector<std::string>{"John Smith: accepted the challenge of Anna Short for 100.00: " +
+                                              std::string(points > 0 ? "won" : "a tie") + " (" +
+                                              std::to_string(points) + " points to 0) " + played});
     return;
   }
   if (!settles()) {
     EXPECT_EQ(records.size(), 1u) << "no challenge issued";
     EXPECT_EQ(Bank(rig, 2), 1000.0) << "the stake is back";
-    EXPECT_EQ(line, "");
+    EXPECT_EQ(lines, std::vector<std::string>{});
     return;
   }
   ASSERT_EQ(records.size(), 2u);
@@ -126,16 +132,36 @@ TEST_P(CutShortContest, CountsNothingOrStandsAsPlayedAndKeepsEveryCent) {
   EXPECT_EQ(records[1].stake.Value(), 50.0);
   EXPECT_TRUE(ChallengeStatus::Decode(records[1].status).WaitsForChallengee());
   EXPECT_EQ(Bank(rig, 2), 950.0) << "the stake is out of his bank";
-  EXPECT_EQ(line, "John Smith: challenged Anna Short for 50.00 with " + std::to_string(records[1].challengerPoints) +
-                      " points " + played);
+  EXPECT_EQ(lines, std::vector<std::string>{"John Smith: challenged Anna Short for 50.00 with " +
+                                            std::to_string(records[1].challengerPoints) + " points " + played});
   if (hands() == 0) {
     EXPECT_EQ(records[1].challengerPoints, 0);
   }
 }
 
+INSTANTIATE_TEST_SUITE_P(Contests, CutShortContest,
+                         ::testing::Combine(::testing::ValuesIn(kCallEnds),
+                                            ::testing::Values(Role::Challengee, Role::Challenger),
+                                            ::testing::Values(0, 2, 4), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<CallEnd, Role, int, bool>>& c) {
+                           return std::string(std::get<0>(c.param).name) +
+                                  (std::get<1>(c.param) == Role::Challengee ? "Challengee" : "Challenger") +
+                                  "After" + std::to_string(std::get<2>(c.param)) + "Hands" +
+                                  (std::get<3>(c.param) ? "Settles" : "AsSpecified");
+                         });
+
 // A kill, which no door can answer, in the middle of the contest: the next call of the
 // player settles it before the welcome, as a hang-up would have.
-TEST_P(CutShortContest, KilledIsSettledByTheNextCall) {
+class KilledContest : public ::testing::TestWithParam<std::tuple<Role, int, bool>> {
+ protected:
+  Role role() const { return std::get<0>(GetParam()); }
+  int hands() const { return std::get<1>(GetParam()); }
+  bool settles() const { return std::get<2>(GetParam()); }
+
+  CallRig rig{AnnsChallengeForJohn()};
+};
+
+TEST_P(KilledContest, IsSettledByTheNextCall) {
   if (settles()) rig.dir.Write("KESTRINE.INI", "HangUp = settles\n");
   rig.SignOnKnownCaller();
   rig.Caller("+");
@@ -178,7 +204,7 @@ TEST_P(CutShortContest, KilledIsSettledByTheNextCall) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Contests, CutShortContest,
+INSTANTIATE_TEST_SUITE_P(Contests, KilledContest,
                          ::testing::Combine(::testing::Values(Role::Challengee, Role::Challenger),
                                             ::testing::Values(0, 2, 4), ::testing::Bool()),
                          [](const ::testing::TestParamInfo<std::tuple<Role, int, bool>>& c) {

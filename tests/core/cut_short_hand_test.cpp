@@ -6,53 +6,44 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "common/money_text.h"
 #include "door/players/player_record.h"
 #include "door/poker/hand_class.h"
 #include "door/poker/pay_table.h"
+#include "tests/core/call_ends.h"
 #include "tests/players/player_fixtures.h"
 #include "tests/support/call_rig.h"
+#include "tests/support/door_hands.h"
 #include "tests/support/faulty_file_system.h"
 
 namespace kestrine::testing {
 namespace {
 
-struct EndCase {
-  const char* name;
-  const char* reason;  // as the log names the end
-  std::function<void(CallRig&)> end;  // at the hold step, the door waiting for its keys
-};
-
-void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
-
-const std::vector<EndCase> kEnds = {
-    {"LostCarrier", "lost carrier", [](CallRig& rig) { rig.line.carrier = false; }},
-    {"SysopsCtrlX", "sysop's Ctrl-X", [](CallRig& rig) { rig.Sysop("\x18"); }},
-    {"Inactivity", "inactivity", [](CallRig&) {}},
-};
-
-class CutShortHand : public ::testing::TestWithParam<std::tuple<EndCase, bool>> {
+class CutShortHand : public ::testing::TestWithParam<std::tuple<CallEnd, bool>> {
  protected:
   // John, a known caller with 750, signs on with a bet of 10 and deals a hand; at the hold
   // step the call ends.
   void Play() {
     BbsFiles files;
     files.players = RecordBytes(players::testing::Stored("John Smith", 750, 1));
+    files.bbsMinutes = std::get<0>(GetParam()).bbsMinutes;
     rig.Lay(files);
     if (std::get<1>(GetParam())) rig.dir.Write("KESTRINE.INI", "HangUp = settles\n");
     rig.SignOnKnownCaller();
     rig.Caller("D");
     rig.line.AddStep(0, [this] {
-      hand = rig.CallerView().Text(32, 23, 40);
+      shown = ClassShown(rig.CallerView());
       std::get<0>(GetParam()).end(rig);
     });
     EXPECT_EQ(rig.Run(), 0);
   }
   CallRig rig;
-  std::string hand;  // what the class message said of the hand dealt
+  std::optional<poker::HandClass> shown;  // what the class message said of the hand dealt
 };
 
 TEST_P(CutShortHand, IsSettledAsDealtOnlyWhenTheSysopSaysSo) {
@@ -71,26 +62,22 @@ TEST_P(CutShortHand, IsSettledAsDealtOnlyWhenTheSysopSaysSo) {
   }
   ASSERT_NE(settled, events.end()) << ::testing::PrintToString(events);
   // "... after lost carrier: One Pair, lost 10.00": the class the caller was shown, paid.
-  const std::string prefix = "John Smith: hand settled as dealt after " + std::string(std::get<0>(GetParam()).reason) + ": ";
-  ASSERT_TRUE(settled->starts_with(prefix)) << *settled;
-  const std::string what = settled->substr(prefix.size());
-  for (int code = 0; code < poker::kHandClassCount; ++code) {
-    const auto handClass = static_cast<poker::HandClass>(code);
-    const std::string name(poker::HandClassName(handClass));
-    if (!what.starts_with(name + ", ")) continue;
-    const double paid = 10.0 * poker::MoneyMultiplier(handClass).Value();
-    EXPECT_EQ(saved[0].bank.Value(), 750.0 + paid) << what;
-    const std::string words = paid > 0 ? "won 10.00" : paid < 0 ? "lost 10.00" : "broke even";
-    if (paid == 0 || paid == -10.0 || paid == 10.0) {
-      EXPECT_EQ(what, name + ", " + words);
-    }
-    return;
-  }
-  ADD_FAILURE() << "no hand class in " << what << " (the caller was shown " << hand << ")";
+  ASSERT_TRUE(shown.has_value()) << "the caller was shown no class of hand";
+  const double paid = 10.0 * poker::MoneyMultiplier(*shown).Value();
+  const std::string words = paid > 0 ? "won " + TwoDecimalText(Real48::FromDouble(paid))
+                            : paid < 0 ? "lost " + TwoDecimalText(Real48::FromDouble(-paid))
+                                       : "broke even";
+  EXPECT_EQ(*settled, "John Smith: hand settled as dealt after " + std::string(std::get<0>(GetParam()).reason) + ": " +
+                          std::string(poker::HandClassName(*shown)) + ", " + words);
+  EXPECT_EQ(saved[0].bank.Value(), 750.0 + paid);
+  EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                          [](const std::string& line) { return line.find("settled as dealt") != std::string::npos; }),
+            1)
+      << "settled once";
 }
 
-INSTANTIATE_TEST_SUITE_P(Ends, CutShortHand, ::testing::Combine(::testing::ValuesIn(kEnds), ::testing::Bool()),
-                         [](const ::testing::TestParamInfo<std::tuple<EndCase, bool>>& c) {
+INSTANTIATE_TEST_SUITE_P(Ends, CutShortHand, ::testing::Combine(::testing::ValuesIn(kCallEnds), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<CallEnd, bool>>& c) {
                            return std::string(std::get<0>(c.param).name) +
                                   (std::get<1>(c.param) ? "Settles" : "AsSpecified");
                          });
@@ -148,6 +135,59 @@ TEST_P(KilledHand, IsSettledOnceByTheNextCall) {
 
 INSTANTIATE_TEST_SUITE_P(Settings, KilledHand, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& c) { return c.param ? "Settles" : "AsSpecified"; });
+
+}  // namespace
+}  // namespace kestrine::testing
+
+namespace kestrine::testing {
+namespace {
+
+// A hand cut short at its result, every card dropped and others drawn: it stands as the
+// caller was shown it, whether the end of the call saves it or a kill leaves it to the next
+// call. Killed, the hand is settled from what was noted of it.
+class CutShortAtTheResult : public ::testing::TestWithParam<bool> {};
+
+TEST_P(CutShortAtTheResult, StandsAsTheCallerWasShownIt) {
+  const bool killed = GetParam();
+  BbsFiles files;
+  files.players = RecordBytes(players::testing::Stored("John Smith", 750, 1));
+  CallRig rig(files);
+  rig.dir.Write("KESTRINE.INI", "HangUp = settles\n");
+  rig.SignOnKnownCaller();
+  rig.Caller("D");
+  for (int position = 1; position <= 5; ++position) {
+    rig.Caller(" ");
+    if (position < 5) rig.Caller("\x1b[C");
+  }
+  rig.Caller("\r");
+  std::optional<double> shown;
+  rig.line.AddStep(0, [&] {
+    shown = ResultShown(rig.CallerView());
+    if (killed) throw SimulatedKill{0};
+    rig.line.carrier = false;
+  });
+  if (killed) {
+    EXPECT_THROW(rig.Run(), SimulatedKill);
+  } else {
+    EXPECT_EQ(rig.Run(), 0);
+  }
+  ASSERT_TRUE(shown.has_value()) << rig.CallerView().Dump();
+
+  CallRig next(files);
+  for (const char* name : {"KESTUSER.DAT", "KESTPLAY.DAT", "KESTRINE.INI"}) {
+    std::filesystem::copy_file(rig.dir / name, next.dir / name, std::filesystem::copy_options::overwrite_existing);
+  }
+  next.SignOnKnownCaller();
+  next.Caller("QY\r");
+  EXPECT_EQ(next.Run(), 0);
+  const std::vector<players::PlayerRecord> saved = next.SavedPlayers();
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0].bank.Value(), 750.0 + *shown) << ::testing::PrintToString(next.LogEvents());
+  EXPECT_EQ(saved[0].handsPlayed, 21);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, CutShortAtTheResult, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& c) { return c.param ? "Killed" : "LostCarrier"; });
 
 }  // namespace
 }  // namespace kestrine::testing

@@ -31,6 +31,7 @@ using kestrine::testing::AtResultPrompt;
 using kestrine::testing::BankShown;
 using kestrine::testing::CallerKind;
 using kestrine::testing::CallerScreen;
+using kestrine::testing::ClassShown;
 using kestrine::testing::DoorLine;
 using kestrine::testing::HoldPlayer;
 using kestrine::testing::ResultShown;
@@ -38,20 +39,6 @@ using kestrine::testing::ResultShown;
 constexpr double kStartingMoney = 500;  // the sample configuration's
 constexpr double kBet = 10;
 const std::string kLightBarOnDealHand = "\x1b[31;1;42m\x1b[36mD";
-
-// The text without its colour sequences, as it lands on the screen.
-std::string WithoutColours(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\x1b') {
-      i = text.find('m', i);
-      if (i == std::string_view::npos) break;
-      continue;
-    }
-    out += text[i];
-  }
-  return out;
-}
 
 // A card's whole picture in its slot, rows 15 to 21: two different cards never look alike.
 std::string CardIn(const CallerScreen& screen, int position) {
@@ -64,21 +51,6 @@ std::array<std::string, kHandSize> CardsOn(const CallerScreen& screen) {
   std::array<std::string, kHandSize> cards;
   for (int p = 1; p <= kHandSize; ++p) cards[static_cast<std::size_t>(p - 1)] = CardIn(screen, p);
   return cards;
-}
-
-// The class the message line names (the longest class text standing at column 32, row 23).
-std::optional<HandClass> ClassShown(const CallerScreen& screen) {
-  std::optional<HandClass> shown;
-  std::size_t longest = 0;
-  for (int code = 0; code < kHandClassCount; ++code) {
-    const auto handClass = static_cast<HandClass>(code);
-    const std::string text = WithoutColours(HandClassText(handClass));
-    if (text.size() > longest && screen.Text(32, 23, static_cast<int>(text.size())) == text) {
-      shown = handClass;
-      longest = text.size();
-    }
-  }
-  return shown;
 }
 
 TEST(DoorHands, ACallerDealsHoldsAndDropsAndTheSavedBankMatchesTheSettledHands) {

@@ -24,7 +24,12 @@ std::string RightPanel(const CallerScreen& screen) {
 }
 
 ::testing::AssertionResult PlayFiveHands(DoorLine& door, std::vector<int>& points, const StakeKeySender& sendLastEnter) {
-  for (int hand = 1; hand <= 5; ++hand) {
+  return PlayContestHands(door, 5, points, sendLastEnter);
+}
+
+::testing::AssertionResult PlayContestHands(DoorLine& door, int hands, std::vector<int>& points,
+                                            const StakeKeySender& sendLastEnter) {
+  for (int hand = 1; hand <= hands; ++hand) {
     if (auto seen = door.ReadUntil(AtHoldStep, "the hold step of hand " + std::to_string(hand)); !seen) return seen;
     door.Send("\r");
     auto announced = [](const CallerScreen& screen) {
@@ -32,7 +37,7 @@ std::string RightPanel(const CallerScreen& screen) {
     };
     if (auto seen = door.ReadUntil(announced, "the points of hand " + std::to_string(hand)); !seen) return seen;
     points.push_back(std::stoi(door.screen().Text(39, 12, 4)));
-    if (hand == 5 && sendLastEnter) {
+    if (hand == hands && sendLastEnter) {
       sendLastEnter(door, "\r");
     } else {
       door.Send("\r");

@@ -31,6 +31,10 @@ using StakeKeySender = std::function<void(DoorLine& door, std::string_view key)>
 // given.
 ::testing::AssertionResult PlayFiveHands(DoorLine& door, std::vector<int>& points,
                                          const StakeKeySender& sendLastEnter = nullptr);
+// The same for the first hands of the five only; done with the last of them announced and
+// its prompt answered.
+::testing::AssertionResult PlayContestHands(DoorLine& door, int hands, std::vector<int>& points,
+                                            const StakeKeySender& sendLastEnter = nullptr);
 // The points of five hands as a record holds them (at most 255).
 int SumOfPoints(const std::vector<int>& points);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "door/screens/hand_messages.h"
 #include "door/screens/screen_places.h"
 #include "tests/support/door_challenges.h"
 
@@ -15,6 +16,20 @@ constexpr std::string_view kWinner = "--- WINNER   $ ";
 constexpr std::string_view kLoser = "--- LOSER   $ ";
 
 std::string CursorTo(int column, int row) { return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H"; }
+
+// The text without its colour sequences, as it lands on the screen.
+std::string WithoutColours(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\x1b') {
+      i = text.find('m', i);
+      if (i == std::string_view::npos) break;
+      continue;
+    }
+    out += text[i];
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -45,6 +60,20 @@ std::optional<double> ResultShown(const CallerScreen& screen) {
 
 bool AtResultPrompt(const CallerScreen& screen) {
   return screen.Text(45, 9, 23) == "Press Enter to Continue" && ResultShown(screen).has_value();
+}
+
+std::optional<poker::HandClass> ClassShown(const CallerScreen& screen) {
+  std::optional<poker::HandClass> shown;
+  std::size_t longest = 0;
+  for (int code = 0; code < poker::kHandClassCount; ++code) {
+    const auto handClass = static_cast<poker::HandClass>(code);
+    const std::string text = WithoutColours(screens::HandClassText(handClass));
+    if (text.size() > longest && screen.Text(32, 23, static_cast<int>(text.size())) == text) {
+      shown = handClass;
+      longest = text.size();
+    }
+  }
+  return shown;
 }
 
 ::testing::AssertionResult HoldPlayer::Play(std::string_view keys) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "door/poker/card.h"
+#include "door/poker/hand_class.h"
 #include "door/screens/hold_step.h"
 #include "tests/support/door_line.h"
 
@@ -24,6 +25,8 @@ std::optional<int> MinutesShown(const CallerScreen& screen);
 std::optional<double> ResultShown(const CallerScreen& screen);
 // A hand's result stands under the cards with its Enter prompt.
 bool AtResultPrompt(const CallerScreen& screen);
+// The class the message line names (the longest class text standing at column 32, row 23).
+std::optional<poker::HandClass> ClassShown(const CallerScreen& screen);
 
 // The caller's side of the hold step. Keys: ' ' flips the card under the hold cursor, 'R' and
 // 'L' send the caller's right and left arrows. Each key waits for the marker it redraws, since
