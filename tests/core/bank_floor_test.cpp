@@ -114,5 +114,24 @@ TEST(BankFloor, AStakeInPlayIsNeverRaisedAgain) {
   for (const std::string& event : rig.LogEvents()) EXPECT_EQ(event.find("bank raised"), std::string::npos) << event;
 }
 
+// Below the floor a player plays on: once a day the raise comes at sign-on alone, however the
+// hands go after it.
+TEST(BankFloor, OnceADayHandsBelowTheFloorAreNeverRaisedAgain) {
+  BbsFiles files;
+  files.players = players::testing::FileBytes({players::testing::Stored("John Smith", 0.5, 1)});
+  CallRig rig(files);
+  rig.dir.Write("KESTRINE.INI", "BankFloor = once-a-day\n");
+  rig.SignOnKnownCaller("1\r");
+  for (int hand = 0; hand < 8; ++hand) rig.Caller("D\r\r");
+  rig.Caller("QY\r");
+  EXPECT_EQ(rig.Run(), 0);
+  std::vector<std::string> raises;
+  for (const std::string& event : rig.LogEvents()) {
+    if (event.find("bank raised") != std::string::npos) raises.push_back(event);
+  }
+  EXPECT_EQ(raises, std::vector<std::string>{"John Smith: bank raised to the floor of 10.00 by 9.50 (stakes waiting 0.00)"});
+  EXPECT_EQ(Saved(rig.SavedPlayers(), kJohn).handsPlayed, 20 + 8) << "all eight hands were played";
+}
+
 }  // namespace
 }  // namespace kestrine::testing
