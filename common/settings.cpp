@@ -78,7 +78,7 @@ constexpr std::array<SettingKey, 5> kKeys = {{
     {"AverageMinHands", "0", "10", "a whole number from 0 to 65535",
      "players with fewer hands than this are left out of the place by winning average", ApplyAverageMinHands},
     {"Dates", "plain", "padded", "padded or plain",
-     "a last date is kept as MMDD, one text a day (padded), or as month and day without zeros",
+     "a last date is kept as MMDD with its year, one text a day (padded), or month and day without zeros",
      ApplyDates},
 }};
 

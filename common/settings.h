@@ -39,7 +39,7 @@ enum class BankFloorRule {
 // How a player's record keeps the day of his last call.
 enum class DatesRule {
   Plain,   // month then day without zeros, as the door always wrote it: 01-15 and 11-05 both "115"
-  Padded,  // MMDD with zeros, one text a day ("0115", "1105")
+  Padded,  // MMDD with zeros, one text a day ("0115", "1105"), and the year beside it
 };
 
 struct Settings {

@@ -7,6 +7,12 @@ namespace kestrine::players {
 
 namespace {
 
+// The year as the field's last byte holds it, 1901 to 2155; 0, no year, outside them.
+uint8_t YearByte(int year) {
+  const int since = year - 1900;
+  return since >= 1 && since <= 255 ? static_cast<uint8_t>(since) : 0;
+}
+
 bool AllDigits(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -35,12 +41,17 @@ std::string MonthDay::Text(DatesRule form) const {
 }
 
 StoredDay StoredDay::Of(const DateTime& day, DatesRule form) {
-  return StoredDay(MonthDay{day.month, day.day}.Text(form));
+  return StoredDay(MonthDay{day.month, day.day}.Text(form), form == DatesRule::Padded ? YearByte(day.year) : 0);
 }
 
-StoredDay StoredDay::Kept(const LastDateField& field) { return StoredDay(field.Text()); }
+StoredDay StoredDay::Kept(const LastDateField& field) {
+  std::string text = field.Text();
+  // The last byte is the year only where the text leaves it outside its length.
+  const uint8_t year = text.size() < kLastDateLength ? field.raw[kLastDateLength] : 0;
+  return StoredDay(std::move(text), year);
+}
 
-StoredDay StoredDay::FromText(std::string_view text) { return StoredDay(std::string(text)); }
+StoredDay StoredDay::FromText(std::string_view text) { return StoredDay(std::string(text), 0); }
 
 bool StoredDay::Padded() const {
   if (text_.size() != 4 || !AllDigits(text_)) return false;
@@ -70,11 +81,14 @@ bool StoredDay::IsToday(const DateTime& today, DatesRule form) const {
   const MonthDay day{today.month, today.day};
   if (form == DatesRule::Padded && Padded()) {
     const std::vector<MonthDay> readings = Readings();
-    return readings.size() == 1 && readings[0] == day;
+    return readings.size() == 1 && readings[0] == day && (year_ == 0 || year_ == YearByte(today.year));
   }
   return text_ == day.Text(DatesRule::Plain);
 }
 
-void StoredDay::StoreIn(LastDateField& field) const { field.Assign(text_); }
+void StoredDay::StoreIn(LastDateField& field) const {
+  field.Assign(text_);
+  if (year_ != 0 && text_.size() < kLastDateLength) field.raw[kLastDateLength] = year_;
+}
 
 }  // namespace kestrine::players

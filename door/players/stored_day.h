@@ -1,7 +1,11 @@
 #pragma once
 // The day of a player's last call as his record's lastDate keeps it. The door has always
 // written month then day with no zeros and no year ("115"), a text that two days of a year
-// can share (01-15 and 11-05). The padded form writes MMDD ("0115", "1105"), one text a day.
+// can share (01-15 and 11-05). The padded form writes MMDD ("0115", "1105"), one text a day,
+// and keeps the year in the field's last byte, which a text of four characters leaves
+// outside its length, where no reader of the string looks. Plain never reads that byte: in a
+// record another program wrote it may be anything, and plain is the door as it always was.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,11 +34,11 @@ struct MonthDay {
 
 class StoredDay {
  public:
-  // The day as the door writes it in form.
+  // The day as the door writes it in form; the padded form carries the year.
   static StoredDay Of(const DateTime& day, DatesRule form);
   // What a record's field holds.
   static StoredDay Kept(const LastDateField& field);
-  // A text alone: as a sysop sees it or types it.
+  // A text alone, with no year: as a sysop sees it or types it.
   static StoredDay FromText(std::string_view text);
 
   const std::string& Text() const { return text_; }
@@ -45,17 +49,18 @@ class StoredDay {
   // text, and two for a plain one that cuts either way ("115": 01-15 and 11-05).
   std::vector<MonthDay> Readings() const;
   // Whether it names today. Plain reads as the door always has: its text is today's plain
-  // text. Padded reads a padded text as its day, and a plain one as the door always has, so
-  // the switch to padded changes nothing on the day it is made (a plain "115" stays today on
-  // both 01-15 and 11-05).
+  // text, and the year is not looked at. Padded reads a padded text as its day, and of its
+  // year when it has one, and a plain one as the door always has, so the switch to padded
+  // changes nothing on the day it is made (a plain "115" stays today on both 01-15 and 11-05).
   bool IsToday(const DateTime& today, DatesRule form) const;
-  // Puts it into a record's field: the text, zeros after it.
+  // Puts it into a record's field: the text, zeros after it, and the year where it has one.
   void StoreIn(LastDateField& field) const;
 
  private:
-  explicit StoredDay(std::string text) : text_(std::move(text)) {}
+  StoredDay(std::string text, uint8_t year) : text_(std::move(text)), year_(year) {}
 
   std::string text_;
+  uint8_t year_ = 0;  // years since 1900, as C's tm_year counts them; 0 when not known
 };
 
 }  // namespace kestrine::players

@@ -88,7 +88,10 @@ TEST_P(TypedDate, IsKeptAsTheDoorKeepsItOrRefusedWithNothingWritten) {
   const auto& [c, form] = GetParam();
   BbsDirectory dir;
   if (form == DatesRule::Padded) dir.Write("KESTRINE.INI", "Dates = padded\n");
-  const std::string before = PlayerBytes({{1, "Ann Lee", 500}});
+  // 12-21 of 2026, as the door writes it with Dates = padded.
+  players::PlayerRecord ann = Record({1, "Ann Lee", 500});
+  ann.lastDate.raw = {4, '1', '2', '2', '1', 126};
+  const std::string before = PlayerBytes(std::vector<players::PlayerRecord>{ann});
   dir.Write("KESTUSER.DAT", before);
   const AdminResult run = RunAdminIn(dir, {"set", "#1", std::string("date=") + c.typed});
   const char* kept = form == DatesRule::Padded ? c.padded : c.plain;
@@ -103,6 +106,9 @@ TEST_P(TypedDate, IsKeptAsTheDoorKeepsItOrRefusedWithNothingWritten) {
   ASSERT_EQ(run.status, kDone) << run.err;
   const players::PlayerTable table = players::DecodePlayerFile(dir.Read("KESTUSER.DAT"));
   EXPECT_EQ(table.At(1).lastDate.Text(), kept);
+  // A date the sysop types has no year, and the old one went with the old date: the door
+  // compares it as the text alone.
+  EXPECT_EQ(table.At(1).lastDate.raw.back(), 0);
 }
 
 constexpr const char* kForm = "is no date in the form MM-DD";

@@ -2,8 +2,8 @@
 // it. The plain form the door always wrote makes two days of a year one text ("115" is 01-15
 // and 11-05, "122" is 01-22 and 12-02) and keeps no year, so the second call takes such a day
 // for the first one's: a caller who used up his time is shut out, and one who left some
-// carries it into the new day. Dates = padded writes MMDD, so no other day of the year is the
-// first call's.
+// carries it into the new day. Dates = padded writes MMDD and the year, so only the first
+// call's own day is the same day.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -90,27 +90,27 @@ INSTANTIATE_TEST_SUITE_P(
             TwoCalls{"January15ThenNovember5Plain", Day(2026, 1, 15), kPlain, "115", Day(2026, 11, 5), kPlain, true,
                      {3, '1', '1', '5', 0, 0}},
             TwoCalls{"January15ThenNovember5Padded", Day(2026, 1, 15), kPadded, "0115", Day(2026, 11, 5), kPadded,
-                     false, {4, '1', '1', '0', '5', 0}},
+                     false, {4, '1', '1', '0', '5', 126}},
             TwoCalls{"November5ThenJanuary15Plain", Day(2026, 11, 5), kPlain, "115", Day(2027, 1, 15), kPlain, true,
                      {3, '1', '1', '5', 0, 0}},
             TwoCalls{"November5ThenJanuary15Padded", Day(2026, 11, 5), kPadded, "1105", Day(2027, 1, 15), kPadded,
-                     false, {4, '0', '1', '1', '5', 0}},
+                     false, {4, '0', '1', '1', '5', 127}},
             TwoCalls{"January22ThenDecember2Plain", Day(2026, 1, 22), kPlain, "122", Day(2026, 12, 2), kPlain, true,
                      {3, '1', '2', '2', 0, 0}},
             TwoCalls{"January22ThenDecember2Padded", Day(2026, 1, 22), kPadded, "0122", Day(2026, 12, 2), kPadded,
-                     false, {4, '1', '2', '0', '2', 0}},
+                     false, {4, '1', '2', '0', '2', 126}},
             TwoCalls{"December2ThenJanuary22Plain", Day(2026, 12, 2), kPlain, "122", Day(2027, 1, 22), kPlain, true,
                      {3, '1', '2', '2', 0, 0}},
             TwoCalls{"December2ThenJanuary22Padded", Day(2026, 12, 2), kPadded, "1202", Day(2027, 1, 22), kPadded,
-                     false, {4, '0', '1', '2', '2', 0}},
+                     false, {4, '0', '1', '2', '2', 127}},
             TwoCalls{"December31AYearLaterPlain", Day(2026, 12, 31), kPlain, "1231", Day(2027, 12, 31), kPlain, true,
                      {4, '1', '2', '3', '1', 0}},
             TwoCalls{"December31AYearLaterPadded", Day(2026, 12, 31), kPadded, "1231", Day(2027, 12, 31), kPadded,
-                     true, {4, '1', '2', '3', '1', 0}},
+                     false, {4, '1', '2', '3', '1', 127}},
             TwoCalls{"TheSameDayPlain", Day(2026, 12, 22), kPlain, "1222", Day(2026, 12, 22), kPlain, true,
                      {4, '1', '2', '2', '2', 0}},
             TwoCalls{"TheSameDayPadded", Day(2026, 1, 5), kPadded, "0105", Day(2026, 1, 5), kPadded, true,
-                     {4, '0', '1', '0', '5', 0}},
+                     {4, '0', '1', '0', '5', 126}},
             // The day the sysop chooses padded changes nothing: a plain date of today is today.
             TwoCalls{"PlainThenPaddedTheSameDay", Day(2026, 1, 15), kPlain, "115", Day(2026, 1, 15), kPadded, true,
                      {3, '1', '1', '5', 0, 0}},
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
             TwoCalls{"PlainThenPaddedTheOtherDayOfItsText", Day(2026, 1, 15), kPlain, "115", Day(2026, 11, 5),
                      kPadded, true, {3, '1', '1', '5', 0, 0}},
             TwoCalls{"PlainThenPaddedANewDay", Day(2026, 1, 15), kPlain, "115", Day(2026, 1, 16), kPadded, false,
-                     {4, '0', '1', '1', '6', 0}},
+                     {4, '0', '1', '1', '6', 126}},
             // Plain reads as the door always did, which never wrote a leading zero.
             TwoCalls{"PaddedThenPlainTheSameDay", Day(2026, 1, 15), kPadded, "0115", Day(2026, 1, 15), kPlain, false,
                      {3, '1', '1', '5', 0, 0}}),
@@ -138,7 +138,7 @@ TEST(LastDate, ANewCallersRecordHasTodayInThePaddedForm) {
   rig.Run();
   const std::vector<players::PlayerRecord> saved = rig.SavedPlayers();
   ASSERT_EQ(saved.size(), 1u);
-  EXPECT_EQ(saved[0].lastDate.raw, (std::array<uint8_t, 6>{4, '0', '1', '1', '5', 0}));
+  EXPECT_EQ(saved[0].lastDate.raw, (std::array<uint8_t, 6>{4, '0', '1', '1', '5', 126}));
   EXPECT_EQ(saved[0].minutesLeft, 30) << "the new player's day is today";
 }
 

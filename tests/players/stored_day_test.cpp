@@ -44,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"January22", 1, 22, "122", "0122"}, TextCase{"December2", 12, 2, "122", "1202"}),
     [](const ::testing::TestParamInfo<TextCase>& param) { return param.param.name; });
 
-// The field's six bytes: the length, the characters, zeros.
+// The field's six bytes: the length, the characters, zeros, and the year (since 1900) in the
+// last byte where the padded form leaves it outside the text.
 struct FieldCase {
   const char* name;
   DateTime day;
@@ -56,7 +57,7 @@ void PrintTo(const FieldCase& c, std::ostream* out) { *out << c.name; }
 
 class StoredField : public ::testing::TestWithParam<FieldCase> {};
 
-TEST_P(StoredField, HoldsTheText) {
+TEST_P(StoredField, HoldsTheTextAndThePaddedFormsYear) {
   LastDateField field;
   field.raw = {9, 'J', 'U', 'N', 'K', '!'};
   StoredDay::Of(GetParam().day, GetParam().form).StoreIn(field);
@@ -67,7 +68,12 @@ INSTANTIATE_TEST_SUITE_P(
     StoredDay, StoredField,
     ::testing::Values(FieldCase{"PlainAsAlways", Day(2026, 1, 15), DatesRule::Plain, {3, '1', '1', '5', 0, 0}},
                       FieldCase{"PlainFourDigits", Day(2026, 12, 22), DatesRule::Plain, {4, '1', '2', '2', '2', 0}},
-                      FieldCase{"Padded", Day(2026, 1, 15), DatesRule::Padded, {4, '0', '1', '1', '5', 0}}),
+                      FieldCase{"Padded", Day(2026, 1, 15), DatesRule::Padded, {4, '0', '1', '1', '5', 126}},
+                      FieldCase{"PaddedLastYearItHolds", Day(2155, 12, 31), DatesRule::Padded,
+                                {4, '1', '2', '3', '1', 255}},
+                      // A year the byte cannot hold is no year: the date compares as the text alone.
+                      FieldCase{"PaddedAfterTheLastYear", Day(2156, 12, 31), DatesRule::Padded,
+                                {4, '1', '2', '3', '1', 0}}),
     [](const ::testing::TestParamInfo<FieldCase>& param) { return param.param.name; });
 
 // Every day of a leap year, stored in each form and read back from the field.
@@ -133,13 +139,17 @@ INSTANTIATE_TEST_SUITE_P(
         TodayCase{"PlainOnItsDay", {3, '1', '1', '5', 0, 0}, Day(2026, 1, 15), true, true},
         TodayCase{"PlainOnTheOtherDayOfItsText", {3, '1', '1', '5', 0, 0}, Day(2026, 11, 5), true, true},
         TodayCase{"PlainOnAnotherDay", {3, '1', '1', '5', 0, 0}, Day(2026, 1, 16), false, false},
-        TodayCase{"PaddedJanuaryOnNovember", {4, '0', '1', '1', '5', 0}, Day(2026, 11, 5), false, false},
-        TodayCase{"PaddedNovemberOnJanuary", {4, '1', '1', '0', '5', 0}, Day(2027, 1, 15), false, false},
-        TodayCase{"PaddedJanuaryOnDecember", {4, '0', '1', '2', '2', 0}, Day(2026, 12, 2), false, false},
+        TodayCase{"PaddedJanuaryOnNovember", {4, '0', '1', '1', '5', 126}, Day(2026, 11, 5), false, false},
+        TodayCase{"PaddedNovemberOnJanuary", {4, '1', '1', '0', '5', 126}, Day(2027, 1, 15), false, false},
+        TodayCase{"PaddedJanuaryOnDecember", {4, '0', '1', '2', '2', 126}, Day(2026, 12, 2), false, false},
         // The plain form never wrote a leading zero: plain reads it as the door always did.
-        TodayCase{"PaddedOnItsDay", {4, '0', '1', '1', '5', 0}, Day(2026, 1, 15), false, true},
-        TodayCase{"PaddedTwoDigitsEachOnItsDay", {4, '1', '2', '2', '2', 0}, Day(2026, 12, 22), true, true},
-        // The bytes after the text are not read.
+        TodayCase{"PaddedOnItsDay", {4, '0', '1', '1', '5', 126}, Day(2026, 1, 15), false, true},
+        TodayCase{"PaddedTwoDigitsEachOnItsDay", {4, '1', '2', '2', '2', 126}, Day(2026, 12, 22), true, true},
+        TodayCase{"PaddedAYearLater", {4, '1', '2', '3', '1', 126}, Day(2027, 12, 31), true, false},
+        TodayCase{"PaddedAYearEarlier", {4, '1', '2', '3', '1', 127}, Day(2026, 12, 31), true, false},
+        // Written in the plain form before the switch, or by kestrine-admin: no year known.
+        TodayCase{"FourDigitsWithoutAYear", {4, '1', '2', '3', '1', 0}, Day(2031, 12, 31), true, true},
+        // The bytes after a shorter text were never a year.
         TodayCase{"JunkAfterAPlainText", {3, '1', '1', '5', 'X', 'Y'}, Day(2026, 1, 15), true, true},
         TodayCase{"ALeadingZeroAndNoDay", {4, '0', '1', '3', '2', 0}, Day(2026, 1, 3), false, false},
         TodayCase{"Nothing", {0, 0, 0, 0, 0, 0}, Day(2026, 1, 15), false, false}),
