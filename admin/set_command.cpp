@@ -5,6 +5,7 @@
 #include "admin/player_selector.h"
 #include "admin/set_fields.h"
 #include "admin/text_output.h"
+#include "common/settings.h"
 #include "door/players/player_file.h"
 
 namespace kestrine::admin {
@@ -18,7 +19,9 @@ int RunSet(AdminRun& run) {
   if (selected.index == 0) return Complain(run, kNotFound, selected.why);
   players::PlayerRecord& record = file->table.At(selected.index);
   std::vector<std::string> problems;
-  if (!ApplyAssignments(record, {run.args.operands.begin() + 1, run.args.operands.end()}, problems)) {
+  // A date is kept in the form the door writes it in.
+  const DatesRule dates = ReadSettings(run.io.files, run.args.dir).settings.dates;
+  if (!ApplyAssignments(record, {run.args.operands.begin() + 1, run.args.operands.end()}, dates, problems)) {
     for (const std::string& problem : problems) Complain(run, kUsage, problem);
     return Complain(run, kUsage, "nothing was changed");
   }

@@ -39,14 +39,15 @@ struct Field {
   Setter set;
 };
 
-const std::vector<Field>& Fields() {
-  static const std::vector<Field> fields = {
+// The fields, a date kept in the form dates names.
+std::vector<Field> Fields(DatesRule dates) {
+  return {
       {"bank", [](PlayerRecord& r, std::string_view v) { return Money(r.bank, v); }},
       {"minutes", [](PlayerRecord& r, std::string_view v) { return Count(r.minutesLeft, v, INT16_MAX); }},
       {"date",
-       [](PlayerRecord& r, std::string_view v) -> std::optional<std::string> {
+       [dates](PlayerRecord& r, std::string_view v) -> std::optional<std::string> {
          std::string wrong;
-         const std::optional<std::string> date = DoorDate(v, wrong);
+         const std::optional<std::string> date = DoorDate(v, dates, wrong);
          if (!date) return wrong;
          r.lastDate.Assign(*date);
          return std::nullopt;
@@ -68,19 +69,19 @@ const std::vector<Field>& Fields() {
          return std::nullopt;
        }},
   };
-  return fields;
 }
 
 }  // namespace
 
-bool ApplyAssignments(PlayerRecord& record, const std::vector<std::string>& assignments,
+bool ApplyAssignments(PlayerRecord& record, const std::vector<std::string>& assignments, DatesRule dates,
                       std::vector<std::string>& problems) {
+  const std::vector<Field> fields = Fields(dates);
   PlayerRecord changed = record;
   for (const std::string& assignment : assignments) {
     const std::size_t equals = assignment.find('=');
     const std::string name = assignment.substr(0, equals);
     const Field* field = nullptr;
-    for (const Field& candidate : Fields()) {
+    for (const Field& candidate : fields) {
       if (candidate.name == name) field = &candidate;
     }
     if (equals == std::string::npos || field == nullptr) {
@@ -103,7 +104,7 @@ bool ApplyAssignments(PlayerRecord& record, const std::vector<std::string>& assi
 
 std::string SettableFields() {
   std::string names;
-  for (const Field& field : Fields()) names += (names.empty() ? "" : ", ") + std::string(field.name);
+  for (const Field& field : Fields(DatesRule::Plain)) names += (names.empty() ? "" : ", ") + std::string(field.name);
   return names;
 }
 

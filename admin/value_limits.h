@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/real48.h"
+#include "common/settings.h"
 
 namespace kestrine::admin {
 
@@ -19,13 +20,15 @@ bool BankInLimits(Real48 bank);
 // The nearest value in the limits.
 Real48 ClampBank(Real48 bank);
 
-// A date as a sysop types it, MM-DD (or M-D), as the door keeps it: month then day, no
-// leading zeros, no separator ("12-22" -> "1222"). No value when it is not in that form or
-// is no day of the year, and then why in wrong.
-std::optional<std::string> DoorDate(std::string_view typed, std::string& wrong);
+// A date as a sysop types it, MM-DD (or M-D), as the door keeps it in form: plain, month then
+// day with no leading zeros ("12-22" -> "1222", "01-15" -> "115"); padded, MMDD ("0115"). It
+// carries no year. No value when it is not in that form or is no day of the year, and then
+// why in wrong.
+std::optional<std::string> DoorDate(std::string_view typed, DatesRule form, std::string& wrong);
 
-// How a date the door kept reads, as MM-DD: none when it is no date, and two when it could be
-// either, as the door writes both 01-13 and 11-03 as "113".
+// How a date the door kept, in either form, reads as MM-DD: none when it is no date, one for a
+// padded text ("0113"), and two when a plain one could be either, as the plain form writes both
+// 01-13 and 11-03 as "113".
 std::vector<std::string> DateReadings(std::string_view kept);
 // The same in words: "12-22", "01-13 or 11-03", or "no date".
 std::string DateReadingText(std::string_view kept);

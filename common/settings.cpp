@@ -53,6 +53,10 @@ bool ApplyBankFloor(Settings& settings, std::string_view value) {
                      {{"once-a-day", BankFloorRule::OnceADay}, {"every-redraw", BankFloorRule::EveryRedraw}});
 }
 
+bool ApplyDates(Settings& settings, std::string_view value) {
+  return ApplyChoice(settings.dates, value, {{"padded", DatesRule::Padded}, {"plain", DatesRule::Plain}});
+}
+
 bool ApplyAverageMinHands(Settings& settings, std::string_view value) {
   constexpr int kMostHands = 65535;  // the most a record counts
   int hands = 0;
@@ -62,7 +66,7 @@ bool ApplyAverageMinHands(Settings& settings, std::string_view value) {
   return true;
 }
 
-constexpr std::array<SettingKey, 4> kKeys = {{
+constexpr std::array<SettingKey, 5> kKeys = {{
     {"HangUp", "as-specified", "settles", "settles or as-specified",
      "a hand or a contest cut short by a hang-up is settled as it stands (settles), or counts for nothing",
      ApplyHangUp},
@@ -73,6 +77,9 @@ constexpr std::array<SettingKey, 4> kKeys = {{
      ApplyBankFloor},
     {"AverageMinHands", "0", "10", "a whole number from 0 to 65535",
      "players with fewer hands than this are left out of the place by winning average", ApplyAverageMinHands},
+    {"Dates", "plain", "padded", "padded or plain",
+     "a last date is kept as MMDD with its year, one text a day (padded), or month and day without zeros",
+     ApplyDates},
 }};
 
 }  // namespace

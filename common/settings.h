@@ -36,6 +36,12 @@ enum class BankFloorRule {
   OnceADay,     // at most once a day, when the day's first call signs on
 };
 
+// How a player's record keeps the day of his last call.
+enum class DatesRule {
+  Plain,   // month then day without zeros, as the door always wrote it: 01-15 and 11-05 both "115"
+  Padded,  // MMDD with zeros, one text a day ("0115", "1105"), and the year beside it
+};
+
 struct Settings {
   HangUpRule hangUp = HangUpRule::AsSpecified;
   BankFloorRule bankFloor = BankFloorRule::EveryRedraw;
@@ -43,6 +49,7 @@ struct Settings {
   // Players with fewer hands are left out of the place by winning average (a new record
   // starts with one hand played and one won); 0 leaves nobody out.
   int averageMinHands = 0;
+  DatesRule dates = DatesRule::Plain;
 };
 
 // One key of the file: for reading it, for kestrine-admin and for the documentation.

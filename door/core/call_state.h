@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "common/clock.h"
 #include "common/door_config.h"
 #include "common/fallback_log.h"
 #include "common/file_system.h"
@@ -51,7 +52,7 @@ struct CallState {
   // What is left of the day's allowance beyond this call's own minutes, when the BBS's
   // minutes bound the call alone (BbsTime = this-call): stored with what the call leaves.
   int32_t minutesAfterThisCall = 0;
-  std::string todayText;      // today as a player's lastDate holds it
+  DateTime today;  // the day the call signed on, which the caller's last date becomes
 
   players::PlayerTable players;
   // The caller's stake out of his bank while he plays his five hands, before a challenge

@@ -26,6 +26,4 @@ void NormaliseName(std::string& callerKey) {
   }
 }
 
-std::string TodayText(int month, int day) { return std::to_string(month) + std::to_string(day); }
-
 }  // namespace kestrine::core

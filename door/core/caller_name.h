@@ -14,7 +14,4 @@ std::string MakeCallerKey(std::string_view name);
 // key: "JOHN SMITH" and "john smith" both become "John Smith". Only ASCII letters change.
 void NormaliseName(std::string& callerKey);
 
-// Today's date as the player file keeps it: month then day, no leading zeros, no separator.
-std::string TodayText(int month, int day);
-
 }  // namespace kestrine::core

@@ -14,6 +14,7 @@
 #include "door/core/save_progress.h"
 #include "door/players/player_file_lock.h"
 #include "door/players/ranking.h"
+#include "door/players/stored_day.h"
 #include "door/screens/bet_entry.h"
 #include "door/poker/deck.h"
 #include "door/core/main_menu.h"
@@ -135,8 +136,7 @@ void LookUpPlayer(CallState& s) {
   s.playersAsRead = s.players.players();
 
   t.WriteText("\x1b[2J");
-  DateTime today = t.console().Now();
-  s.todayText = TodayText(today.month, today.day);
+  s.today = t.console().Now();
   s.isNewPlayer = !players::FindCaller(s.players, s.callerKey);
   if (s.isNewPlayer && s.players.Full()) {
     s.log.Write("no room for new players (" + std::to_string(s.players.count()) + " stored); caller handed back");
@@ -144,7 +144,8 @@ void LookUpPlayer(CallState& s) {
     ShowNoRoom(s);
   }
   if (s.isNewPlayer) {
-    players::AddNewPlayer(s.players, s.callerKey, s.dailyLimit, s.bbsMinutes, s.todayText, s.config.startingMoney);
+    players::AddNewPlayer(s.players, s.callerKey, s.dailyLimit, s.bbsMinutes,
+                          players::StoredDay::Of(s.today, s.settings.dates), s.config.startingMoney);
   }
   players::RankPlayers(s.players, s.callerKey, players::RankKey::ByBank);
   players::AppendEndOfList(s.players);
@@ -196,7 +197,8 @@ void SettleAllowance(CallState& s) {
   // What the record holds was stored under another limit, or damaged: a day never gives more
   // than today's limit, nor less than nothing.
   caller.minutesLeft = players::MinutesWithinLimit(caller.minutesLeft, s.dailyLimit);
-  if (caller.minutesLeft == 0 && caller.lastDate.Text() == s.todayText) {
+  const bool sameDay = players::StoredDay::Kept(caller.lastDate).IsToday(s.today, s.settings.dates);
+  if (caller.minutesLeft == 0 && sameDay) {
     t.WriteText("\x1b[2J");
     t.WriteText("\x1b[32m I'm Sorry you have used up all of your time for today.");
     t.WriteText("\x1b[4B\r       Please call back tomorrow ");
@@ -205,11 +207,11 @@ void SettleAllowance(CallState& s) {
     terminal::RequestEndCall(terminal::EndReason::TimeUsedUp);
   }
   const bool dayIsTheLimit = s.settings.bbsTime == BbsTimeRule::ThisCall;
-  if (caller.lastDate.Text() != s.todayText && s.settings.bankFloor == BankFloorRule::OnceADay) KeepTheFloor(s);
-  if (caller.lastDate.Text() != s.todayText) {
+  if (!sameDay && s.settings.bankFloor == BankFloorRule::OnceADay) KeepTheFloor(s);
+  if (!sameDay) {
     if (s.bbsMinutes > s.dailyLimit) s.bbsMinutes = s.dailyLimit;
     caller.minutesLeft = players::MinutesWithinLimit(dayIsTheLimit ? s.dailyLimit : s.bbsMinutes, s.dailyLimit);
-    caller.lastDate.Assign(s.todayText);
+    players::StoredDay::Of(s.today, s.settings.dates).StoreIn(caller.lastDate);
   }
   // The BBS's minutes may bound this call alone: the rest of the day waits for a later one.
   int32_t callMinutes = caller.minutesLeft;

@@ -42,11 +42,11 @@ int16_t MinutesWithinLimit(int32_t minutes, int16_t dailyLimit) {
 }
 
 bool AddNewPlayer(PlayerTable& table, std::string_view callerKey, int16_t dailyLimit, int16_t bbsMinutes,
-                  std::string_view todayText, Real48 startingMoney) {
+                  const StoredDay& today, Real48 startingMoney) {
   if (table.Full()) return false;
   PlayerRecord record;
   record.minutesLeft = MinutesWithinLimit(bbsMinutes, dailyLimit);
-  record.lastDate.Assign(todayText);
+  today.StoreIn(record.lastDate);
   record.name.Assign(callerKey);
   record.bank = startingMoney;
   record.number = NextPlayerNumber(table);

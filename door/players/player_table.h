@@ -7,6 +7,7 @@
 
 #include "common/real48.h"
 #include "door/players/player_record.h"
+#include "door/players/stored_day.h"
 
 namespace kestrine::players {
 
@@ -61,10 +62,10 @@ int16_t NextPlayerNumber(const PlayerTable& table);
 int16_t MinutesWithinLimit(int32_t minutes, int16_t dailyLimit);
 
 // Adds the caller (his 36-byte key) as player NextPlayerNumber, every field set afresh, with
-// the smaller of the two allowances as today's minutes (MinutesWithinLimit). False, and nothing changed, when the
-// table is full.
+// the smaller of the two allowances as today's minutes (MinutesWithinLimit) and today as the
+// last date. False, and nothing changed, when the table is full.
 bool AddNewPlayer(PlayerTable& table, std::string_view callerKey, int16_t dailyLimit, int16_t bbsMinutes,
-                  std::string_view todayText, Real48 startingMoney);
+                  const StoredDay& today, Real48 startingMoney);
 
 // Sets the name and bank of entry count + 1.
 void AppendEndOfList(PlayerTable& table);

@@ -1,11 +1,12 @@
-// A record's last date as the door keeps it, month and day with no zeros and no year, and as a
-// sysop reads it and types it.
+// A record's last date as the door keeps it, plain (month and day with no zeros and no year) or
+// padded (MMDD), and as a sysop reads it and types it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "admin/exit_status.h"
@@ -39,23 +40,34 @@ INSTANTIATE_TEST_SUITE_P(
                       // 1-01 would need a zero the door never writes; 11-0 is no day.
                       Reading{"AZeroBelongsToTheMonth", "101", "10-01"}, Reading{"AZeroEndsTheDay", "110", "01-10"},
                       Reading{"TheLeapDay", "229", "02-29"}, Reading{"NoSuchDay", "230", "no date"},
-                      Reading{"NoSuchMonth", "1301", "no date"}, Reading{"ALeadingZero", "0113", "no date"},
-                      Reading{"OneDigit", "1", "no date"}, Reading{"Nothing", "", "no date"},
-                      Reading{"NotDigits", "12a", "no date"}),
+                      Reading{"NoSuchMonth", "1301", "no date"},
+                      // The padded form: four digits, one day each.
+                      Reading{"PaddedJanuary", "0113", "01-13"}, Reading{"PaddedNovember", "1103", "11-03"},
+                      Reading{"PaddedTheLeapDay", "0229", "02-29"}, Reading{"PaddedNoSuchDay", "0230", "no date"},
+                      Reading{"PaddedMonthZero", "0013", "no date"}, Reading{"OneDigit", "1", "no date"},
+                      Reading{"Nothing", "", "no date"}, Reading{"NotDigits", "12a", "no date"}),
     [](const ::testing::TestParamInfo<Reading>& param) { return param.param.name; });
 
-// Whatever the sysop types, the text kept reads back as that day (and perhaps one other).
-TEST(KeptDates, EveryDayOfTheYearReadsBackAsItself) {
+// Whatever the sysop types, the text kept reads back as that day: in the plain form perhaps
+// as one other too, in the padded form as that day alone.
+TEST(KeptDates, EveryDayOfTheYearReadsBackAsItselfInEitherForm) {
   constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  for (int month = 1; month <= 12; ++month) {
-    for (int day = 1; day <= kDays[month - 1]; ++day) {
-      char typed[16];
-      std::snprintf(typed, sizeof typed, "%02d-%02d", month, day);
-      std::string wrong;
-      const std::optional<std::string> kept = DoorDate(typed, wrong);
-      ASSERT_TRUE(kept) << typed << ": " << wrong;
-      const std::vector<std::string> readings = DateReadings(*kept);
-      EXPECT_NE(std::find(readings.begin(), readings.end(), typed), readings.end()) << typed << " kept as " << *kept;
+  for (DatesRule form : {DatesRule::Plain, DatesRule::Padded}) {
+    for (int month = 1; month <= 12; ++month) {
+      for (int day = 1; day <= kDays[month - 1]; ++day) {
+        char typed[16];
+        std::snprintf(typed, sizeof typed, "%02d-%02d", month, day);
+        std::string wrong;
+        const std::optional<std::string> kept = DoorDate(typed, form, wrong);
+        ASSERT_TRUE(kept) << typed << ": " << wrong;
+        const std::vector<std::string> readings = DateReadings(*kept);
+        if (form == DatesRule::Padded) {
+          EXPECT_EQ(readings, std::vector<std::string>{typed}) << typed << " kept as " << *kept;
+        } else {
+          EXPECT_NE(std::find(readings.begin(), readings.end(), typed), readings.end())
+              << typed << " kept as " << *kept;
+        }
+      }
     }
   }
 }
@@ -63,21 +75,27 @@ TEST(KeptDates, EveryDayOfTheYearReadsBackAsItself) {
 struct Typed {
   const char* name;
   const char* typed;
-  const char* kept;  // null when refused
+  const char* plain;   // kept without a settings file; null when refused
+  const char* padded;  // kept with Dates = padded
   const char* wrong;
 };
 
 void PrintTo(const Typed& c, std::ostream* out) { *out << c.name; }
 
-class TypedDate : public ::testing::TestWithParam<Typed> {};
+class TypedDate : public ::testing::TestWithParam<std::tuple<Typed, DatesRule>> {};
 
 TEST_P(TypedDate, IsKeptAsTheDoorKeepsItOrRefusedWithNothingWritten) {
-  const Typed& c = GetParam();
+  const auto& [c, form] = GetParam();
   BbsDirectory dir;
-  const std::string before = PlayerBytes({{1, "Ann Lee", 500}});
+  if (form == DatesRule::Padded) dir.Write("KESTRINE.INI", "Dates = padded\n");
+  // 12-21 of 2026, as the door writes it with Dates = padded.
+  players::PlayerRecord ann = Record({1, "Ann Lee", 500});
+  ann.lastDate.raw = {4, '1', '2', '2', '1', 126};
+  const std::string before = PlayerBytes(std::vector<players::PlayerRecord>{ann});
   dir.Write("KESTUSER.DAT", before);
   const AdminResult run = RunAdminIn(dir, {"set", "#1", std::string("date=") + c.typed});
-  if (c.kept == nullptr) {
+  const char* kept = form == DatesRule::Padded ? c.padded : c.plain;
+  if (kept == nullptr) {
     EXPECT_EQ(run.status, kUsage);
     EXPECT_EQ(run.err, "kestrine-admin: date=" + std::string(c.typed) + ": " + c.wrong +
                            "\nkestrine-admin: nothing was changed\n");
@@ -87,7 +105,10 @@ TEST_P(TypedDate, IsKeptAsTheDoorKeepsItOrRefusedWithNothingWritten) {
   }
   ASSERT_EQ(run.status, kDone) << run.err;
   const players::PlayerTable table = players::DecodePlayerFile(dir.Read("KESTUSER.DAT"));
-  EXPECT_EQ(table.At(1).lastDate.Text(), c.kept);
+  EXPECT_EQ(table.At(1).lastDate.Text(), kept);
+  // A date the sysop types has no year, and the old one went with the old date: the door
+  // compares it as the text alone.
+  EXPECT_EQ(table.At(1).lastDate.raw.back(), 0);
 }
 
 constexpr const char* kForm = "is no date in the form MM-DD";
@@ -95,16 +116,29 @@ constexpr const char* kNotReal = "is not a real date";
 
 INSTANTIATE_TEST_SUITE_P(
     Admin, TypedDate,
-    ::testing::Values(Typed{"TwoDigitsEach", "12-22", "1222", nullptr}, Typed{"LeadingZeros", "01-03", "13", nullptr},
-                      Typed{"OneDigitEach", "1-3", "13", nullptr},
-                      Typed{"OneOfTwoDaysKeptAlike", "11-03", "113", nullptr},
-                      Typed{"TheLeapDay", "02-29", "229", nullptr},
-                      Typed{"February30", "02-30", nullptr, kNotReal}, Typed{"April31", "04-31", nullptr, kNotReal},
-                      Typed{"Month13", "13-01", nullptr, kNotReal}, Typed{"Month0", "00-10", nullptr, kNotReal},
-                      Typed{"Day0", "12-00", nullptr, kNotReal}, Typed{"NoDash", "1222", nullptr, kForm},
-                      Typed{"ASlash", "12/22", nullptr, kForm}, Typed{"ThreeParts", "1-2-3", nullptr, kForm},
-                      Typed{"AThreeDigitMonth", "123-1", nullptr, kForm}, Typed{"Nothing", "", nullptr, kForm}),
-    [](const ::testing::TestParamInfo<Typed>& param) { return param.param.name; });
+    ::testing::Combine(
+        ::testing::Values(Typed{"TwoDigitsEach", "12-22", "1222", "1222", nullptr},
+                          Typed{"LeadingZeros", "01-03", "13", "0103", nullptr},
+                          Typed{"OneDigitEach", "1-3", "13", "0103", nullptr},
+                          Typed{"JanuaryKeptAlikeWithNovember", "01-15", "115", "0115", nullptr},
+                          Typed{"NovemberKeptAlikeWithJanuary", "11-05", "115", "1105", nullptr},
+                          Typed{"December2KeptAlikeWithJanuary22", "12-02", "122", "1202", nullptr},
+                          Typed{"TheLeapDay", "02-29", "229", "0229", nullptr},
+                          Typed{"February30", "02-30", nullptr, nullptr, kNotReal},
+                          Typed{"April31", "04-31", nullptr, nullptr, kNotReal},
+                          Typed{"Month13", "13-01", nullptr, nullptr, kNotReal},
+                          Typed{"Month0", "00-10", nullptr, nullptr, kNotReal},
+                          Typed{"Day0", "12-00", nullptr, nullptr, kNotReal},
+                          Typed{"NoDash", "1222", nullptr, nullptr, kForm},
+                          Typed{"ASlash", "12/22", nullptr, nullptr, kForm},
+                          Typed{"ThreeParts", "1-2-3", nullptr, nullptr, kForm},
+                          Typed{"AThreeDigitMonth", "123-1", nullptr, nullptr, kForm},
+                          Typed{"Nothing", "", nullptr, nullptr, kForm}),
+        ::testing::Values(DatesRule::Plain, DatesRule::Padded)),
+    [](const ::testing::TestParamInfo<std::tuple<Typed, DatesRule>>& param) {
+      return std::string(std::get<0>(param.param).name) +
+             (std::get<1>(param.param) == DatesRule::Padded ? "Padded" : "Plain");
+    });
 
 struct Shown {
   const char* name;
@@ -130,6 +164,7 @@ TEST_P(ShownDate, GivesTheTextKeptAndItsReading) {
 INSTANTIATE_TEST_SUITE_P(Admin, ShownDate,
                          ::testing::Values(Shown{"OneReading", "1222", "1222 (12-22)"},
                                            Shown{"TwoReadings", "113", "113 (01-13 or 11-03)"},
+                                           Shown{"Padded", "0113", "0113 (01-13)"},
                                            Shown{"NoDate", "1299", "1299 (no date)"},
                                            // A record that has not called since a new season.
                                            Shown{"NothingKept", "", "(no date)"}),

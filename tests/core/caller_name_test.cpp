@@ -52,13 +52,6 @@ TEST(NormaliseName, BlankAtThe36thPositionTouchesNothingBeyond) {
   EXPECT_EQ(key, "A" + std::string(34, 'a') + " ");
 }
 
-TEST(TodayText, HasNoLeadingZerosAndNoSeparator) {
-  EXPECT_EQ(TodayText(1, 5), "15");
-  EXPECT_EQ(TodayText(11, 15), "1115");
-  // 11 January and 1 November read the same, as the player file has always kept them.
-  EXPECT_EQ(TodayText(1, 11), TodayText(11, 1));
-}
-
 TEST(LocalModeRequested, OnlyTheExactSwitchAsFirstArgument) {
   EXPECT_TRUE(LocalModeRequested({"-L"}));
   EXPECT_TRUE(LocalModeRequested({"-l"}));

@@ -62,7 +62,7 @@ TEST_F(PlayerFileTest, AnEmptyFileGivesTheFirstCallerPlaceOne) {
   PlayerTable table = Load();
   EXPECT_EQ(table.count(), 0);
   EXPECT_FALSE(FindCaller(table, Key36("Cy Young")));
-  ASSERT_TRUE(AddNewPlayer(table, Key36("Cy Young"), 60, 60, "15", Real48::FromDouble(100)));
+  ASSERT_TRUE(AddNewPlayer(table, Key36("Cy Young"), 60, 60, StoredDay::FromText("15"), Real48::FromDouble(100)));
   RankPlayers(table, Key36("Cy Young"), RankKey::ByBank);
   AppendEndOfList(table);
   EXPECT_EQ(table.currentIndex, 1);
@@ -182,7 +182,7 @@ TEST_F(PlayerFileTest, ADamagedFileKeepsItsBytesInTheBackupAndUsesTheWholeRecord
   EXPECT_EQ(dir.Read("kestuser.dat"), FileBytes(players));
 
   // The file is whole again, so a later save leaves the backup alone.
-  ASSERT_TRUE(AddNewPlayer(table, Key36("Cy Young"), 60, 60, "15", Real48()));
+  ASSERT_TRUE(AddNewPlayer(table, Key36("Cy Young"), 60, 60, StoredDay::FromText("15"), Real48()));
   ASSERT_TRUE(Save(dir.path(), table, std::nullopt).ok());
   EXPECT_EQ(dir.Read("KESTUSER.BAK"), damaged);
   EXPECT_EQ(dir.Read("kestuser.dat").size(), 3 * kPlayerRecordSize);
@@ -224,7 +224,7 @@ TEST_F(PlayerFileTest, AFailedWriteLeavesTheOldFile) {
   dir.Write("kestuser.dat", original);
   PlayerTable table = Load();
   for (int i = 0; i < 20; ++i) {
-    ASSERT_TRUE(AddNewPlayer(table, Key36("New " + std::to_string(i)), 60, 60, "15", Real48()));
+    ASSERT_TRUE(AddNewPlayer(table, Key36("New " + std::to_string(i)), 60, 60, StoredDay::FromText("15"), Real48()));
   }
   // A file-size limit below the new file's size makes the write fail half way.
   pid_t child = ::fork();
@@ -268,7 +268,7 @@ TEST_F(PlayerFileTest, MorePlayersThanTheTableTakesAreAllKept) {
   PlayerTable table = Load();
   EXPECT_EQ(table.count(), kMaxPlayers + 3);
   EXPECT_TRUE(table.Full());
-  EXPECT_FALSE(AddNewPlayer(table, Key36("Newcomer"), 60, 60, "15", Real48()));
+  EXPECT_FALSE(AddNewPlayer(table, Key36("Newcomer"), 60, 60, StoredDay::FromText("15"), Real48()));
   AppendEndOfList(table);
   ASSERT_TRUE(Save(dir.path(), table, std::nullopt).ok());
   EXPECT_EQ(dir.Read("kestuser.dat"), FileBytes(players));

@@ -52,7 +52,7 @@ class AddNewPlayerTest : public ::testing::Test {
 };
 
 TEST_F(AddNewPlayerTest, SetsEveryFieldOfAFreshRecord) {
-  ASSERT_TRUE(AddNewPlayer(table, Key36("Cy Young"), 60, 45, "1115", Real48::FromDouble(250)));
+  ASSERT_TRUE(AddNewPlayer(table, Key36("Cy Young"), 60, 45, StoredDay::FromText("1115"), Real48::FromDouble(250)));
   ASSERT_EQ(table.count(), 3);
   const PlayerRecord& added = table.At(3);
   PlayerRecordBytes bytes = EncodePlayerRecord(added);
@@ -81,14 +81,14 @@ TEST_F(AddNewPlayerTest, TodaysMinutesAreTheSmallerAllowance) {
   for (Case c : {Case{60, 45, 45}, Case{30, 45, 30}, Case{45, 45, 45}}) {
     SCOPED_TRACE(std::to_string(c.dailyLimit) + " and " + std::to_string(c.bbsMinutes));
     PlayerTable fresh;
-    ASSERT_TRUE(AddNewPlayer(fresh, Key36("Cy Young"), c.dailyLimit, c.bbsMinutes, "15", Real48()));
+    ASSERT_TRUE(AddNewPlayer(fresh, Key36("Cy Young"), c.dailyLimit, c.bbsMinutes, StoredDay::FromText("15"), Real48()));
     EXPECT_EQ(fresh.At(1).minutesLeft, c.expected);
   }
 }
 
 TEST_F(AddNewPlayerTest, TheFirstPlayerOfAnEmptyTableIsNumberOne) {
   PlayerTable empty;
-  ASSERT_TRUE(AddNewPlayer(empty, Key36("Cy Young"), 60, 60, "15", Real48()));
+  ASSERT_TRUE(AddNewPlayer(empty, Key36("Cy Young"), 60, 60, StoredDay::FromText("15"), Real48()));
   EXPECT_EQ(empty.At(1).number, 1);
   AppendEndOfList(empty);
   EXPECT_EQ(empty.At(2).name.Text(), kEndOfListName);
@@ -113,7 +113,7 @@ TEST_F(AddNewPlayerTest, TheNewNumberIsOneAboveTheHighestSoARemovedPlayersNumber
     std::vector<PlayerRecord> players;
     for (int16_t number : c.numbers) players.push_back(Player("P" + std::to_string(number), 10, number));
     PlayerTable edited(players);
-    ASSERT_TRUE(AddNewPlayer(edited, Key36("Cy Young"), 60, 60, "15", Real48()));
+    ASSERT_TRUE(AddNewPlayer(edited, Key36("Cy Young"), 60, 60, StoredDay::FromText("15"), Real48()));
     EXPECT_EQ(edited.At(edited.count()).number, c.expected);
   }
 }
@@ -123,10 +123,10 @@ TEST(PlayerTableTest, AFullTableTakesNoNewPlayer) {
   for (int number = 1; number < kMaxPlayers; ++number) players.push_back(Player("X", 1, static_cast<int16_t>(number)));
   PlayerTable table(players);
   EXPECT_FALSE(table.Full());
-  ASSERT_TRUE(AddNewPlayer(table, Key36("Last One"), 60, 60, "15", Real48()));
+  ASSERT_TRUE(AddNewPlayer(table, Key36("Last One"), 60, 60, StoredDay::FromText("15"), Real48()));
   EXPECT_EQ(table.At(kMaxPlayers).number, kMaxPlayers);
   EXPECT_TRUE(table.Full());
-  EXPECT_FALSE(AddNewPlayer(table, Key36("One Too Many"), 60, 60, "15", Real48()));
+  EXPECT_FALSE(AddNewPlayer(table, Key36("One Too Many"), 60, 60, StoredDay::FromText("15"), Real48()));
   EXPECT_EQ(table.count(), kMaxPlayers);
   EXPECT_FALSE(FindCaller(table, Key36("One Too Many")));
 }
