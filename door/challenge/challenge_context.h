@@ -60,6 +60,10 @@ struct ChallengeContext {
   // Where a challenger's stake is counted while his five hands are played, before a record
   // holds it: still his own money for the bank's floor (players/bank_limits.h).
   Real48* stakeInPlay = nullptr;
+  // Set when the caller's slot of the plays in progress could not be cleared of a contest the
+  // caller was told did not stand: the end of the call clears it with its save, so that his
+  // next call does not settle it.
+  bool* playSlotToClear = nullptr;
 };
 
 }  // namespace kestrine::challenge

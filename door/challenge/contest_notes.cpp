@@ -25,7 +25,7 @@ void ContestNote::Write() {
   Status written = hold.status();
   if (written.ok()) written = WritePlay(context_.files, context_.dataDir, context_.players.Current().number, play_);
   if (written.ok()) {
-    noted_ = true;
+    noted_ = play_.kind != PlayKind::None;
   } else {
     context_.log("could not note the play in progress (" + written.Text() + ")");
   }
@@ -40,6 +40,7 @@ void ContestNote::Clear() {
   if (!noted_) return;
   play_ = PlayInProgress{};
   Write();
+  if (noted_ && context_.playSlotToClear != nullptr) *context_.playSlotToClear = true;
 }
 
 }  // namespace kestrine::challenge

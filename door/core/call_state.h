@@ -58,6 +58,8 @@ struct CallState {
   // The caller's stake out of his bank while he plays his five hands, before a challenge
   // holds it.
   Real48 stakeInPlay;
+  // The caller's slot of the plays in progress still notes a contest that did not stand.
+  bool playSlotToClear = false;
   // The player file as this call last read or wrote it: what the call's own changes are
   // measured from when a save merges them into the file as the other nodes left it.
   std::vector<players::PlayerRecord> playersAsRead;

@@ -30,6 +30,7 @@ challenge::ChallengeContext MakeChallengeContext(CallState& state) {
   context.settleCutShort = state.settings.hangUp == HangUpRule::Settles;
   context.averageMinHands = state.settings.averageMinHands;
   context.stakeInPlay = &state.stakeInPlay;
+  context.playSlotToClear = &state.playSlotToClear;
   return context;
 }
 

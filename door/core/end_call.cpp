@@ -2,6 +2,7 @@
 
 #include "common/money_text.h"
 #include "door/challenge/challenge_file.h"
+#include "door/challenge/plays_in_progress.h"
 #include "door/core/save_progress.h"
 #include "door/terminal/exits.h"
 
@@ -33,6 +34,11 @@ void EndCall(CallState& state, terminal::EndReason reason) {
   }
   if (hold && hold->ok()) {
     failure = SavePlayerFile(state);
+    if (failure.ok() && state.playSlotToClear) {
+      if (Status cleared = challenge::WritePlay(state.files, state.dataDir, state.callerNumber, {}); !cleared.ok()) {
+        state.log.Write("could not clear the play in progress (" + cleared.Text() + ")");
+      }
+    }
     std::filesystem::path backup;
     const challenge::Rewrite rewrite = challenge::RewriteChallengeFile(state.files, state.dataDir, &backup);
     if (!backup.empty()) state.log.Write("damaged challenge file (not whole records) kept as " + backup.string());

@@ -32,6 +32,9 @@ using challenge::ChallengeStatus;
 enum class Role { Challenger, Challengee };
 enum class End { Looks, HangsUp, Killed };
 
+const char* RoleName(Role role) { return role == Role::Challenger ? "Challenger" : "Challengee"; }
+void PrintTo(Role role, std::ostream* out) { *out << RoleName(role); }
+
 constexpr int kStake = 100;
 
 // Anna Short (1) and Bob Short (2), Bob calling. For the challengee Anna has challenged Bob
@@ -168,7 +171,8 @@ constexpr std::string_view kStepNotSaved = R"(
 
 class UnderAHeldLock : public ::testing::TestWithParam<Role> {};
 
-// Another node holds the files past the door's wait just as the last hand is left.
+// Another node holds the files past the door's wait just as the last hand is left, and
+// past the wait of the note of the contest in progress that then cannot be cleared.
 TEST_P(UnderAHeldLock, TheCallerIsToldTheChallengeStandsAsItWasAndSeesNoOutcome) {
   const Role role = GetParam();
   BbsDirectory bbs;
@@ -197,6 +201,20 @@ TEST_P(UnderAHeldLock, TheCallerIsToldTheChallengeStandsAsItWasAndSeesNoOutcome)
     ASSERT_TRUE(PassClosingLine(door));
   }
   ASSERT_TRUE(LeaveChallengeMenuAndQuit(door));
+  {
+    // The contest noted for a kill did not stand: the next call settles nothing of it.
+    DoorLine next(bbs.path());
+    if (role == Role::Challengee) {
+      ASSERT_TRUE(OnToTheChallengeQuestion(next));
+      std::vector<int> none;
+      ASSERT_TRUE(AnswerTheChallenge(next, 's', none));
+      ASSERT_TRUE(LeaveChallengeMenuAndQuit(next));
+    } else {
+      ASSERT_TRUE(SignOnToMainMenu(next, CallerKind::Known));
+      ASSERT_TRUE(QuitFromMainMenu(next));
+    }
+  }
+  EXPECT_EQ(bbs.Read("kestrine.log").find("left by a call that was killed"), std::string::npos);
   if (role == Role::Challengee) {
     const std::vector<ChallengeRecord> records = Challenges(bbs);
     ASSERT_EQ(records.size(), 1u);
@@ -209,9 +227,7 @@ TEST_P(UnderAHeldLock, TheCallerIsToldTheChallengeStandsAsItWasAndSeesNoOutcome)
 }
 
 INSTANTIATE_TEST_SUITE_P(Roles, UnderAHeldLock, ::testing::Values(Role::Challenger, Role::Challengee),
-                         [](const ::testing::TestParamInfo<Role>& c) {
-                           return std::string(c.param == Role::Challenger ? "Challenger" : "Challengee");
-                         });
+                         [](const ::testing::TestParamInfo<Role>& c) { return std::string(RoleName(c.param)); });
 
 }  // namespace
 }  // namespace kestrine::testing
