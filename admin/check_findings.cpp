@@ -10,6 +10,7 @@
 #include "common/dos_names.h"
 #include "common/money_text.h"
 #include "common/file_io.h"
+#include "common/path_text.h"
 #include "common/text_file.h"
 #include "door/challenge/challenge_names.h"
 #include "door/challenge/challenge_status.h"
@@ -152,7 +153,7 @@ void CheckTextFiles(FileSystem& files, const std::filesystem::path& dir, std::ve
                      "not read (" + lines.status().Text() + "); the BBS writes it for each call"});
     } else if (lines->size() < 12) {
       out.push_back({Severity::Problem, kDropFile,
-                     drop.string() + " has " + std::to_string(lines->size()) + " lines where the door reads 12"});
+                     PathText(drop) + " has " + std::to_string(lines->size()) + " lines where the door reads 12"});
     }
   }
   if (Result<std::string> welcome = ReadFileBytes(files, FindDosFile(files, dir, "open.pok")); !welcome.ok()) {

@@ -3,6 +3,7 @@
 #include "admin/backups.h"
 #include "common/file_journal.h"
 #include "common/file_replace.h"
+#include "common/path_text.h"
 #include "door/challenge/step_journal.h"
 
 namespace kestrine::admin {
@@ -16,7 +17,7 @@ Status ApplyChanges(const std::filesystem::path& dir, const std::vector<FileChan
     if (!change.absent) {
       Result<std::filesystem::path> kept = KeepDatedBackup(files, change.file, change.before, now);
       if (!kept.ok()) return kept.status();
-      io.out << "kept " << change.file.filename().string() << " as " << kept->string() << "\n";
+      io.out << "kept " << PathText(change.file.filename()) << " as " << PathText(*kept) << "\n";
     }
     writes.push_back({RealPath(change.file), std::nullopt, change.after});
   }

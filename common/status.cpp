@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/path_text.h"
+
 namespace kestrine {
 
 std::string ErrorNumberText(int error) {
@@ -55,7 +57,7 @@ Status Status::About(std::filesystem::path path, std::string_view operation) con
 
 std::string Status::Text() const {
   if (ok()) return {};
-  std::string text = path_.empty() ? std::string() : path_.string() + ": ";
+  std::string text = path_.empty() ? std::string() : PathText(path_) + ": ";
   if (!operation_.empty()) text += operation_ + ": ";
   return text + (error_ != 0 ? ErrorNumberText(error_) : std::string("failed"));
 }

@@ -54,6 +54,7 @@ class [[nodiscard]] Status {
   Status About(std::filesystem::path path, std::string_view operation) const;
 
   // "path: operation: reason", or "path: reason" without an operation; empty for success.
+  // The path is shown as PathText shows it.
   std::string Text() const;
 
  private:
