@@ -24,12 +24,16 @@ std::optional<GameGuard> HoldOrComplain(AdminRun& run, bool forChange, int& stat
 
 bool FinishKilledStep(AdminRun& run) {
   const std::filesystem::path journal = challenge::StepJournalPath(run.io.files, run.args.dir);
-  Result<JournalOutcome> outcome = CompleteJournal(run.io.files, journal);
-  if (!outcome.ok()) {
-    Complain(run, kCannotRead, "cannot finish the step of a killed call: " + outcome.status().Text());
+  Result<JournalPlace> place = challenge::StepJournalPlace(run.io.files, run.args.dir);
+  Result<JournalCompletion> completed =
+      place.ok() ? CompleteJournal(run.io.files, *place) : Result<JournalCompletion>(place.status());
+  const Status failed = !completed.ok() ? completed.status() : completed->unsound;
+  if (!failed.ok()) {
+    Complain(run, kCannotRead, "cannot finish the step of a killed call: " + failed.Text());
     return false;
   }
-  switch (*outcome) {
+  switch (completed->outcome) {
+    case JournalOutcome::Unsound:
     case JournalOutcome::None: break;
     case JournalOutcome::Finished:
       run.io.out << "finished the challenge step of a call that was killed in the middle of it (" << journal.string()

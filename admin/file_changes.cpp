@@ -23,7 +23,9 @@ Status ApplyChanges(const std::filesystem::path& dir, const std::vector<FileChan
   }
   if (writes.empty()) return {};
   if (writes.size() == 1) return ReplaceFileContents(files, writes.front().file, writes.front().bytes);
-  Result<FileStep> step = FileStep::Begin(files, challenge::StepJournalPath(files, dir), std::move(writes));
+  Result<JournalPlace> place = challenge::StepJournalPlace(files, dir);
+  if (!place.ok()) return place.status();
+  Result<FileStep> step = FileStep::Begin(files, *place, std::move(writes));
   if (!step.ok()) return step.status();
   if (Status made = step->Make(); !made.ok()) {
     if (!step->undoFailure().ok()) {

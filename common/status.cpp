@@ -9,6 +9,7 @@ namespace kestrine {
 
 std::string ErrorNumberText(int error) {
   if (error == kNotRegularFile) return "not a regular file";
+  if (error == kNotAGameFile) return "not a data file of the game's directory";
   return std::strerror(error);
 }
 
@@ -27,7 +28,8 @@ StatusCode CodeOfErrorNumber(int error) {
     case EPERM:
     case EROFS:
     case EISDIR:
-    case kNotRegularFile: return StatusCode::NotPermitted;
+    case kNotRegularFile:
+    case kNotAGameFile: return StatusCode::NotPermitted;
     case EBADMSG: return StatusCode::Damaged;
     default: return StatusCode::Io;
   }

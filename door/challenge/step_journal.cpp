@@ -8,12 +8,28 @@
 #include "common/dos_names.h"
 #include "common/file_journal.h"
 #include "common/file_replace.h"
+#include "door/challenge/plays_in_progress.h"
 #include "door/players/player_file.h"
 
 namespace kestrine::challenge {
 
 std::filesystem::path StepJournalPath(FileSystem& files, const std::filesystem::path& dataDir) {
   return FindDosFile(files, players::PlayerFileRealDirectory(files, dataDir), kStepJournalName);
+}
+
+Result<JournalPlace> StepJournalPlace(FileSystem& files, const std::filesystem::path& dataDir) {
+  const std::filesystem::path dir = players::PlayerFileRealDirectory(files, dataDir);
+  JournalPlace place;
+  Result<std::filesystem::path> journal = LookUpDosFile(files, dir, kStepJournalName);
+  if (!journal.ok()) return journal.status();
+  place.journal = std::move(*journal);
+  for (std::string_view name : {std::string_view(players::kPlayerFileName), kChallengeFileName,
+                                std::string_view(kPlaysFileName)}) {
+    Result<std::filesystem::path> file = LookUpDosFile(files, dir, name);
+    if (!file.ok()) return file.status();
+    place.files.push_back(std::move(*file));
+  }
+  return place;
 }
 
 namespace {
@@ -38,7 +54,9 @@ Result<std::optional<std::string>> MakeStep(ChallengeContext& context, std::vect
     writes.push_back({RealPath(*found), std::nullopt, *bytes});
     playerFile = std::move(*bytes);
   }
-  Result<FileStep> step = FileStep::Begin(context.files, StepJournalPath(context.files, context.dataDir), std::move(writes));
+  Result<JournalPlace> place = StepJournalPlace(context.files, context.dataDir);
+  if (!place.ok()) return NotSaved(context, place.status(), "nothing of it was written");
+  Result<FileStep> step = FileStep::Begin(context.files, *place, std::move(writes));
   if (!step.ok()) return NotSaved(context, step.status(), "nothing of it was written");
   if (Status made = step->Make(); !made.ok()) {
     if (step->undoFailure().ok()) return NotSaved(context, made, "what was written of it was put back");

@@ -18,8 +18,15 @@ namespace kestrine::challenge {
 inline constexpr const char* kStepJournalName = "KESTSTEP.JNL";
 
 // Where the journal of the data directory's files lies: beside the player file's real
-// location, where every node of a BBS that shares the files looks for it.
+// location, where every node of a BBS that shares the files looks for it (and where the
+// files' lock is).
 std::filesystem::path StepJournalPath(FileSystem& files, const std::filesystem::path& dataDir);
+
+// That journal with the files a step may write, as the door finds them in the journal's
+// directory: the player file, the challenge file and the plays in progress. Fails when the
+// directory cannot be looked at: a name as the door spells it might then be a second file
+// beside the sysop's.
+Result<JournalPlace> StepJournalPlace(FileSystem& files, const std::filesystem::path& dataDir);
 
 // Whether a step writes the player file with the record: every step that moves money does; a
 // mark that a result has been seen moves none.

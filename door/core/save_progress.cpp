@@ -116,13 +116,16 @@ void ShowFilesBusy(CallState& state) {
 
 Status FinishInterruptedStep(CallState& state) {
   const std::filesystem::path journal = challenge::StepJournalPath(state.files, state.dataDir);
-  Result<JournalOutcome> outcome = CompleteJournal(state.files, journal);
-  if (!outcome.ok()) {
-    state.log.Write("could not finish the challenge step of a call that was killed or failed: " +
-                    outcome.status().Text());
-    return outcome.status();
+  Result<JournalPlace> place = challenge::StepJournalPlace(state.files, state.dataDir);
+  Result<JournalCompletion> completed =
+      place.ok() ? CompleteJournal(state.files, *place) : Result<JournalCompletion>(place.status());
+  const Status failed = !completed.ok() ? completed.status() : completed->unsound;
+  if (!failed.ok()) {
+    state.log.Write("could not finish the challenge step of a call that was killed or failed: " + failed.Text());
+    return failed;
   }
-  switch (*outcome) {
+  switch (completed->outcome) {
+    case JournalOutcome::Unsound:
     case JournalOutcome::None:
       break;
     case JournalOutcome::Finished:
