@@ -1,13 +1,18 @@
 #include "door/challenge/step_journal.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "common/ascii.h"
+#include "common/dated_names.h"
 #include "common/dos_names.h"
+#include "common/file_io.h"
 #include "common/file_journal.h"
 #include "common/file_replace.h"
+#include "common/path_text.h"
 #include "door/challenge/plays_in_progress.h"
 #include "door/players/player_file.h"
 
@@ -33,6 +38,22 @@ Result<JournalPlace> StepJournalPlace(FileSystem& files, const std::filesystem::
 }
 
 namespace {
+
+namespace fs = std::filesystem;
+
+// KESTSTEP.BAD when no file of that name (in any case) is there, else the first dated name
+// that is free.
+Result<fs::path> SetAsideName(FileSystem& files, const fs::path& dir, const DateTime& now) {
+  Result<fs::path> plain = LookUpDosFile(files, dir, kSetAsideJournalName);
+  if (!plain.ok()) return plain.status();
+  if (Result<bool> free = NothingThere(files, *plain); free.ok() && *free) return *plain;
+  return FreeDatedName(files, dir, "KESTSTEP.", ".BAD", now);
+}
+
+bool IsSetAsideName(std::string_view name) {
+  const std::string upper = AsciiUpper(name);
+  return upper.starts_with("KESTSTEP.") && upper.ends_with(".BAD");
+}
 
 Status NotSaved(ChallengeContext& context, const Status& why, std::string_view what) {
   context.log("could not save the challenge step: " + why.Text() + "; " + std::string(what));
@@ -73,6 +94,50 @@ Result<std::optional<std::string>> MakeStep(ChallengeContext& context, std::vect
 }
 
 }  // namespace
+
+Result<StepJournalOutcome> FinishStepJournal(FileSystem& files, const fs::path& dataDir, const DateTime& now) {
+  Result<JournalPlace> place = StepJournalPlace(files, dataDir);
+  if (!place.ok()) return place.status();
+  Result<JournalCompletion> completed = CompleteJournal(files, *place);
+  if (!completed.ok()) return completed.status();
+  StepJournalOutcome done{completed->outcome, place->journal, {}, completed->unsound};
+  if (done.outcome != JournalOutcome::Unsound) return done;
+  Result<fs::path> aside = SetAsideName(files, place->journal.parent_path(), now);
+  if (!aside.ok()) return aside.status();
+  if (Status renamed = files.Rename(place->journal, *aside); !renamed.ok()) {
+    return renamed.About(place->journal, "set aside as " + PathText(aside->filename()));
+  }
+  // As after any rename: every reader sees it gone whatever the directory's flush says.
+  (void)files.SyncDirectory(place->journal.parent_path());
+  done.setAsideAs = std::move(*aside);
+  return done;
+}
+
+std::string StepJournalOutcomeText(const StepJournalOutcome& done) {
+  const std::string journal = PathText(done.journal);
+  switch (done.outcome) {
+    case JournalOutcome::None: return {};
+    case JournalOutcome::Finished:
+      return "finished the challenge step of a call that was killed in the middle of it (" + journal + ")";
+    case JournalOutcome::Undone: return "undid the challenge step of a call that could not save it (" + journal + ")";
+    case JournalOutcome::Unsound:
+      return "set aside the challenge step's journal " + journal + " as " + PathText(done.setAsideAs.filename()) +
+             ", none of its writes made: " + done.unsound.Text();
+  }
+  return {};
+}
+
+Result<std::vector<fs::path>> SetAsideJournals(FileSystem& files, const fs::path& dataDir) {
+  const fs::path dir = players::PlayerFileRealDirectory(files, dataDir);
+  Result<std::vector<std::string>> names = files.List(dir.empty() ? fs::path(".") : dir);
+  if (!names.ok()) return names.status();
+  std::vector<fs::path> kept;
+  for (const std::string& name : *names) {
+    if (IsSetAsideName(name)) kept.push_back(dir / name);
+  }
+  std::sort(kept.begin(), kept.end());
+  return kept;
+}
 
 Status MakeChallengeStep(ChallengeContext& context, ChallengeFile& file, int recordNumber,
                          const ChallengeRecord& record, WithPlayers withPlayers, std::vector<StepWrite> alsoWrites) {

@@ -115,27 +115,14 @@ void ShowFilesBusy(CallState& state) {
 }
 
 Status FinishInterruptedStep(CallState& state) {
-  const std::filesystem::path journal = challenge::StepJournalPath(state.files, state.dataDir);
-  Result<JournalPlace> place = challenge::StepJournalPlace(state.files, state.dataDir);
-  Result<JournalCompletion> completed =
-      place.ok() ? CompleteJournal(state.files, *place) : Result<JournalCompletion>(place.status());
-  const Status failed = !completed.ok() ? completed.status() : completed->unsound;
-  if (!failed.ok()) {
-    state.log.Write("could not finish the challenge step of a call that was killed or failed: " + failed.Text());
-    return failed;
+  Result<challenge::StepJournalOutcome> done =
+      challenge::FinishStepJournal(state.files, state.dataDir, state.terminal.clock().Now());
+  if (!done.ok()) {
+    state.log.Write("could not finish the challenge step of a call that was killed or failed: " +
+                    done.status().Text());
+    return done.status();
   }
-  switch (completed->outcome) {
-    case JournalOutcome::Unsound:
-    case JournalOutcome::None:
-      break;
-    case JournalOutcome::Finished:
-      state.log.Write("finished the challenge step of a call that was killed in the middle of it (" +
-                      journal.string() + ")");
-      break;
-    case JournalOutcome::Undone:
-      state.log.Write("undid the challenge step of a call that could not save it (" + journal.string() + ")");
-      break;
-  }
+  if (done->outcome != JournalOutcome::None) state.log.Write(challenge::StepJournalOutcomeText(*done));
   return {};
 }
 

@@ -15,6 +15,7 @@
 #include "common/file_journal.h"
 #include "tests/support/faulty_file_system.h"
 #include "tests/support/journal_bytes.h"
+#include "tests/support/planted_journals.h"
 #include "tests/support/real_files.h"
 #include "tests/support/temp_dir.h"
 
@@ -50,16 +51,7 @@ class JournalNamesTest : public ::testing::Test {
   fs::path Game() const { return root / "game"; }
   fs::path Outside() const { return root / "outside"; }
   JournalPlace Place() const { return {Game() / "KESTSTEP.JNL", {Game() / "players", Game() / "records"}}; }
-  // Every file under the root with its bytes, links as where they lead.
-  std::string Everything() const {
-    std::string all;
-    for (const auto& entry : fs::recursive_directory_iterator(root.path())) {
-      all += entry.path().string() + (entry.is_symlink() ? " -> " + fs::read_symlink(entry.path()).string() : "");
-      if (entry.is_regular_file() && !entry.is_symlink()) all += ": " + Read(entry.path());
-      all += "\n";
-    }
-    return all;
-  }
+  std::string Everything() const { return testing::TreeText(root.path()); }
 
   FileSystem& files = testing::RealFiles();
   testing::TempDir root;
