@@ -162,8 +162,9 @@ TEST_F(JournalNamesTest, ADataFileLinkedElsewhereIsWrittenThroughItsLink) {
 // A game directory copied (or restored) elsewhere with a step's journal in it: the copy
 // finishes its own files, and the original stays as it is.
 TEST_F(JournalNamesTest, ACopiedDirectoryFinishesItsOwnFiles) {
-  Result<FileStep> step = FileStep::Begin(
-      files, Place(), {{Game() / "records", 4, "BBBB"}, {fs::weakly_canonical(Game() / "players"), std::nullopt, kNewPlayers}});
+  const std::vector<StepWrite> writes = {{Game() / "records", 4, "BBBB"},
+                                         {fs::weakly_canonical(Game() / "players"), std::nullopt, kNewPlayers}};
+  Result<FileStep> step = FileStep::Begin(files, Place(), writes);
   ASSERT_TRUE(step.ok()) << step.status().Text();
   const std::string original = Everything();
   const fs::path copy = root / "copy";
@@ -216,7 +217,9 @@ void PrintTo(const KindCase& c, std::ostream* out) { *out << c.name; }
 
 class JournalKindTest : public JournalNamesTest, public ::testing::WithParamInterface<KindCase> {};
 
-void Sound(const fs::path& journal) { Write(journal, JournalBytes("KESTSTP3", {{"players", std::nullopt, kNewPlayers}})); }
+void Sound(const fs::path& journal) {
+  Write(journal, JournalBytes("KESTSTP3", {{"players", std::nullopt, kNewPlayers}}));
+}
 
 TEST_P(JournalKindTest, IsUnsoundOnlyWhenNoRunCouldTakeIt) {
   GetParam().lay(Place().journal);

@@ -55,8 +55,9 @@ TEST_P(PlantedJournalTest, IsFinishedWhenSoundAndOtherwiseSetAsideWhileTheCallGo
   if (GetParam().sound) {
     EXPECT_EQ(saved[0].bank.Value(), 800.0);
     EXPECT_EQ(rig.File("KESTCHAL.POK"), step.challenges);
-    EXPECT_EQ(rig.LogEvents().at(1),
-              "John Smith: finished the challenge step of a call that was killed in the middle of it (" + journal + ")");
+    EXPECT_EQ(
+        rig.LogEvents().at(1),
+        "John Smith: finished the challenge step of a call that was killed in the middle of it (" + journal + ")");
     return;
   }
   EXPECT_EQ(saved[0].bank.Value(), 900.0) << "none of the journal's writes is made";
@@ -67,9 +68,9 @@ TEST_P(PlantedJournalTest, IsFinishedWhenSoundAndOtherwiseSetAsideWhileTheCallGo
   } else {
     EXPECT_TRUE(fs::is_directory(aside));
   }
-  EXPECT_EQ(rig.LogEvents().at(1), "John Smith: set aside the challenge step's journal " + journal +
-                                       " as KESTSTEP.BAD, none of its writes made: " +
-                                       PlantedWhy(GetParam(), rig.dir.path(), outside.path()));
+  EXPECT_EQ(rig.LogEvents().at(1),
+            "John Smith: set aside the challenge step's journal " + journal +
+                " as KESTSTEP.BAD, none of its writes made: " + PlantedWhy(GetParam(), rig.dir.path(), outside.path()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Journals, PlantedJournalTest, ::testing::ValuesIn(PlantedJournals()),

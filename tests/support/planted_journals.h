@@ -31,8 +31,7 @@ struct PlantedJournal {
   // data files are KESTUSER.DAT and KESTCHAL.POK. outside is a directory beside it that is no
   // part of the game: it holds the same two files, as the directory the game was copied from
   // would.
-  std::function<void(const std::filesystem::path& game, const std::filesystem::path& outside,
-                     const PlantedStep& step)>
+  std::function<void(const std::filesystem::path& game, const std::filesystem::path& outside, const PlantedStep& step)>
       plant;
   bool sound;  // finished; otherwise set aside
   // Why it is set aside, as the door's log and kestrine-admin tell it, GAME and OUTSIDE standing
@@ -62,7 +61,8 @@ inline std::vector<PlantedJournal> PlantedJournals() {
       // As a door of the earlier version wrote it.
       {"AbsolutePathsToThisDirectory",
        [](const fs::path& game, const fs::path&, const PlantedStep& step) {
-         PlantJournal(game, "KESTSTP2", StepTo((game / "KESTCHAL.POK").string(), (game / "KESTUSER.DAT").string(), step));
+         PlantJournal(game, "KESTSTP2",
+                      StepTo((game / "KESTCHAL.POK").string(), (game / "KESTUSER.DAT").string(), step));
        },
        true, ""},
       // The game copied here from outside, the journal with it.
@@ -87,8 +87,9 @@ inline std::vector<PlantedJournal> PlantedJournals() {
       {"ControlBytesInAPath",
        [](const fs::path& game, const fs::path& outside, const PlantedStep& step) {
          fs::create_directory(outside / "\x1b[2J\x07");
-         PlantJournal(game, "KESTSTP2", StepTo((game / "KESTCHAL.POK").string(),
-                                              (outside / "\x1b[2J\x07" / "KESTUSER.DAT").string(), step));
+         PlantJournal(
+             game, "KESTSTP2",
+             StepTo((game / "KESTCHAL.POK").string(), (outside / "\x1b[2J\x07" / "KESTUSER.DAT").string(), step));
        },
        false, "OUTSIDE/\\x1b[2J\\x07/KESTUSER.DAT" + notOurs},
       {"JunkBytes",
