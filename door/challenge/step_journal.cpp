@@ -96,6 +96,10 @@ Result<std::optional<std::string>> MakeStep(ChallengeContext& context, std::vect
 }  // namespace
 
 Result<StepJournalOutcome> FinishStepJournal(FileSystem& files, const fs::path& dataDir, const DateTime& now) {
+  // Nearly every take of the lock finds no journal: only one that is there needs the files.
+  Result<bool> none = NothingThere(files, StepJournalPath(files, dataDir));
+  if (!none.ok()) return none.status();
+  if (*none) return StepJournalOutcome{};
   Result<JournalPlace> place = StepJournalPlace(files, dataDir);
   if (!place.ok()) return place.status();
   Result<JournalCompletion> completed = CompleteJournal(files, *place);
