@@ -66,7 +66,9 @@ enum class WithPlayers { Yes, No };
 // plays in progress), and the player file as the call would save it now, in one step. Made,
 // the file's handle and the call's players take what was written. On a failure, logged,
 // none is on the disk (or the journal left for the next holder to undo says how it will not
-// be) and nothing of the call has changed.
+// be) and nothing of the call has changed. A step to a file that is not one of the journal's
+// directory (a node's own challenge file beside a shared player file) is refused so, since no
+// other node could finish it.
 Status MakeChallengeStep(ChallengeContext& context, ChallengeFile& file, int recordNumber,
                          const ChallengeRecord& record, WithPlayers withPlayers = WithPlayers::Yes,
                          std::vector<StepWrite> alsoWrites = {});
