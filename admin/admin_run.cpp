@@ -23,22 +23,13 @@ std::optional<GameGuard> HoldOrComplain(AdminRun& run, bool forChange, int& stat
 }
 
 bool FinishKilledStep(AdminRun& run) {
-  const std::filesystem::path journal = challenge::StepJournalPath(run.io.files, run.args.dir);
-  Result<JournalOutcome> outcome = CompleteJournal(run.io.files, journal);
-  if (!outcome.ok()) {
-    Complain(run, kCannotRead, "cannot finish the step of a killed call: " + outcome.status().Text());
+  Result<challenge::StepJournalOutcome> done =
+      challenge::FinishStepJournal(run.io.files, run.args.dir, run.io.clock.Now());
+  if (!done.ok()) {
+    Complain(run, kCannotRead, "cannot finish the step of a killed call: " + done.status().Text());
     return false;
   }
-  switch (*outcome) {
-    case JournalOutcome::None: break;
-    case JournalOutcome::Finished:
-      run.io.out << "finished the challenge step of a call that was killed in the middle of it (" << journal.string()
-                 << ")\n";
-      break;
-    case JournalOutcome::Undone:
-      run.io.out << "undid the challenge step of a call that could not save it (" << journal.string() << ")\n";
-      break;
-  }
+  if (done->outcome != JournalOutcome::None) run.io.out << challenge::StepJournalOutcomeText(*done) << "\n";
   return true;
 }
 

@@ -24,8 +24,9 @@ int Complain(AdminRun& run, int status, const std::string& message);
 [[nodiscard]] std::optional<GameGuard> HoldOrComplain(AdminRun& run, bool forChange, int& status);
 
 // Before a change: the writes of a call killed in the middle of a challenge step are made
-// first, as the door makes them, or the next call would make them over this change. False
-// after saying why when they cannot be made.
+// first, as the door makes them, or the next call would make them over this change; an
+// unsound journal is set aside as the door sets it aside (challenge::FinishStepJournal).
+// False after saying why when they cannot be made.
 [[nodiscard]] bool FinishKilledStep(AdminRun& run);
 
 // The data files as a subcommand works on them.

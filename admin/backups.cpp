@@ -1,9 +1,8 @@
 #include "admin/backups.h"
 
-#include <cstdio>
 #include <string>
 
-#include "common/file_io.h"
+#include "common/dated_names.h"
 #include "common/file_replace.h"
 
 namespace kestrine::admin {
@@ -12,20 +11,7 @@ namespace fs = std::filesystem;
 
 fs::path DatedBackupPath(FileSystem& files, const fs::path& file, const DateTime& when) {
   const fs::path real = RealPath(file);
-  char stamp[32];
-  std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d-%02d%02d", when.year, when.month, when.day, when.hour,
-                when.minute);
-  const std::string base = real.filename().string() + "." + stamp;
-  fs::path candidate = real.parent_path() / (base + ".bak");
-  // A name that cannot be looked at is taken as used, and the next one tried; past the last
-  // one tried, the write of the backup itself tells what is wrong with the directory.
-  constexpr int kMostTried = 10000;
-  for (int further = 2; further <= kMostTried; ++further) {
-    Result<bool> free = NothingThere(files, candidate);
-    if (free.ok() && *free) break;
-    candidate = real.parent_path() / (base + "-" + std::to_string(further) + ".bak");
-  }
-  return candidate;
+  return FreeDatedName(files, real.parent_path(), real.filename().string() + ".", ".bak", when);
 }
 
 Result<fs::path> KeepDatedBackup(FileSystem& files, const fs::path& file, std::string_view bytes,

@@ -4,6 +4,7 @@
 #include "admin/exit_status.h"
 #include "bulletin/bulletins.h"
 #include "common/door_config.h"
+#include "common/path_text.h"
 
 namespace kestrine::admin {
 
@@ -21,7 +22,7 @@ int RunBulletin(AdminRun& run) {
     return ChangeFailed(run, failed);
   }
   for (std::string_view name : {bulletin::kAnsiFileName, bulletin::kAsciiFileName, bulletin::kHtmlFileName}) {
-    run.io.out << "wrote " << (out / name).string() << "\n";
+    run.io.out << "wrote " << PathText(out / name) << "\n";
   }
   return kDone;
 }

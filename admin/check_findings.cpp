@@ -5,15 +5,16 @@
 #include <set>
 
 #include "admin/challenge_words.h"
+#include "admin/journal_findings.h"
 #include "admin/text_output.h"
 #include "admin/value_limits.h"
 #include "common/dos_names.h"
 #include "common/money_text.h"
 #include "common/file_io.h"
+#include "common/path_text.h"
 #include "common/text_file.h"
 #include "door/challenge/challenge_names.h"
 #include "door/challenge/challenge_status.h"
-#include "door/challenge/step_journal.h"
 #include "door/core/drop_file.h"
 #include "door/players/player_file.h"
 #include "door/players/player_table.h"
@@ -152,7 +153,7 @@ void CheckTextFiles(FileSystem& files, const std::filesystem::path& dir, std::ve
                      "not read (" + lines.status().Text() + "); the BBS writes it for each call"});
     } else if (lines->size() < 12) {
       out.push_back({Severity::Problem, kDropFile,
-                     drop.string() + " has " + std::to_string(lines->size()) + " lines where the door reads 12"});
+                     PathText(drop) + " has " + std::to_string(lines->size()) + " lines where the door reads 12"});
     }
   }
   if (Result<std::string> welcome = ReadFileBytes(files, FindDosFile(files, dir, "open.pok")); !welcome.ok()) {
@@ -173,11 +174,7 @@ int CheckReport::ExitStatus() const {
 
 CheckReport CheckFiles(FileSystem& files, const std::filesystem::path& dir) {
   CheckReport report;
-  if (Result<bool> none = NothingThere(files, challenge::StepJournalPath(files, dir)); !none.ok() || !*none) {
-    report.findings.push_back({Severity::Problem, challenge::kStepJournalName,
-                               "a call was killed, or could not save, in the middle of a challenge step; the next "
-                               "call, or a repair, finishes or undoes it"});
-  }
+  CheckStepJournals(files, dir, report.findings);
   Result<PlayerFile> players = ReadPlayerFile(files, dir);
   if (players.ok()) {
     report.players = std::move(*players);

@@ -3,6 +3,7 @@
 #include "admin/backups.h"
 #include "common/file_journal.h"
 #include "common/file_replace.h"
+#include "common/path_text.h"
 #include "door/challenge/step_journal.h"
 
 namespace kestrine::admin {
@@ -16,13 +17,15 @@ Status ApplyChanges(const std::filesystem::path& dir, const std::vector<FileChan
     if (!change.absent) {
       Result<std::filesystem::path> kept = KeepDatedBackup(files, change.file, change.before, now);
       if (!kept.ok()) return kept.status();
-      io.out << "kept " << change.file.filename().string() << " as " << kept->string() << "\n";
+      io.out << "kept " << PathText(change.file.filename()) << " as " << PathText(*kept) << "\n";
     }
     writes.push_back({RealPath(change.file), std::nullopt, change.after});
   }
   if (writes.empty()) return {};
   if (writes.size() == 1) return ReplaceFileContents(files, writes.front().file, writes.front().bytes);
-  Result<FileStep> step = FileStep::Begin(files, challenge::StepJournalPath(files, dir), std::move(writes));
+  Result<JournalPlace> place = challenge::StepJournalPlace(files, dir);
+  if (!place.ok()) return place.status();
+  Result<FileStep> step = FileStep::Begin(files, *place, std::move(writes));
   if (!step.ok()) return step.status();
   if (Status made = step->Make(); !made.ok()) {
     if (!step->undoFailure().ok()) {

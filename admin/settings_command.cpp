@@ -13,6 +13,7 @@
 #include "admin/file_changes.h"
 #include "common/dos_names.h"
 #include "common/file_io.h"
+#include "common/path_text.h"
 #include "common/settings.h"
 
 namespace kestrine::admin {
@@ -38,9 +39,9 @@ int ShowSettings(AdminRun& run) {
   const SettingsRead read = ReadSettings(run.io.files, run.args.dir);
   std::ostream& out = run.io.out;
   if (read.present) {
-    out << "Settings of " << path->string() << ", read at the start of every call:\n";
+    out << "Settings of " << PathText(*path) << ", read at the start of every call:\n";
   } else {
-    out << "No KESTRINE.INI in " << run.args.dir.string() << ": every key has its default.\n";
+    out << "No KESTRINE.INI in " << PathText(run.args.dir) << ": every key has its default.\n";
   }
   for (const SettingKey& key : SettingKeys()) {
     const std::optional<std::string>& given = read.given[IndexOf(key)];
@@ -120,7 +121,7 @@ int RunSettings(AdminRun& run) {
   }
   if (Status failed = ApplyChanges(run.args.dir, {change}, run.io); !failed.ok()) return ChangeFailed(run, failed);
   for (const std::string& line : told) run.io.out << line << "\n";
-  run.io.out << (change.absent ? "made " : "wrote ") << path->string() << "\n";
+  run.io.out << (change.absent ? "made " : "wrote ") << PathText(*path) << "\n";
   return kDone;
 }
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <string_view>
 
+#include "common/ascii.h"
 #include "common/file_io.h"
 #include "common/file_replace.h"
 
@@ -13,13 +14,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// "KESTSTP2", the direction (F: finish it, B: undo it), the count of writes, then each write:
-// 1 for one at an offset (then the offset) or 0 for a whole file, the path, the bytes, and
-// what they cover: for a write at an offset the file's size and the bytes there, for a whole
-// file 1 and its bytes, or 0 when there was none. Numbers are little-endian, 8 bytes each.
-// The first form, "KESTSTEP" with neither direction nor what the writes cover, is still read:
-// such a journal is only ever finished.
-constexpr std::string_view kMagic = "KESTSTP2";
+// "KESTSTP3", the direction (F: finish it, B: undo it), the count of writes, then each write:
+// 1 for one at an offset (then the offset) or 0 for a whole file, the file's name in the
+// journal's directory, the bytes, and what they cover: for a write at an offset the file's
+// size and the bytes there, for a whole file 1 and its bytes, or 0 when there was none.
+// Numbers are little-endian, 8 bytes each. The earlier forms are still read, each file an
+// absolute path: "KESTSTP2", laid out as this one (a door that reads it takes a name as a path
+// of its own working directory, so this form has a mark of its own), and the first,
+// "KESTSTEP", with neither direction nor what the writes cover, only ever finished.
+constexpr std::string_view kMagic = "KESTSTP3";
+constexpr std::string_view kSecondMagic = "KESTSTP2";
 constexpr std::string_view kFirstMagic = "KESTSTEP";
 constexpr uint64_t kDirectionOffset = 8;
 constexpr char kFinish = 'F';
@@ -77,15 +81,17 @@ class JournalReader {
   std::string_view rest_;
 };
 
-std::string EncodeJournal(const std::vector<FileStep::Entry>& entries) {
+// names[i] is the name of entries[i]'s file in the journal's directory.
+std::string EncodeJournal(const std::vector<FileStep::Entry>& entries, const std::vector<std::string>& names) {
   std::string bytes(kMagic);
   bytes.push_back(kFinish);
   PutNumber(bytes, entries.size());
-  for (const FileStep::Entry& entry : entries) {
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const FileStep::Entry& entry = entries[i];
     const StepWrite& write = entry.write;
     PutNumber(bytes, write.offset ? 1 : 0);
     if (write.offset) PutNumber(bytes, *write.offset);
-    PutText(bytes, write.file.string());
+    PutText(bytes, names[i]);
     PutText(bytes, write.bytes);
     if (write.offset) {
       PutNumber(bytes, entry.sizeBefore);
@@ -123,7 +129,7 @@ bool DecodeEntry(JournalReader& reader, bool withBefore, FileStep::Entry& entry)
 std::optional<Journal> DecodeJournal(std::string_view bytes) {
   JournalReader reader(bytes);
   Journal journal;
-  if (reader.Starts(kMagic)) {
+  if (reader.Starts(kMagic) || reader.Starts(kSecondMagic)) {
     char direction = 0;
     if (!reader.Byte(direction) || (direction != kFinish && direction != kUndo)) return std::nullopt;
     journal.undo = direction == kUndo;
@@ -149,6 +155,83 @@ Result<Journal> LoadJournal(FileSystem& files, const fs::path& path) {
   std::optional<Journal> journal = DecodeJournal(*bytes);
   if (!journal) return Status::Failure(StatusCode::Damaged, EBADMSG, path, "read");
   return std::move(*journal);
+}
+
+const char* const kNamedInTheJournal = "named in the journal";
+
+// The place's file that path leads to (the real locations compared), if any.
+const fs::path* FileLedTo(const JournalPlace& place, const fs::path& path) {
+  const fs::path real = RealPath(path);
+  for (const fs::path& file : place.files) {
+    if (RealPath(file) == real) return &file;
+  }
+  return nullptr;
+}
+
+// The place's file a journal names: by its name in the directory, in any letter case as every
+// data file is found; or, in a journal of an earlier form, by an absolute path that leads to
+// it. A name of more than one component ("../x", "sub/x") is no file of the directory.
+const fs::path* FileNamed(const JournalPlace& place, const fs::path& name) {
+  if (name.is_absolute()) return FileLedTo(place, name);
+  const std::string& text = name.native();
+  if (text.find('/') != std::string::npos || text == "." || text == "..") return nullptr;
+  for (const fs::path& file : place.files) {
+    if (EqualsIgnoringAsciiCase(file.filename().native(), text)) return &file;
+  }
+  return nullptr;
+}
+
+// Whether a failure to read the journal is the journal's own (the door's user may not read
+// it), which no later run would get past either, and not the disk's.
+bool MayNotBeRead(const Status& failure) {
+  return failure.errorNumber() == EACCES || failure.errorNumber() == EPERM;
+}
+
+// A journal as a completion finds it: none there, an unsound one (and why), or its writes
+// with each file found in the place.
+struct Found {
+  bool there = false;
+  Status unsound;
+  Journal journal;
+};
+
+Result<Found> FindJournal(FileSystem& files, const JournalPlace& place) {
+  Found found;
+  Result<FileInfo> info = files.PathInfo(place.journal, false);
+  if (!info.ok()) return info.status();
+  if (info->kind == FileKind::Missing) return found;
+  found.there = true;
+  // The programs write a journal as a regular file; a link would have them write it where it
+  // leads.
+  if (info->kind != FileKind::Regular) {
+    found.unsound = Status::FromErrorNumber(info->kind == FileKind::Directory ? EISDIR : kNotRegularFile,
+                                            place.journal, "read");
+    return found;
+  }
+  Result<Journal> read = LoadJournal(files, place.journal);
+  if (!read.ok()) {
+    if (read.status().code() != StatusCode::Damaged && !MayNotBeRead(read.status())) return read.status();
+    found.unsound = read.status();
+    return found;
+  }
+  // Every name is checked before anything is written.
+  for (FileStep::Entry& entry : read->entries) {
+    const fs::path* file = FileNamed(place, entry.write.file);
+    if (file == nullptr) {
+      found.unsound = Status::FromErrorNumber(kNotAGameFile, entry.write.file, kNamedInTheJournal);
+      return found;
+    }
+    entry.write.file = *file;
+  }
+  found.journal = std::move(*read);
+  return found;
+}
+
+// What completing the journal found comes to, its writes made.
+JournalCompletion Prospect(const Found& found) {
+  if (!found.there) return {};
+  if (!found.unsound.ok()) return {JournalOutcome::Unsound, found.unsound};
+  return {found.journal.undo ? JournalOutcome::Undone : JournalOutcome::Finished, {}};
 }
 
 // No end to cut the file back to.
@@ -223,7 +306,14 @@ Status MarkToUndo(FileSystem& files, const fs::path& journal) {
 
 }  // namespace
 
-Result<FileStep> FileStep::Begin(FileSystem& files, fs::path journal, std::vector<StepWrite> writes) {
+Result<FileStep> FileStep::Begin(FileSystem& files, const JournalPlace& place, std::vector<StepWrite> writes) {
+  std::vector<std::string> names;
+  names.reserve(writes.size());
+  for (const StepWrite& write : writes) {
+    const fs::path* file = FileLedTo(place, write.file);
+    if (file == nullptr) return Status::FromErrorNumber(kNotAGameFile, write.file, kNamedInTheJournal);
+    names.push_back(file->filename().string());
+  }
   std::vector<Entry> entries;
   entries.reserve(writes.size());
   for (StepWrite& write : writes) {
@@ -231,8 +321,10 @@ Result<FileStep> FileStep::Begin(FileSystem& files, fs::path journal, std::vecto
     if (Status read = ReadCovered(files, entry); !read.ok()) return read;
     entries.push_back(std::move(entry));
   }
-  if (Status written = ReplaceFileContents(files, journal, EncodeJournal(entries)); !written.ok()) return written;
-  return FileStep(files, std::move(journal), std::move(entries));
+  if (Status written = ReplaceFileContents(files, place.journal, EncodeJournal(entries, names)); !written.ok()) {
+    return written;
+  }
+  return FileStep(files, place.journal, std::move(entries));
 }
 
 Status FileStep::Make() {
@@ -261,14 +353,19 @@ void FileStep::Undo(std::size_t madeOrStarted) {
   undoFailure_ = marked;
 }
 
-Result<JournalOutcome> CompleteJournal(FileSystem& files, const fs::path& journal) {
-  Result<bool> nothing = NothingThere(files, journal);
-  if (!nothing.ok()) return nothing.status();
-  if (*nothing) return JournalOutcome::None;
-  Result<Journal> read = LoadJournal(files, journal);
-  if (!read.ok()) return read.status();
-  const std::vector<FileStep::Entry>& entries = read->entries;
-  if (read->undo) {
+Result<JournalCompletion> LookAtJournal(FileSystem& files, const JournalPlace& place) {
+  Result<Found> found = FindJournal(files, place);
+  if (!found.ok()) return found.status();
+  return Prospect(*found);
+}
+
+Result<JournalCompletion> CompleteJournal(FileSystem& files, const JournalPlace& place) {
+  Result<Found> found = FindJournal(files, place);
+  if (!found.ok()) return found.status();
+  const JournalCompletion prospect = Prospect(*found);
+  if (prospect.outcome == JournalOutcome::None || prospect.outcome == JournalOutcome::Unsound) return prospect;
+  const std::vector<FileStep::Entry>& entries = found->journal.entries;
+  if (found->journal.undo) {
     for (std::size_t i = entries.size(); i-- > 0;) {
       if (Status back = PutBack(files, entries[i]); !back.ok()) return back;
     }
@@ -277,8 +374,8 @@ Result<JournalOutcome> CompleteJournal(FileSystem& files, const fs::path& journa
       if (Status made = Redo(files, entry.write).status; !made.ok()) return made;
     }
   }
-  if (Status removed = RemoveFileDurably(files, journal); !removed.ok()) return removed;
-  return read->undo ? JournalOutcome::Undone : JournalOutcome::Finished;
+  if (Status removed = RemoveFileDurably(files, place.journal); !removed.ok()) return removed;
+  return prospect;
 }
 
 Result<std::vector<FileStep::Entry>> ReadJournal(FileSystem& files, const fs::path& journal) {

@@ -10,6 +10,11 @@
 // the next holder of the files finishes it (it makes its writes again: each puts the same
 // bytes in the same place, so a write made twice does no harm) or, when it is marked so,
 // undoes it.
+//
+// A journal names its files by their names in the directory it lies in, never by where that
+// directory was: a copy of the directory, or one restored elsewhere, finishes its own files.
+// Whoever completes one writes only to the files its place allows, and takes a journal that
+// names anything else, or that is no journal at all, as unsound: none of its writes is made.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -20,7 +25,15 @@
 
 namespace kestrine {
 
+// Where a journal lies, and the files its writes may touch: the data files of its directory,
+// each as the programs find it there (a link among them is followed when it is written).
+struct JournalPlace {
+  std::filesystem::path journal;
+  std::vector<std::filesystem::path> files;  // in the journal's directory
+};
+
 struct StepWrite {
+  // Any path that leads to one of the place's files (its real location, say).
   std::filesystem::path file;
   // Where in the file the bytes go; no value: they replace the file's contents whole
   // (common/file_replace.h).
@@ -30,10 +43,11 @@ struct StepWrite {
 
 class FileStep {
  public:
-  // Reads what each write will cover and writes the journal at path in one step
+  // Reads what each write will cover and writes the journal in one step
   // (ReplaceFileContents): afterwards it is there whole, or not at all, and no data file has
-  // changed.
-  static Result<FileStep> Begin(FileSystem& files, std::filesystem::path journal, std::vector<StepWrite> writes);
+  // changed. A write to a file that is none of the place's is refused (kNotAGameFile) before
+  // anything is written.
+  static Result<FileStep> Begin(FileSystem& files, const JournalPlace& place, std::vector<StepWrite> writes);
 
   FileStep(FileStep&&) = default;
   FileStep& operator=(FileStep&&) = delete;
@@ -76,13 +90,27 @@ enum class JournalOutcome {
   None,      // no journal there
   Finished,  // its writes made again, and the journal removed
   Undone,    // it was marked to be undone: the bytes before it put back, and it removed
+  Unsound,   // none of its writes made, and it left where it is: it is not for these files
 };
 
-// Finishes, or undoes, what a stopped run left in the journal at path. A journal that cannot
-// be read or is not whole (Damaged), or whose writes cannot be made, stays where it is.
-Result<JournalOutcome> CompleteJournal(FileSystem& files, const std::filesystem::path& journal);
+struct JournalCompletion {
+  JournalOutcome outcome = JournalOutcome::None;
+  // Why an unsound journal is: its bytes are no journal (not whole, say: Damaged), it is no
+  // regular file or may not be read, or it names a file that is none of the place's
+  // (kNotAGameFile, the name as the journal gives it).
+  Status unsound;
+};
 
-// The journal's writes, for a look at what a stopped step holds.
+// Finishes, or undoes, what a stopped run left in the place's journal. An unsound one is
+// told and left alone; a failure (a read of the journal that failed for a reason of the disk,
+// a write that cannot be made) leaves it where it is for a later run.
+Result<JournalCompletion> CompleteJournal(FileSystem& files, const JournalPlace& place);
+
+// What CompleteJournal would do now were every write to succeed, with nothing written.
+Result<JournalCompletion> LookAtJournal(FileSystem& files, const JournalPlace& place);
+
+// The journal's writes, each file by the name the journal gives it, for a look at what a
+// stopped step holds.
 Result<std::vector<FileStep::Entry>> ReadJournal(FileSystem& files, const std::filesystem::path& journal);
 
 }  // namespace kestrine

@@ -3,10 +3,13 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/path_text.h"
+
 namespace kestrine {
 
 std::string ErrorNumberText(int error) {
   if (error == kNotRegularFile) return "not a regular file";
+  if (error == kNotAGameFile) return "not a data file of the game's directory";
   return std::strerror(error);
 }
 
@@ -25,7 +28,8 @@ StatusCode CodeOfErrorNumber(int error) {
     case EPERM:
     case EROFS:
     case EISDIR:
-    case kNotRegularFile: return StatusCode::NotPermitted;
+    case kNotRegularFile:
+    case kNotAGameFile: return StatusCode::NotPermitted;
     case EBADMSG: return StatusCode::Damaged;
     default: return StatusCode::Io;
   }
@@ -55,7 +59,7 @@ Status Status::About(std::filesystem::path path, std::string_view operation) con
 
 std::string Status::Text() const {
   if (ok()) return {};
-  std::string text = path_.empty() ? std::string() : path_.string() + ": ";
+  std::string text = path_.empty() ? std::string() : PathText(path_) + ": ";
   if (!operation_.empty()) text += operation_ + ": ";
   return text + (error_ != 0 ? ErrorNumberText(error_) : std::string("failed"));
 }

@@ -26,6 +26,10 @@ enum class StatusCode : uint8_t {
 // The error number for a name that is there but is no regular file (a FIFO, a device, a
 // socket); a directory gives EISDIR.
 inline constexpr int kNotRegularFile = ENOTSUP;
+// The error number for a file that a step's journal names but that is none of the data files
+// of the directory it lies in (common/file_journal.h): nothing is written to it. No system
+// call on a file gives this number.
+inline constexpr int kNotAGameFile = EDOM;
 
 // What an error number means, in words ("No such file or directory", "not a regular file").
 std::string ErrorNumberText(int error);
@@ -54,6 +58,7 @@ class [[nodiscard]] Status {
   Status About(std::filesystem::path path, std::string_view operation) const;
 
   // "path: operation: reason", or "path: reason" without an operation; empty for success.
+  // The path is shown as PathText shows it.
   std::string Text() const;
 
  private:

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "common/fd_io.h"
+#include "common/path_text.h"
 #include "common/unique_fd.h"
 #include "door/terminal/ansi_screen.h"
 #include "door/terminal/host_terminal.h"
@@ -79,14 +80,14 @@ bool MayReplaceLink(const std::filesystem::path& link, std::string& error) {
     const std::string target = std::filesystem::read_symlink(link, code).string();
     if (!code && target.rfind("/dev/pts/", 0) == 0) return true;
   }
-  error = link.string() + " is there already and is no link to a pseudo-terminal; it is left alone";
+  error = PathText(link) + " is there already and is no link to a pseudo-terminal; it is left alone";
   return false;
 }
 
 bool StartDoor(Line& line, const Arguments& arguments, std::string& error) {
   const std::filesystem::path link = arguments.doorDir / "com1";
   if (!std::filesystem::is_directory(arguments.doorDir)) {
-    error = arguments.doorDir.string() + " is no directory";
+    error = PathText(arguments.doorDir) + " is no directory";
     return false;
   }
   if (!MayReplaceLink(link, error)) return false;
@@ -112,7 +113,7 @@ bool StartDoor(Line& line, const Arguments& arguments, std::string& error) {
   std::filesystem::create_symlink(line.slavePath, fresh, code);
   if (!code) std::filesystem::rename(fresh, link, code);
   if (code) {
-    error = "cannot link " + link.string() + " to " + line.slavePath + ": " + code.message();
+    error = "cannot link " + PathText(link) + " to " + line.slavePath + ": " + code.message();
     return false;
   }
   line.link = link;

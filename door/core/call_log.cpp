@@ -8,6 +8,7 @@
 
 #include "common/log_text.h"
 #include "common/dos_names.h"
+#include "common/path_text.h"
 
 namespace kestrine::core {
 
@@ -30,7 +31,7 @@ CallLog::CallLog(FileSystem& files, std::filesystem::path dataDir, Clock& clock,
     : files_(files), path_(FindDosFile(files, dataDir, kLogFileName)), clock_(clock), fallback_(fallback) {
   std::error_code error;
   std::filesystem::path absolute = std::filesystem::absolute(dataDir, error);
-  node_ = OneLine((error ? dataDir : absolute).lexically_normal().string());
+  node_ = PathText((error ? dataDir : absolute).lexically_normal());
   if (node_.size() > 1 && node_.back() == '/') node_.pop_back();
 }
 

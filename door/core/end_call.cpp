@@ -1,6 +1,7 @@
 #include "door/core/end_call.h"
 
 #include "common/money_text.h"
+#include "common/path_text.h"
 #include "door/challenge/challenge_file.h"
 #include "door/challenge/plays_in_progress.h"
 #include "door/core/save_progress.h"
@@ -41,7 +42,7 @@ void EndCall(CallState& state, terminal::EndReason reason) {
     }
     std::filesystem::path backup;
     const challenge::Rewrite rewrite = challenge::RewriteChallengeFile(state.files, state.dataDir, &backup);
-    if (!backup.empty()) state.log.Write("damaged challenge file (not whole records) kept as " + backup.string());
+    if (!backup.empty()) state.log.Write("damaged challenge file (not whole records) kept as " + PathText(backup));
     if (!rewrite.opened) {
       state.log.Write("could not open the challenge file: " + rewrite.status.Text());
       t.port().ClosePort();

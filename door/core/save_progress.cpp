@@ -4,6 +4,7 @@
 #include "common/dos_names.h"
 #include "common/file_journal.h"
 #include "common/file_replace.h"
+#include "common/path_text.h"
 #include "door/challenge/challenge_file.h"
 #include "door/challenge/step_journal.h"
 #include "door/core/end_call.h"
@@ -67,7 +68,7 @@ Status SavePlayerFile(CallState& state) {
   if (merged.ok()) {
     std::filesystem::path backup;
     failure = players::SavePlayers(state.files, state.dataDir, players::PlayerTable(*merged), &backup);
-    if (!backup.empty()) state.log.Write("damaged player file (not whole records) kept as " + backup.string());
+    if (!backup.empty()) state.log.Write("damaged player file (not whole records) kept as " + PathText(backup));
     if (failure.ok()) TakeMerged(state, *merged);
   }
   if (!failure.ok()) state.log.Write("could not save " + failure.Text());
@@ -114,24 +115,14 @@ void ShowFilesBusy(CallState& state) {
 }
 
 Status FinishInterruptedStep(CallState& state) {
-  const std::filesystem::path journal = challenge::StepJournalPath(state.files, state.dataDir);
-  Result<JournalOutcome> outcome = CompleteJournal(state.files, journal);
-  if (!outcome.ok()) {
+  Result<challenge::StepJournalOutcome> done =
+      challenge::FinishStepJournal(state.files, state.dataDir, state.terminal.clock().Now());
+  if (!done.ok()) {
     state.log.Write("could not finish the challenge step of a call that was killed or failed: " +
-                    outcome.status().Text());
-    return outcome.status();
+                    done.status().Text());
+    return done.status();
   }
-  switch (*outcome) {
-    case JournalOutcome::None:
-      break;
-    case JournalOutcome::Finished:
-      state.log.Write("finished the challenge step of a call that was killed in the middle of it (" +
-                      journal.string() + ")");
-      break;
-    case JournalOutcome::Undone:
-      state.log.Write("undid the challenge step of a call that could not save it (" + journal.string() + ")");
-      break;
-  }
+  if (done->outcome != JournalOutcome::None) state.log.Write(challenge::StepJournalOutcomeText(*done));
   return {};
 }
 
@@ -144,7 +135,7 @@ void RemoveLeftoversOfKilledSaves(CallState& state) {
         challenge::ChallengeFilePath(files, dir), challenge::ChallengeBackupPath(files, dir),
         FindDosFile(files, dir, kConfigFileName), challenge::StepJournalPath(files, dir)}) {
     for (const std::filesystem::path& leftover : RemoveAbandonedTemporaries(files, file)) {
-      state.log.Write("removed " + leftover.string() + ", left by a save that was killed");
+      state.log.Write("removed " + PathText(leftover) + ", left by a save that was killed");
     }
   }
 }

@@ -39,9 +39,9 @@ void ReadPlayersAgain(CallState& state);
 
 
 // Finishes or undoes, and logs, the challenge step that a killed or failed call left half
-// made (door/challenge/step_journal.h). Run under the player file's lock, after
-// RemoveLeftoversOfKilledSaves and before the files are read. Returns success, or why the
-// step could not be finished (its journal then stays for a later call).
+// made, or sets an unsound journal aside (challenge::FinishStepJournal). Run under the player
+// file's lock, before the files are read. Returns success, or why the step could not be
+// finished (its journal then stays for a later call).
 Status FinishInterruptedStep(CallState& state);
 
 // Removes, and logs, the temporary files that saves killed in the middle left beside the

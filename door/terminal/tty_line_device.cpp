@@ -12,6 +12,7 @@
 #include <cstring>
 #include <utility>
 
+#include "common/path_text.h"
 #include "door/terminal/hangup_signals.h"
 
 namespace kestrine::terminal {
@@ -76,8 +77,8 @@ namespace {
 std::string DeviceName(const std::string& path) {
   char target[PATH_MAX];
   const ssize_t length = readlink(path.c_str(), target, sizeof target - 1);
-  if (length <= 0) return path;
-  return path + " -> " + std::string(target, static_cast<std::size_t>(length));
+  if (length <= 0) return PathText(path);
+  return PathText(path) + " -> " + PathText(std::string(target, static_cast<std::size_t>(length)));
 }
 
 }  // namespace

@@ -32,7 +32,9 @@ class UnfinishedStepTest : public ::testing::Test {
         {RealPath(dir.path() / "KESTCHAL.POK"), 0, ChallengeBytes({{1, 2, 50, 9}})},
         {RealPath(dir.path() / "KESTUSER.DAT"), std::nullopt, PlayerBytes({{1, "Ann Lee", 450}, {2, "Bob Ray", 300}})},
     };
-    ASSERT_TRUE(FileStep::Begin(files, challenge::StepJournalPath(files, dir.path()), std::move(writes)).ok());
+    Result<JournalPlace> place = challenge::StepJournalPlace(files, dir.path());
+    ASSERT_TRUE(place.ok()) << place.status().Text();
+    ASSERT_TRUE(FileStep::Begin(files, *place, std::move(writes)).ok());
   }
   bool JournalThere() const { return fs::exists(challenge::StepJournalPath(files, dir.path())); }
   FileSystem& files = kestrine::testing::RealFiles();

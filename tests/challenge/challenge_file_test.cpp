@@ -288,7 +288,8 @@ class SharedChallengeFile : public ::testing::Test {
   void Write(ChallengeFile& file, int number, const ChallengeRecord& record) {
     const std::string bytes = testing::EncodedBytes(record);
     Result<FileStep> step = FileStep::Begin(
-        Files(), dir / "KESTSTEP.JNL", {{file.path(), static_cast<uint64_t>(number) * kChallengeRecordSize, bytes}});
+        Files(), {dir / "KESTSTEP.JNL", {file.path()}},
+        {{file.path(), static_cast<uint64_t>(number) * kChallengeRecordSize, bytes}});
     ASSERT_TRUE(step.ok());
     ASSERT_TRUE(step->Make().ok());
     ASSERT_TRUE(step->Commit().ok());

@@ -62,7 +62,7 @@ TEST_P(StepJournalTest, HoldsTheRecordAndThePlayersWhileTheStepSaves) {
   ASSERT_TRUE(held.ok()) << held.status().Text();
   ASSERT_EQ(held->size(), 2u);
   const FileStep::Entry& record = (*held)[0];
-  EXPECT_EQ(record.write.file, std::filesystem::weakly_canonical(rig.dir / "kestchal.pok"));
+  EXPECT_EQ(record.write.file, "kestchal.pok") << "named as in the directory, never by where that is";
   EXPECT_EQ(record.write.offset, GetParam().recordNumber * kChallengeRecordSize);
   EXPECT_EQ(record.write.bytes,
             testing::EncodedBytes(rig.Challenges().at(static_cast<std::size_t>(GetParam().recordNumber))))
@@ -71,6 +71,7 @@ TEST_P(StepJournalTest, HoldsTheRecordAndThePlayersWhileTheStepSaves) {
   EXPECT_EQ(record.before, recordsBefore.substr(static_cast<std::size_t>(GetParam().recordNumber) * kChallengeRecordSize,
                                                 kChallengeRecordSize));
   const FileStep::Entry& playerFile = (*held)[1];
+  EXPECT_EQ(playerFile.write.file, "kestuser.dat");
   EXPECT_FALSE(playerFile.write.offset.has_value()) << "the player file is replaced whole";
   EXPECT_EQ(playerFile.write.bytes, rig.dir.Read("kestuser.dat"));
   EXPECT_EQ(playerFile.before, playersBefore);

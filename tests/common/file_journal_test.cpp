@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/faulty_file_system.h"
+#include "tests/support/journal_bytes.h"
 #include "tests/support/real_files.h"
 #include "tests/support/temp_dir.h"
 
@@ -41,8 +42,9 @@ class FileJournalTest : public ::testing::Test {
     EXPECT_EQ(dir.Read("players"), kNewPlayers);
     EXPECT_EQ(dir.Read("records"), "aaaaBBBBccccdddd");
   }
-  Result<FileStep> Begin(FileSystem& files) { return FileStep::Begin(files, Journal(), Writes()); }
+  Result<FileStep> Begin(FileSystem& files) { return FileStep::Begin(files, Place(), Writes()); }
   fs::path Journal() const { return dir / "KESTSTEP.JNL"; }
+  JournalPlace Place() const { return {Journal(), {dir / "players", dir / "records"}}; }
   bool JournalThere() const { return fs::exists(fs::symlink_status(Journal())); }
 
   FileSystem& real = testing::RealFiles();
@@ -62,9 +64,9 @@ TEST_F(FileJournalTest, AStepMadeAndCommittedHasEveryWriteAndNoJournal) {
 }
 
 TEST_F(FileJournalTest, NoJournalIsNothingToDo) {
-  Result<JournalOutcome> outcome = CompleteJournal(real, Journal());
+  Result<JournalCompletion> outcome = CompleteJournal(real, Place());
   ASSERT_TRUE(outcome.ok());
-  EXPECT_EQ(*outcome, JournalOutcome::None);
+  EXPECT_EQ(outcome->outcome, JournalOutcome::None);
 }
 
 // A run stopped at any operation of its step leaves the files all before it or all after
@@ -86,10 +88,10 @@ TEST_F(FileJournalTest, ARunKilledAtAnyOperationOfTheStepIsAllOrNothingAfterTheN
     } catch (const SimulatedKill&) {
       killed = true;
     }
-    Result<JournalOutcome> outcome = CompleteJournal(real, Journal());
+    Result<JournalCompletion> outcome = CompleteJournal(real, Place());
     ASSERT_TRUE(outcome.ok()) << outcome.status().Text();
     EXPECT_FALSE(JournalThere());
-    if (*outcome == JournalOutcome::Finished) {
+    if (outcome->outcome == JournalOutcome::Finished) {
       ++finished;
       ExpectAfter();
     } else if (dir.Read("players") == kOldPlayers) {
@@ -157,14 +159,14 @@ TEST_F(FileJournalTest, AStepThatCannotBePutBackIsUndoneByTheNextRun) {
   EXPECT_EQ(step->undoFailure().errorNumber(), EIO);
   EXPECT_TRUE(JournalThere());
 
-  Result<JournalOutcome> stillFailing = CompleteJournal(files, Journal());
+  Result<JournalCompletion> stillFailing = CompleteJournal(files, Place());
   EXPECT_FALSE(stillFailing.ok()) << "a journal that cannot be completed stays";
   EXPECT_TRUE(JournalThere());
 
   files.Clear();
-  Result<JournalOutcome> outcome = CompleteJournal(files, Journal());
+  Result<JournalCompletion> outcome = CompleteJournal(files, Place());
   ASSERT_TRUE(outcome.ok()) << outcome.status().Text();
-  EXPECT_EQ(*outcome, JournalOutcome::Undone);
+  EXPECT_EQ(outcome->outcome, JournalOutcome::Undone);
   ExpectBefore();
   EXPECT_FALSE(JournalThere());
 }
@@ -185,7 +187,7 @@ TEST_F(FileJournalTest, AFileThatCannotBeOpenedLeavesNothingToPutBack) {
 // A write part of whose bytes landed before the disk filled up is cut back with the rest.
 TEST_F(FileJournalTest, AnAppendThatFailsPartWayIsCutBack) {
   FaultyFileSystem files;
-  Result<FileStep> step = FileStep::Begin(files, Journal(), {{dir / "records", 12, "dddd"}});
+  Result<FileStep> step = FileStep::Begin(files, Place(), {{dir / "records", 12, "dddd"}});
   ASSERT_TRUE(step.ok());
   files.FailOperation(2, ENOSPC);  // the open, then the write
   EXPECT_EQ(step->Make().code(), StatusCode::NoSpace);
@@ -201,8 +203,8 @@ TEST_F(FileJournalTest, AJournalThatCannotBeWrittenChangesNothing) {
 }
 
 // A journal is written in one step, so one that is not whole was not written by the door:
-// every piece of one, and one with more after its end, is refused and changes nothing.
-TEST_F(FileJournalTest, AJournalThatIsNotWholeIsRefusedAndKept) {
+// every piece of one, and one with more after its end, is unsound and changes nothing.
+TEST_F(FileJournalTest, AJournalThatIsNotWholeIsUnsoundAndKept) {
   ASSERT_TRUE(Begin(real).ok());
   const std::string whole = dir.Read("KESTSTEP.JNL");
   std::vector<std::string> damaged = {whole + "x"};
@@ -210,9 +212,10 @@ TEST_F(FileJournalTest, AJournalThatIsNotWholeIsRefusedAndKept) {
   for (const std::string& bytes : damaged) {
     SCOPED_TRACE(bytes.size());
     dir.Write("KESTSTEP.JNL", bytes);
-    Result<JournalOutcome> outcome = CompleteJournal(real, Journal());
-    ASSERT_FALSE(outcome.ok());
-    EXPECT_EQ(outcome.status().code(), StatusCode::Damaged);
+    Result<JournalCompletion> outcome = CompleteJournal(real, Place());
+    ASSERT_TRUE(outcome.ok()) << outcome.status().Text();
+    EXPECT_EQ(outcome->outcome, JournalOutcome::Unsound);
+    EXPECT_EQ(outcome->unsound.code(), StatusCode::Damaged);
     EXPECT_EQ(dir.Read("KESTSTEP.JNL"), bytes);
     ExpectBefore();
   }
@@ -222,34 +225,28 @@ TEST_F(FileJournalTest, AWriteThatCannotBeMadeKeepsTheJournalForALaterRun) {
   ASSERT_TRUE(Begin(real).ok());
   fs::remove(dir / "records");
   fs::create_directory(dir / "records");
-  Result<JournalOutcome> outcome = CompleteJournal(real, Journal());
+  Result<JournalCompletion> outcome = CompleteJournal(real, Place());
   ASSERT_FALSE(outcome.ok());
   EXPECT_EQ(outcome.status().path(), dir / "records");
   EXPECT_TRUE(JournalThere());
 
   fs::remove(dir / "records");
   dir.Write("records", kOldRecords);
-  outcome = CompleteJournal(real, Journal());
+  outcome = CompleteJournal(real, Place());
   ASSERT_TRUE(outcome.ok());
-  EXPECT_EQ(*outcome, JournalOutcome::Finished);
+  EXPECT_EQ(outcome->outcome, JournalOutcome::Finished);
   ExpectAfter();
 }
 
 // A journal of the first form (no direction, nothing to undo with), left by a door of an
 // earlier version, is still finished.
 TEST_F(FileJournalTest, AJournalOfTheFirstFormIsFinished) {
-  auto number = [](uint64_t value) {
-    std::string bytes;
-    for (int byte = 0; byte < 8; ++byte) bytes.push_back(static_cast<char>((value >> (8 * byte)) & 0xFF));
-    return bytes;
-  };
-  auto text = [&](std::string_view bytes) { return number(bytes.size()) + std::string(bytes); };
-  const std::string first = "KESTSTEP" + number(2) + number(1) + number(4) + text((dir / "records").string()) +
-                            text("BBBB") + number(0) + text((dir / "players").string()) + text(kNewPlayers);
+  const std::string first = testing::JournalBytes(
+      "KESTSTEP", {{(dir / "records").string(), 4, "BBBB"}, {(dir / "players").string(), std::nullopt, kNewPlayers}});
   dir.Write("KESTSTEP.JNL", first);
-  Result<JournalOutcome> outcome = CompleteJournal(real, Journal());
+  Result<JournalCompletion> outcome = CompleteJournal(real, Place());
   ASSERT_TRUE(outcome.ok()) << outcome.status().Text();
-  EXPECT_EQ(*outcome, JournalOutcome::Finished);
+  EXPECT_EQ(outcome->outcome, JournalOutcome::Finished);
   EXPECT_EQ(dir.Read("records"), "aaaaBBBBcccc");
   EXPECT_EQ(dir.Read("players"), kNewPlayers);
 }

@@ -36,7 +36,9 @@ class UnfinishedStepTest : public ::testing::Test {
   }
   // The journal as a call killed just after writing it left it.
   static ::testing::AssertionResult LeaveJournal(const CallRig& rig, std::vector<StepWrite> writes) {
-    Result<FileStep> step = FileStep::Begin(RealFiles(), rig.dir / challenge::kStepJournalName, std::move(writes));
+    Result<JournalPlace> place = challenge::StepJournalPlace(RealFiles(), rig.dir.path());
+    if (!place.ok()) return ::testing::AssertionFailure() << place.status().Text();
+    Result<FileStep> step = FileStep::Begin(RealFiles(), *place, std::move(writes));
     if (!step.ok()) return ::testing::AssertionFailure() << step.status().Text();
     return ::testing::AssertionSuccess();
   }
@@ -65,22 +67,19 @@ TEST_F(UnfinishedStepTest, IsFinishedBeforeThePlayersAreRead) {
 
 TEST_F(UnfinishedStepTest, ThatCannotBeFinishedStopsTheDoorAndTouchesNothing) {
   CallRig rig(files);
-  std::vector<StepWrite> step = AnnsStep(rig);
-  // A challenge file that is no longer there.
-  fs::create_directory(rig.dir / "gone");
-  fs::copy_file(rig.dir / "KESTCHAL.POK", rig.dir / "gone" / "KESTCHAL.POK");
-  step[0].file = rig.dir / "gone" / "KESTCHAL.POK";
-  ASSERT_TRUE(LeaveJournal(rig, step));
-  fs::remove_all(rig.dir / "gone");
+  ASSERT_TRUE(LeaveJournal(rig, AnnsStep(rig)));
+  // A challenge file that cannot be written: a directory has taken its place.
+  fs::rename(rig.dir / "KESTCHAL.POK", rig.dir / "KESTCHAL.OLD");
+  fs::create_directory(rig.dir / "KESTCHAL.POK");
   const std::string journal = rig.File(challenge::kStepJournalName);
   rig.SignOnNewCaller();
   EXPECT_EQ(rig.Run(), 0);
 
   EXPECT_NE(rig.local.Dump().find("Missing KESTUSER.DAT File"), std::string::npos);
   EXPECT_EQ(rig.File("KESTUSER.DAT"), files.players);
-  EXPECT_EQ(rig.File("KESTCHAL.POK"), files.challenges);
+  EXPECT_EQ(rig.File("KESTCHAL.OLD"), files.challenges);
   EXPECT_EQ(rig.File(challenge::kStepJournalName), journal) << "kept for a call that can finish it";
-  const std::string why = (rig.dir.path() / "gone" / "KESTCHAL.POK").string() + ": open: No such file or directory";
+  const std::string why = (rig.dir.path() / "KESTCHAL.POK").string() + ": open: Is a directory";
   EXPECT_EQ(rig.LogEvents().at(1),
             "John Smith: could not finish the challenge step of a call that was killed or failed: " + why);
 }
