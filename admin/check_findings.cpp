@@ -58,6 +58,9 @@ std::vector<std::string> ImpossibleValues(const PlayerRecord& r, const char* byt
   if (!BankInLimits(r.bank)) wrong.push_back("a bank of " + MoneyText(r.bank, 0));
   if (!BankInLimits(r.largestWin)) wrong.push_back("a largest win of " + MoneyText(r.largestWin, 0));
   if (!BankInLimits(r.largestLoss)) wrong.push_back("a largest loss of " + MoneyText(r.largestLoss, 0));
+  if (!EarningsInLimits(r.challengeEarnings)) {
+    wrong.push_back("challenge earnings of " + MoneyText(r.challengeEarnings, 0));
+  }
   if (r.handsWon > r.handsPlayed) {
     wrong.push_back(std::to_string(r.handsWon) + " hands won of " + std::to_string(r.handsPlayed) + " played");
   }
@@ -238,9 +241,7 @@ Repaired RepairFiles(const PlayerFile& players, const ChallengeFile& challenges)
     r.bank = ClampBank(r.bank);
     r.largestWin = ClampBank(r.largestWin);
     r.largestLoss = ClampBank(r.largestLoss);
-    if (r.challengeEarnings.Value() < -kLargestBank || r.challengeEarnings.Value() > kLargestBank) {
-      r.challengeEarnings = Real48::FromDouble(std::clamp(r.challengeEarnings.Value(), -kLargestBank, kLargestBank));
-    }
+    r.challengeEarnings = ClampEarnings(r.challengeEarnings);
     if (r.handsWon > r.handsPlayed) r.handsWon = r.handsPlayed;
     if (r.gamesPlayed == 0 && r.handsPlayed > 0) r.gamesPlayed = 1;
     if (r.minutesLeft < 0) r.minutesLeft = 0;

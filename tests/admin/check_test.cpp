@@ -69,6 +69,18 @@ std::vector<CheckCase> CheckCases() {
        "KESTUSER.DAT: problem: record 2 (#2 Bob Ray): a bank of -5.00, 7 hands won of 3 played and hands counted in "
        "no game\n"
        "Problems found.\n"},
+      // The ceiling is the door's own: a bank a cent above it, earnings a cent beyond it (a billion
+      // or more is written as the door writes it).
+      {"ValuesACentBeyondTheCeiling",
+       [](const BbsDirectory& dir) {
+         players::PlayerRecord ann = Record({1, "Ann Lee", 1'000'000'000.00});
+         ann.challengeEarnings = Real48::FromDouble(-1'000'000'000.00);
+         dir.Write("KESTUSER.DAT", PlayerBytes({ann, Record({2, "Bob Ray", 999'999'999.99})}));
+       },
+       1,
+       "KESTUSER.DAT: problem: record 1 (#1 Ann Lee): a bank of 1000,000,000.00 and challenge earnings of "
+       "-1000000000.00\n"
+       "Problems found.\n"},
       {"ChallengesNamingMissingPlayersOrUnknownStages",
        [](const BbsDirectory& dir) {
          TwoPlayers(dir);
