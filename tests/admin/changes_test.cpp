@@ -171,7 +171,7 @@ TEST(Ceiling, TheLargestValuesRoundTripAndAreSound) {
     EXPECT_NE(show.find(line), std::string::npos) << line << show;
   }
   EXPECT_NE(RunAdminIn(dir, {"list"}).out.find(" 999,999,999.99 "), std::string::npos);
-  EXPECT_NE(RunAdminIn(dir, {"list", "--csv"}).out.find(",999999999.99,"), std::string::npos);
+  EXPECT_NE(RunAdminIn(dir, {"list", "--csv"}).out.find(",\"999999999.99\","), std::string::npos);
 }
 
 // The starting money comes from the configuration; without it nobody's bank is guessed.
