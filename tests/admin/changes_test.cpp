@@ -28,11 +28,6 @@ constexpr uint8_t kWaiting = 9;
 constexpr uint8_t kTieSeen = 15;
 constexpr uint8_t kFinished = 22;
 
-Person With(Person p, double bank) {
-  p.bank = bank;
-  return p;
-}
-
 struct ChangeCase {
   const char* name;
   std::string players;     // the player file before

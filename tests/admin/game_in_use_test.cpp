@@ -114,7 +114,8 @@ TEST(GameInUse, ACallThatStartsWhileAChangeWaitsComesAfterTheChange) {
     // The change has closed the game to new calls once a call cannot mark itself.
     FixedClock clock;
     for (int tries = 0;; ++tries) {
-      Result<players::CallMarks> probe = players::CallMarks::Begin(kestrine::testing::RealFiles(), dir.path(), clock, 0);
+      Result<players::CallMarks> probe =
+          players::CallMarks::Begin(kestrine::testing::RealFiles(), dir.path(), clock, 0);
       if (probe.status().code() == StatusCode::Busy) break;
       ASSERT_LT(tries, 500) << "the change never closed the game";
       probe = Status::Failure(StatusCode::Busy, 0, dir.path(), "given up");
