@@ -15,7 +15,10 @@ std::optional<GameGuard> HoldOrComplain(AdminRun& run, bool forChange, int& stat
   Result<GameGuard> guard = HoldTheGame(run.io.files, run.args.dir, run.io.clock, forChange);
   if (guard.ok()) return std::move(*guard);
   if (guard.status().code() == StatusCode::Busy) {
-    status = Complain(run, kGameInUse, "the game is in use (a call is playing); nothing was done, try again later");
+    // A read waits only for a save; a change for every call, and for another change.
+    const char* why = forChange ? "a call is playing, or another change is being made" : "a call is saving";
+    status = Complain(run, kGameInUse,
+                      std::string("the game is in use (") + why + "); nothing was done, try again later");
   } else {
     status = Complain(run, kCannotRead, "cannot guard the files: " + guard.status().Text());
   }

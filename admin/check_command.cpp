@@ -29,25 +29,31 @@ void Report(std::ostream& out, const CheckReport& report) {
   }
 }
 
+// Every finding is either mended or named as left, with why: the status is 0 only when the
+// next check finds nothing.
 int Repair(AdminRun& run, const CheckReport& report) {
   if (!report.players || !report.challenges) {
     return Complain(run, kCannotRead, "nothing was repaired: a data file cannot be read");
   }
   const Repaired repaired = RepairFiles(*report.players, *report.challenges);
+  const std::vector<Left> left = LeftByRepair(report, repaired);
   if (repaired.players == report.players->bytes && repaired.challenges == report.challenges->bytes) {
     run.io.out << "Nothing in the data files to repair.\n";
-    return report.ExitStatus();
+  } else {
+    if (!Confirmed(run.io, run.args.yes, "Write the repaired files (the originals are kept)?")) return kNotConfirmed;
+    // Challenges first: a stake dropped with its challenge goes back to a bank afterwards.
+    const std::vector<FileChange> changes = {
+        {report.challenges->path, report.challenges->bytes, repaired.challenges},
+        {report.players->path, report.players->bytes, repaired.players},
+    };
+    if (Status failed = ApplyChanges(run.args.dir, changes, run.io); !failed.ok()) return ChangeFailed(run, failed);
+    for (const std::string& line : repaired.done) run.io.out << line << "\n";
+    run.io.out << (left.empty() ? "Repaired.\n" : "Repaired, but for what is left below.\n");
   }
-  if (!Confirmed(run.io, run.args.yes, "Write the repaired files (the originals are kept)?")) return kNotConfirmed;
-  // Challenges first: a stake dropped with its challenge goes back to a bank afterwards.
-  const std::vector<FileChange> changes = {
-      {report.challenges->path, report.challenges->bytes, repaired.challenges},
-      {report.players->path, report.players->bytes, repaired.players},
-  };
-  if (Status failed = ApplyChanges(run.args.dir, changes, run.io); !failed.ok()) return ChangeFailed(run, failed);
-  for (const std::string& line : repaired.done) run.io.out << line << "\n";
-  run.io.out << "Repaired.\n";
-  return kDone;
+  for (const Left& l : left) {
+    run.io.out << "not repaired: " << l.finding.file << ": " << l.finding.text << "; " << l.why << "\n";
+  }
+  return left.empty() ? kDone : kProblemsFound;
 }
 
 }  // namespace

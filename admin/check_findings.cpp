@@ -16,6 +16,7 @@
 #include "door/challenge/challenge_names.h"
 #include "door/challenge/challenge_status.h"
 #include "door/core/drop_file.h"
+#include "door/players/bank_limits.h"
 #include "door/players/player_file.h"
 #include "door/players/player_table.h"
 
@@ -59,6 +60,9 @@ std::vector<std::string> ImpossibleValues(const PlayerRecord& r, const char* byt
   if (!BankInLimits(r.bank)) wrong.push_back("a bank of " + MoneyText(r.bank, 0));
   if (!BankInLimits(r.largestWin)) wrong.push_back("a largest win of " + MoneyText(r.largestWin, 0));
   if (!BankInLimits(r.largestLoss)) wrong.push_back("a largest loss of " + MoneyText(r.largestLoss, 0));
+  if (!EarningsInLimits(r.challengeEarnings)) {
+    wrong.push_back("challenge earnings of " + MoneyText(r.challengeEarnings, 0));
+  }
   if (r.handsWon > r.handsPlayed) {
     wrong.push_back(std::to_string(r.handsWon) + " hands won of " + std::to_string(r.handsPlayed) + " played");
   }
@@ -106,8 +110,20 @@ void CheckPlayers(const PlayerFile& file, std::vector<Finding>& out) {
     std::string list;
     for (int position : positions) list += (list.empty() ? "" : ", ") + std::to_string(position);
     problem("records " + list + " all carry the name " + ShownPlayerName(table.At(positions.front())) +
-            "; a repair keeps the first and gives it the others' challenges");
+            "; a repair keeps the first and gives it the others' banks and challenges");
   }
+}
+
+// What is wrong with a challenge's stake, in words after "challenge N": nothing when it is an
+// amount a bank could have staked.
+std::optional<std::string> StakeFault(const ChallengeEntry& entry) {
+  if (IsNoNumber(entry.bytes.data() + challenge::kStakeOffset)) return "has a stake that is no number";
+  const Real48 stake = entry.record.stake;
+  if (stake < Real48()) return "has a stake of " + MoneyText(stake, 0) + ", below zero";
+  if (stake > players::BankCeiling()) {
+    return "has a stake of " + MoneyText(stake, 0) + ", above " + MoneyText(players::BankCeiling(), 0);
+  }
+  return std::nullopt;
 }
 
 void CheckChallenges(const ChallengeFile& file, const PlayerFile* players, std::vector<Finding>& out) {
@@ -128,8 +144,9 @@ void CheckChallenges(const ChallengeFile& file, const PlayerFile* players, std::
         }
       }
     }
+    if (c.challenger == c.challengee) wrong.push_back("is of #" + std::to_string(c.challenger) + " to himself");
     if (!challenge::ChallengeStatus::Decode(c.status).IsValid()) wrong.push_back("has " + StageInWords(c.status));
-    if (IsNoNumber(entry.bytes.data() + challenge::kStakeOffset)) wrong.push_back("its stake is no number");
+    if (std::optional<std::string> fault = StakeFault(entry)) wrong.push_back(*fault);
     if (!wrong.empty()) problem(which + " " + Joined(wrong));
   }
 }
@@ -193,29 +210,69 @@ CheckReport CheckFiles(FileSystem& files, const std::filesystem::path& dir) {
   return report;
 }
 
+namespace {
+
+// Brings every value of one record into its limits; the original's bytes tell a number that
+// was no number (read as zero) from a zero.
+void BringIntoLimits(PlayerRecord& r, std::string_view original, std::vector<std::string>& done) {
+  r.bank = ClampBank(r.bank);
+  r.largestWin = ClampBank(r.largestWin);
+  r.largestLoss = ClampBank(r.largestLoss);
+  r.challengeEarnings = ClampEarnings(r.challengeEarnings);
+  if (r.handsWon > r.handsPlayed) r.handsWon = r.handsPlayed;
+  if (r.gamesPlayed == 0 && r.handsPlayed > 0) r.gamesPlayed = 1;
+  if (r.minutesLeft < 0) r.minutesLeft = 0;
+  const players::PlayerRecordBytes mended = players::EncodePlayerRecord(r);
+  if (std::string_view(reinterpret_cast<const char*>(mended.data()), mended.size()) != original) {
+    done.push_back("brought the values of #" + std::to_string(r.number) + " " + ShownPlayerName(r) +
+                   " into their limits");
+  }
+}
+
+// Adds money that is the player's (a merged bank, a stake given back) to his bank, held at the
+// ceiling; the words for what the ceiling took, if anything.
+std::string Credit(PlayerRecord& r, Real48 amount) {
+  const Real48 sum = r.bank + amount;
+  r.bank = std::min(sum, players::BankCeiling());
+  if (sum <= players::BankCeiling()) return "";
+  return "; his bank is held at the ceiling, " + MoneyText(players::BankCeiling(), 0) + ", and the " +
+         MoneyText(sum - players::BankCeiling(), 0) + " above it is gone";
+}
+
+std::string Number(int16_t number) { return "#" + std::to_string(number); }
+
+}  // namespace
+
 Repaired RepairFiles(const PlayerFile& players, const ChallengeFile& challenges) {
   Repaired repaired;
+  std::vector<std::string>& done = repaired.done;
+  const std::vector<PlayerRecord>& records = players.table.players();
+  // Every value into its limits first: a bank below zero adds nothing to a merge below.
+  std::vector<PlayerRecord> mended = records;
+  for (std::size_t i = 0; i < mended.size(); ++i) {
+    BringIntoLimits(mended[i], std::string_view(players.bytes).substr(i * players::kPlayerRecordSize,
+                                                                      players::kPlayerRecordSize),
+                    done);
+  }
+  // Several records of one name: the door plays only one of them. The first stays, with the
+  // others' banks added to his and their challenges his; keptOf says which kept record each
+  // record of the file became.
   std::vector<PlayerRecord> kept;
-  std::vector<ChallengeEntry> entries = challenges.entries;
-  // Several records of one name: the door plays only one of them; the first stays and the
-  // challenges of the others are his.
-  std::map<std::string, int16_t> firstOfName;
-  for (const PlayerRecord& r : players.table.players()) {
-    auto [at, added] = firstOfName.emplace(r.name.Text(), r.number);
+  std::vector<std::size_t> keptOf(mended.size());
+  std::map<std::string, std::size_t> firstOfName;
+  for (std::size_t i = 0; i < mended.size(); ++i) {
+    const PlayerRecord& r = mended[i];
+    auto [at, added] = firstOfName.emplace(r.name.Text(), kept.size());
+    keptOf[i] = at->second;
     if (added) {
       kept.push_back(r);
       continue;
     }
-    repaired.done.push_back("dropped #" + std::to_string(r.number) + " " + ShownPlayerName(r) + " (bank " +
-                            MoneyText(r.bank, 0) + "), a second record of #" + std::to_string(at->second));
-    for (ChallengeEntry& entry : entries) {
-      challenge::ChallengeRecord c = entry.record;
-      if (c.challenger == r.number) c.challenger = at->second;
-      if (c.challengee == r.number) c.challengee = at->second;
-      if (c.challenger != entry.record.challenger || c.challengee != entry.record.challengee) {
-        entry = MakeChallengeEntry(c);
-      }
-    }
+    PlayerRecord& first = kept[at->second];
+    const std::string ceiling = Credit(first, r.bank);
+    done.push_back("merged record " + std::to_string(i + 1) + " (" + Number(r.number) + " " + ShownPlayerName(r) +
+                   ") into " + Number(first.number) + ", the first of the name: its bank of " + MoneyText(r.bank, 0) +
+                   " is added to his, " + MoneyText(first.bank, 0) + " now" + ceiling);
   }
   // A number carried twice: the later records get new ones.
   players::PlayerTable table(kept);
@@ -226,53 +283,105 @@ Repaired RepairFiles(const PlayerFile& players, const ChallengeFile& challenges)
     const int16_t old = r.number;
     r.number = players::NextPlayerNumber(table);
     seen.insert(r.number);
-    repaired.done.push_back("numbered " + ShownPlayerName(r) + " " + std::to_string(r.number) + " (was #" +
-                            std::to_string(old) + ", which the first keeps)");
+    done.push_back("numbered " + ShownPlayerName(r) + " " + std::to_string(r.number) + " (was " + Number(old) +
+                   ", which the first keeps)");
   }
-  for (int i = 1; i <= table.count(); ++i) {
-    PlayerRecord& r = table.At(i);
-    const PlayerRecord before = r;
-    r.bank = ClampBank(r.bank);
-    r.largestWin = ClampBank(r.largestWin);
-    r.largestLoss = ClampBank(r.largestLoss);
-    if (r.challengeEarnings.Value() < -kLargestBank || r.challengeEarnings.Value() > kLargestBank) {
-      r.challengeEarnings = Real48::FromDouble(std::clamp(r.challengeEarnings.Value(), -kLargestBank, kLargestBank));
-    }
-    if (r.handsWon > r.handsPlayed) r.handsWon = r.handsPlayed;
-    if (r.gamesPlayed == 0 && r.handsPlayed > 0) r.gamesPlayed = 1;
-    if (r.minutesLeft < 0) r.minutesLeft = 0;
-    const players::PlayerRecordBytes a = players::EncodePlayerRecord(before), b = players::EncodePlayerRecord(r);
-    if (a != b) {
-      repaired.done.push_back("brought the values of #" + std::to_string(r.number) + " " + ShownPlayerName(r) +
-                              " into their limits");
-    }
-  }
-  // Challenges naming a player who is not there: no call can ever answer or settle them.
+  // A challenge names the first record that carries the number, and so whoever that record
+  // became.
+  std::map<int16_t, std::size_t> firstOfNumber;
+  for (std::size_t i = 0; i < mended.size(); ++i) firstOfNumber.emplace(mended[i].number, i);
+  auto playerOf = [&](int16_t number) -> PlayerRecord* {
+    const auto found = firstOfNumber.find(number);
+    return found == firstOfNumber.end() ? nullptr : &table.At(static_cast<int>(keptOf[found->second]) + 1);
+  };
   std::vector<ChallengeEntry> stay;
-  for (const ChallengeEntry& entry : entries) {
+  int position = 0;
+  for (const ChallengeEntry& entry : challenges.entries) {
+    ++position;
     const challenge::ChallengeRecord& c = entry.record;
-    const bool challengerThere = challenge::FindPlayerByNumber(table, c.challenger) != nullptr;
-    if (challengerThere && challenge::FindPlayerByNumber(table, c.challengee) != nullptr) {
-      stay.push_back(entry);
+    const std::string which =
+        "challenge " + std::to_string(position) + " (" + Number(c.challenger) + " to " + Number(c.challengee) + ")";
+    PlayerRecord* challenger = playerOf(c.challenger);
+    PlayerRecord* challengee = playerOf(c.challengee);
+    const std::optional<std::string> stakeFault = StakeFault(entry);
+    // A waiting stake left its challenger's bank; any other has been paid out already.
+    const bool waiting = HoldsStake(c);
+    auto giveBack = [&](PlayerRecord& to) {
+      return ", its stake of " + MoneyText(c.stake, 0) + " back to " + Number(to.number) + Credit(to, c.stake);
+    };
+    if (!challenge::ChallengeStatus::Decode(c.status).IsValid()) {
+      // No call answers or settles it; whether its stake still waited cannot be told, and
+      // giving it back might pay it twice.
+      const std::string stake = stakeFault ? "its stake" : "its stake of " + MoneyText(c.stake, 0);
+      done.push_back("dropped " + which + ": its status " + std::to_string(c.status) +
+                     " is none the door knows, so whether " + stake +
+                     " still waited cannot be told; nothing goes back");
       continue;
     }
-    std::string line =
-        "dropped the challenge of #" + std::to_string(c.challenger) + " to #" + std::to_string(c.challengee);
-    if (HoldsStake(c) && challengerThere) {
-      challenge::CreditPlayer(table, c.challenger, c.stake, Real48());
-      line += ", the stake of " + MoneyText(c.stake, 0) + " back to its challenger";
+    if (challenger == nullptr || challengee == nullptr || challenger == challengee) {
+      std::string line = "dropped " + which + ": ";
+      if (challenger == nullptr || challengee == nullptr) {
+        line += Number(challenger == nullptr ? c.challenger : c.challengee) + " is not in the player file";
+      } else {
+        line += "a challenge of " + Number(challenger->number) + " to himself";
+      }
+      if (waiting && stakeFault) {
+        line += "; it " + *stakeFault + ", so nothing goes back";
+      } else if (waiting && challenger != nullptr) {
+        line += giveBack(*challenger);
+      } else if (waiting) {
+        line += ", its stake of " + MoneyText(c.stake, 0) + " with nobody to go back to";
+      }
+      done.push_back(line);
+      continue;
     }
-    repaired.done.push_back(line);
+    if (waiting && stakeFault) {
+      // What it took from its challenger's bank cannot be known: no sound bank stakes that.
+      done.push_back("dropped " + which + ", still waiting: it " + *stakeFault + ", so nothing goes back");
+      continue;
+    }
+    challenge::ChallengeRecord sound = c;
+    sound.challenger = challenger->number;
+    sound.challengee = challengee->number;
+    if (stakeFault) {
+      sound.stake = Real48();
+      done.push_back("made the stake of " + which + " zero: it " + *stakeFault + " (paid out already)");
+    }
+    const bool changed = stakeFault || sound.challenger != c.challenger || sound.challengee != c.challengee;
+    stay.push_back(changed ? MakeChallengeEntry(sound) : entry);
   }
   if (TrailingBytes(players.bytes.size(), players::kPlayerRecordSize) != 0) {
-    repaired.done.push_back("left out the piece of a record at the end of the player file");
+    done.push_back("left out the piece of a record at the end of the player file");
   }
   if (TrailingBytes(challenges.bytes.size(), challenge::kChallengeRecordSize) != 0) {
-    repaired.done.push_back("left out the piece of a record at the end of the challenge file");
+    done.push_back("left out the piece of a record at the end of the challenge file");
   }
   repaired.players = players::EncodePlayerFile(table);
   repaired.challenges = ChallengeFileBytes(stay);
   return repaired;
+}
+
+std::vector<Left> LeftByRepair(const CheckReport& report, const Repaired& repaired) {
+  std::vector<Left> left;
+  for (const Finding& finding : report.findings) {
+    if (finding.severity == Severity::Note || finding.file == kPlayerFile || finding.file == kChallengeFile) continue;
+    const std::string file = finding.file;
+    const char* why = file == kConfigFile    ? "a repair writes only the data files, and kestrine-setup writes this one"
+                      : file == kDropFile    ? "a repair writes only the data files, and the BBS writes this one"
+                      : file == kWelcomeFile ? "a repair writes only the data files, and this text is the sysop's own"
+                                             : "a repair cannot mend it";
+    left.push_back({finding, why});
+  }
+  // The repaired files as the next check reads them.
+  PlayerFile players{report.players->path, repaired.players, players::DecodePlayerFile(repaired.players)};
+  ChallengeFile challenges{report.challenges->path, repaired.challenges, ChallengeEntries(repaired.challenges)};
+  std::vector<Finding> still;
+  CheckPlayers(players, still);
+  CheckChallenges(challenges, &players, still);
+  for (const Finding& finding : still) {
+    if (finding.severity != Severity::Note) left.push_back({finding, "a repair cannot mend it"});
+  }
+  return left;
 }
 
 }  // namespace kestrine::admin

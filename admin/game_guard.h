@@ -30,9 +30,9 @@ class GameGuard {
 
 // Takes the door's own lock on the data directory's player file, and for a change first the
 // calls' marks (players::GameQuiet), waiting up to kGameWaitMs on the clock for each: for a
-// call's read or save to end, and for a change, for every call to end. Busy when a call holds
-// the game all the wait long; another failure when the guard itself cannot be made (then the
-// files cannot be guarded).
+// call's read or save to end, and for a change, for every call to end, no new call starting
+// while it waits. Busy when a call holds the game all the wait long; another failure when the
+// guard itself cannot be made (then the files cannot be guarded).
 Result<GameGuard> HoldTheGame(FileSystem& files, const std::filesystem::path& dir, Clock& clock, bool forChange);
 
 }  // namespace kestrine::admin

@@ -95,25 +95,28 @@ void WriteTable(std::ostream& out, const std::vector<Row>& rows) {
 const char* const kKeys[] = {"place",           "number", "name",      "bank",           "hands_played", "hands_won",
                              "winning_average", "games",  "last_date", "last_date_read", "minutes_left"};
 
+// The texts (the name, the date and its reading); every other field is a number.
+bool IsText(std::size_t field) { return field == 2 || field == 8 || field == 9; }
+
 void WriteCsv(std::ostream& out, const std::vector<Row>& rows) {
-  for (std::size_t i = 0; i < std::size(kKeys); ++i) out << (i ? "," : "") << kKeys[i];
+  for (std::size_t i = 0; i < std::size(kKeys); ++i) out << (i ? "," : "") << CsvField(kKeys[i]);
   out << "\r\n";
   for (const Row& row : rows) {
     const std::vector<std::string> fields = Fields(row, true);
-    for (std::size_t i = 0; i < fields.size(); ++i) out << (i ? "," : "") << CsvField(fields[i]);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      out << (i ? "," : "") << (IsText(i) ? CsvText(fields[i]) : CsvField(fields[i]));
+    }
     out << "\r\n";
   }
 }
 
 void WriteJson(std::ostream& out, const std::vector<Row>& rows) {
-  // The texts (the name, the date and its reading) are strings; every other field is a number.
   out << "[";
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const std::vector<std::string> fields = Fields(rows[r], true);
     out << (r ? ",\n " : "\n ") << "{";
     for (std::size_t i = 0; i < fields.size(); ++i) {
-      const bool text = i == 2 || i == 8 || i == 9;
-      out << (i ? ", " : "") << JsonString(kKeys[i]) << ": " << (text ? JsonString(fields[i]) : fields[i]);
+      out << (i ? ", " : "") << JsonString(kKeys[i]) << ": " << (IsText(i) ? JsonString(fields[i]) : fields[i]);
     }
     out << "}";
   }

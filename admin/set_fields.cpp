@@ -6,6 +6,7 @@
 #include "admin/value_limits.h"
 #include "common/money_text.h"
 #include "common/numbers.h"
+#include "door/players/bank_limits.h"
 
 namespace kestrine::admin {
 
@@ -20,7 +21,7 @@ std::optional<std::string> Money(Real48& field, std::string_view text) {
   const std::optional<double> value = ReadDecimalNumber(text);
   if (!value) return "is no amount";
   const Real48 amount = Real48::FromDouble(*value);
-  if (!BankInLimits(amount)) return "must be from 0 to " + MoneyText(Real48::FromDouble(kLargestBank), 0);
+  if (!BankInLimits(amount)) return "must be from 0 to " + MoneyText(players::BankCeiling(), 0);
   field = amount;
   return std::nullopt;
 }
@@ -62,10 +63,11 @@ std::vector<Field> Fields(DatesRule dates) {
          // Net winnings in challenges may be below zero.
          const std::optional<double> value = ReadDecimalNumber(v);
          if (!value) return "is no amount";
-         if (*value < -kLargestBank || *value > kLargestBank) {
-           return "must lie within " + MoneyText(Real48::FromDouble(kLargestBank), 0) + " either way";
+         const Real48 amount = Real48::FromDouble(*value);
+         if (!EarningsInLimits(amount)) {
+           return "must lie within " + MoneyText(players::BankCeiling(), 0) + " either way";
          }
-         r.challengeEarnings = Real48::FromDouble(*value);
+         r.challengeEarnings = amount;
          return std::nullopt;
        }},
   };

@@ -40,13 +40,20 @@ std::string PadLeft(std::string_view utf8, std::size_t width) {
 }
 
 std::string CsvField(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
   std::string quoted = "\"";
   for (char c : text) {
     if (c == '"') quoted += '"';
     quoted += c;
   }
   return quoted + "\"";
+}
+
+std::string CsvText(std::string_view text) {
+  // Quotes alone do not stop a formula: spreadsheets read the field's contents all the same.
+  if (!text.empty() && std::string_view("=+-@").find(text.front()) != std::string_view::npos) {
+    return CsvField("'" + std::string(text));
+  }
+  return CsvField(text);
 }
 
 std::string JsonString(std::string_view utf8) {

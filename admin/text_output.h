@@ -21,8 +21,11 @@ std::size_t ShownWidth(std::string_view utf8);
 std::string PadRight(std::string_view utf8, std::size_t width);
 std::string PadLeft(std::string_view utf8, std::size_t width);
 
-// A CSV field: quoted when it holds a comma, a quote or a line end, quotes doubled.
+// A CSV field (RFC 4180): always in double quotes, a quote inside doubled.
 std::string CsvField(std::string_view text);
+// Text from the data files as a CSV field: as CsvField, with a single quote put before a
+// leading =, +, - or @, so that a spreadsheet never takes a player's name for a formula.
+std::string CsvText(std::string_view text);
 // A JSON string, quotes included, every control character escaped.
 std::string JsonString(std::string_view utf8);
 

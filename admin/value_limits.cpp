@@ -4,13 +4,18 @@
 #include <cstdio>
 
 #include "common/numbers.h"
+#include "door/players/bank_limits.h"
 #include "door/players/stored_day.h"
 
 namespace kestrine::admin {
 
-bool BankInLimits(Real48 bank) { return bank.Value() >= 0 && bank.Value() <= kLargestBank; }
+bool BankInLimits(Real48 bank) { return ClampBank(bank) == bank; }
 
-Real48 ClampBank(Real48 bank) { return Real48::FromDouble(std::clamp(bank.Value(), 0.0, kLargestBank)); }
+Real48 ClampBank(Real48 bank) { return std::clamp(bank, Real48(), players::BankCeiling()); }
+
+bool EarningsInLimits(Real48 earnings) { return ClampEarnings(earnings) == earnings; }
+
+Real48 ClampEarnings(Real48 earnings) { return std::clamp(earnings, -players::BankCeiling(), players::BankCeiling()); }
 
 namespace {
 

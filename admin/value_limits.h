@@ -1,6 +1,7 @@
 #pragma once
-// The values a record may hold. Money: the door's status panel shows a bank in 14
-// characters, which 999,999,999.99 fills, and a bank below nothing cannot be bet from (the
+// The values a record may hold. Money: at most the door's own ceiling (players::BankCeiling,
+// the most its status panel shows: the Real48 nearest 999,999,999.99, a hair above it, which
+// is what that amount becomes once stored), and a bank below nothing cannot be bet from (the
 // door raises a bank below 10 to 10 before a bet). Counters are unsigned 16-bit, minutes
 // signed 16-bit, never below zero.
 #include <cstdint>
@@ -14,11 +15,14 @@
 
 namespace kestrine::admin {
 
-inline constexpr double kLargestBank = 999'999'999.99;
-
+// A bank, a largest win or a largest loss: from nothing to the ceiling.
 bool BankInLimits(Real48 bank);
 // The nearest value in the limits.
 Real48 ClampBank(Real48 bank);
+
+// Challenge earnings, which may be below zero: within the ceiling either way.
+bool EarningsInLimits(Real48 earnings);
+Real48 ClampEarnings(Real48 earnings);
 
 // A date as a sysop types it, MM-DD (or M-D), as the door keeps it in form: plain, month then
 // day with no leading zeros ("12-22" -> "1222", "01-15" -> "115"); padded, MMDD ("0115"). It

@@ -16,9 +16,9 @@ inline constexpr const char* kCallMarksName = "kestcall.lck";
 // One call's marks; held while the object lives.
 class CallMarks {
  public:
-  // Marks a call in progress, waiting up to waitMs while the sysop's tools hold the game
-  // (GameQuiet): Busy when that wait runs out, another failure when the file cannot be opened
-  // or made.
+  // Marks a call in progress, waiting up to waitMs while the sysop's tools hold the game, or
+  // wait to (GameQuiet): Busy when that wait runs out, another failure when the file cannot be
+  // opened or made.
   static Result<CallMarks> Begin(FileSystem& files, const std::filesystem::path& dataDir, Clock& clock, int waitMs);
 
   // Marks the player with this number as playing in this call; Busy when another call marks
@@ -35,8 +35,10 @@ class CallMarks {
 // starts. Where the file lies for the data directory's player file.
 class GameQuiet {
  public:
-  // Busy when a call is in progress all of waitMs; another failure when the file cannot be
-  // opened.
+  // Stops new calls from starting at once, then waits for the calls in progress to end, all
+  // within waitMs; a call that starts meanwhile waits in CallMarks::Begin. Busy when a call
+  // is in progress all of waitMs (or other tools hold the game); another failure when the
+  // file cannot be opened.
   static Result<GameQuiet> Take(FileSystem& files, const std::filesystem::path& dataDir, Clock& clock, int waitMs);
 
  private:

@@ -37,6 +37,12 @@ struct Person {
   uint16_t played = 10, won = 4, games = 3;
 };
 
+// The same player with another bank.
+inline Person With(Person p, double bank) {
+  p.bank = bank;
+  return p;
+}
+
 inline players::PlayerRecord Record(const Person& p) {
   players::PlayerRecord r;
   r.number = p.number;

@@ -28,11 +28,6 @@ constexpr uint8_t kWaiting = 9;
 constexpr uint8_t kTieSeen = 15;
 constexpr uint8_t kFinished = 22;
 
-Person With(Person p, double bank) {
-  p.bank = bank;
-  return p;
-}
-
 struct ChangeCase {
   const char* name;
   std::string players;     // the player file before
@@ -65,6 +60,13 @@ std::vector<ChangeCase> Cases() {
       {"SetWritesNothingWhenOneValueIsWrong", three, none, {"set", "Ann Lee", "bank=250", "games=-1"}, kUsage,
        three, none, {}},
       {"SetRefusesABankAboveTheLimit", three, none, {"set", "Ann Lee", "bank=1e12"}, kUsage, three, none, {}},
+      // The ceiling itself is stored as the nearest Real48, a hair above it, and is in limits.
+      {"SetTakesTheCeiling", three, none, {"set", "Ann Lee", "bank=999999999.99"}, kDone,
+       PlayerBytes({With(kAnn, 999999999.99), kBob, kCy}), none, {Backup("KESTUSER.DAT")}},
+      {"SetRefusesACentAboveTheCeiling", three, none, {"set", "Ann Lee", "bank=1000000000.00"}, kUsage, three, none,
+       {}},
+      {"SetRefusesEarningsACentBeyondTheCeiling", three, none, {"set", "Ann Lee", "earnings=-1000000000"}, kUsage,
+       three, none, {}},
       {"SetRefusesMoreHandsWonThanPlayed", three, none, {"set", "Ann Lee", "won=11"}, kUsage, three, none, {}},
       {"SetRefusesADateNotInTheDoorsForm", three, none, {"set", "Ann Lee", "date=13-01"}, kUsage, three, none, {}},
       {"SetRefusesAnUnknownField", three, none, {"set", "Ann Lee", "colour=red"}, kUsage, three, none, {}},
@@ -145,6 +147,26 @@ TEST(Backups, AnOlderBackupOfTheSameMinuteIsNeverOverwritten) {
   EXPECT_EQ(dir.Read(stamp + "-2.bak"), before);
   EXPECT_EQ(dir.Read(stamp + "-3.bak"), PlayerBytes({With(kAnn, 1), kBob}));
   EXPECT_NE(second.out.find(stamp + "-3.bak"), std::string::npos) << second.out;
+}
+
+// The most the door shows, set as the manual gives it, is a sound value that shows as typed.
+TEST(Ceiling, TheLargestValuesRoundTripAndAreSound) {
+  BbsDirectory dir;
+  dir.Write("KESTUSER.DAT", PlayerBytes({kAnn, kBob}));
+  ASSERT_EQ(RunAdminIn(dir, {"set", "Ann Lee", "bank=999999999.99", "largest-win=999999999.99",
+                             "largest-loss=999999999.99", "earnings=-999999999.99"})
+                .status,
+            kDone);
+  const AdminResult check = RunAdminIn(dir, {"check"});
+  EXPECT_EQ(check.status, kDone);
+  EXPECT_EQ(check.out, "The files are sound.\n");
+  const std::string show = RunAdminIn(dir, {"show", "Ann Lee"}).out;
+  for (const char* line : {"  bank                999,999,999.99\n", "  largest win         999,999,999.99\n",
+                           "  largest loss        999,999,999.99\n", "  challenge earnings  -999999999.99\n"}) {
+    EXPECT_NE(show.find(line), std::string::npos) << line << show;
+  }
+  EXPECT_NE(RunAdminIn(dir, {"list"}).out.find(" 999,999,999.99 "), std::string::npos);
+  EXPECT_NE(RunAdminIn(dir, {"list", "--csv"}).out.find(",\"999999999.99\","), std::string::npos);
 }
 
 // The starting money comes from the configuration; without it nobody's bank is guessed.

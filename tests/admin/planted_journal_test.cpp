@@ -97,7 +97,9 @@ TEST_P(PlantedJournalCheck, ARepairFinishesOrSetsAsideAsTheDoorDoes) {
                          " as KESTSTEP.BAD, none of its writes made: " + Why() +
                          "\nKESTSTEP.BAD: problem: the journal of a challenge step that no call could finish, set "
                          "aside with none of its writes made: read it (the file names in it are text), then delete "
-                         "it\nProblems found.\nNothing in the data files to repair.\n");
+                         "it\nProblems found.\nNothing in the data files to repair.\nnot repaired: KESTSTEP.BAD: the "
+                         "journal of a challenge step that no call could finish, set aside with none of its writes "
+                         "made: read it (the file names in it are text), then delete it; a repair cannot mend it\n");
   EXPECT_TRUE(fs::exists(fs::symlink_status(dir.path() / "KESTSTEP.BAD")));
   EXPECT_EQ(dir.Read("KESTUSER.DAT"), players);
   EXPECT_EQ(dir.Read("KESTCHAL.POK"), "");

@@ -74,14 +74,57 @@ TEST_F(ReadingTest, ListSortsByEachKeyKeepingThePlaceByBank) {
   }
 }
 
-TEST_F(ReadingTest, ListAsCsvQuotesWhatNeedsIt) {
+const char* const kCsvHeading =
+    "\"place\",\"number\",\"name\",\"bank\",\"hands_played\",\"hands_won\",\"winning_average\",\"games\","
+    "\"last_date\",\"last_date_read\",\"minutes_left\"\r\n";
+
+TEST_F(ReadingTest, ListAsCsvQuotesEveryField) {
   EXPECT_EQ(Run({"list", "--csv"}).out,
-            "place,number,name,bank,hands_played,hands_won,winning_average,games,last_date,last_date_read,"
-            "minutes_left\r\n"
-            "1,2,\"Bob \"\"B\\\"\" ←]0;X• ä\",1234567.50,20,15,0.750,9,113,01-13 or 11-03,25\r\n"
-            "2,1,Ann Lee,500.00,10,4,0.400,3,1221,12-21,25\r\n"
-            "3,4,\"Cy, Young\",120.00,0,0,0.000,1,1232,no date,25\r\n");
+            std::string(kCsvHeading) +
+                "\"1\",\"2\",\"Bob \"\"B\\\"\" ←]0;X• ä\",\"1234567.50\",\"20\",\"15\",\"0.750\",\"9\",\"113\","
+                "\"01-13 or 11-03\",\"25\"\r\n"
+                "\"2\",\"1\",\"Ann Lee\",\"500.00\",\"10\",\"4\",\"0.400\",\"3\",\"1221\",\"12-21\",\"25\"\r\n"
+                "\"3\",\"4\",\"Cy, Young\",\"120.00\",\"0\",\"0\",\"0.000\",\"1\",\"1232\",\"no date\",\"25\"\r\n");
 }
+
+// A spreadsheet runs a field that begins with =, +, - or @ as a formula, quoted or not: a
+// name or a date from the file that begins so gets a single quote before it.
+struct CsvCase {
+  const char* name;
+  const char* playerName;
+  const char* lastDate;
+  std::string nameField;
+  std::string dateFields;  // the date as kept, and as it reads
+};
+
+void PrintTo(const CsvCase& c, std::ostream* out) { *out << c.name; }
+
+class CsvNames : public ::testing::TestWithParam<CsvCase> {};
+
+TEST_P(CsvNames, NoFieldIsTakenForAFormula) {
+  const CsvCase& c = GetParam();
+  BbsDirectory dir;
+  players::PlayerRecord record = Record({1, c.playerName, 500});
+  record.lastDate.Assign(c.lastDate);
+  dir.Write("KESTUSER.DAT", PlayerBytes({record}));
+  const AdminResult run = RunAdminIn(dir, {"list", "--csv"});
+  ASSERT_EQ(run.status, kDone) << run.err;
+  EXPECT_EQ(run.out, std::string(kCsvHeading) + "\"1\",\"1\"," + c.nameField +
+                         ",\"500.00\",\"10\",\"4\",\"0.400\",\"3\"," + c.dateFields + ",\"25\"\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Admin, CsvNames,
+    ::testing::Values(
+        CsvCase{"ACommandFormula", "=cmd|' /C calc'!A0", "1221", "\"'=cmd|' /C calc'!A0\"", "\"1221\",\"12-21\""},
+        CsvCase{"APlus", "+1+2", "1221", "\"'+1+2\"", "\"1221\",\"12-21\""},
+        CsvCase{"AnAt", "@SUM(A1)", "1221", "\"'@SUM(A1)\"", "\"1221\",\"12-21\""},
+        CsvCase{"AMinus", "-2", "1221", "\"'-2\"", "\"1221\",\"12-21\""},
+        CsvCase{"AFormulaWithQuotes", "=\"x\",1", "1221", "\"'=\"\"x\"\",1\"", "\"1221\",\"12-21\""},
+        CsvCase{"AQuoteAndACommaInAName", "Bob \"B\", Jr", "1221", "\"Bob \"\"B\"\", Jr\"", "\"1221\",\"12-21\""},
+        CsvCase{"ASignInsideANameStays", "Ann=Lee-Ray", "1221", "\"Ann=Lee-Ray\"", "\"1221\",\"12-21\""},
+        CsvCase{"ADateThatIsAFormula", "Ann Lee", "=A1", "\"Ann Lee\"", "\"'=A1\",\"no date\""}),
+    [](const ::testing::TestParamInfo<CsvCase>& param) { return param.param.name; });
 
 TEST_F(ReadingTest, ListAsJsonEscapesTheNames) {
   EXPECT_EQ(Run({"list", "--json"}).out,
@@ -101,9 +144,7 @@ TEST_F(ReadingTest, ListAsJsonEscapesTheNames) {
 TEST_F(ReadingTest, AnEmptyPlayerFileListsNobody) {
   dir.Write("KESTUSER.DAT", "");
   EXPECT_EQ(Run({"list", "--json"}).out, "[]\n");
-  EXPECT_EQ(Run({"list", "--csv"}).out,
-            "place,number,name,bank,hands_played,hands_won,winning_average,games,last_date,last_date_read,"
-            "minutes_left\r\n");
+  EXPECT_EQ(Run({"list", "--csv"}).out, kCsvHeading);
 }
 
 TEST_F(ReadingTest, ShowGivesTheWholeRecordAndTheChallengesInWords) {

@@ -64,6 +64,16 @@ TEST_F(UnfinishedStepTest, AReadingLeavesItToTheNextCallAndTheCheckSaysSo) {
   EXPECT_EQ(dir.Read("KESTUSER.DAT"), PlayerBytes({{1, "Ann Lee", 500}, {2, "Bob Ray", 300}}));
 }
 
+TEST_F(UnfinishedStepTest, ARepairFinishesTheStepAndTheNextCheckIsSound) {
+  const AdminResult run = RunAdminIn(dir, {"check", "--repair", "--yes"});
+  EXPECT_EQ(run.status, kDone) << run.out << run.err;
+  EXPECT_NE(run.out.find("finished the challenge step of a call that was killed"), std::string::npos) << run.out;
+  EXPECT_FALSE(JournalThere());
+  EXPECT_EQ(dir.Read("KESTUSER.DAT"), PlayerBytes({{1, "Ann Lee", 450}, {2, "Bob Ray", 300}}));
+  EXPECT_EQ(dir.Read("KESTCHAL.POK"), ChallengeBytes({{1, 2, 50, 9}}));
+  EXPECT_EQ(RunAdminIn(dir, {"check"}).status, kDone);
+}
+
 // A FIFO in a data file's place would block a program that opened it for reading.
 TEST(OddFiles, AFifoInPlaceOfADataFileIsRefusedAndLeftAlone) {
   struct Case {

@@ -168,8 +168,12 @@ TEST_P(AdminChangeUnderFaults, IsMadeWholeOrNotAtAllAndSaysWhichWithItsExitStatu
     if (fault.kind == Fault::Kind::Stop) {
       EXPECT_EQ(run.killed, run.reached) << replay;
     }
+    // A repair that was made may leave what a failing read showed it (it says which), and
+    // then exits 1.
+    const bool leftSome = run.result.status == admin::kProblemsFound &&
+                          run.result.out.find("\nnot repaired: ") != std::string::npos;
     if (fault.kind != Fault::Kind::Stop && run.reached) {
-      EXPECT_EQ(run.result.status == admin::kDone, made)
+      EXPECT_EQ(run.result.status == admin::kDone || leftSome, made)
           << (made ? "a change that was made ended with " + std::to_string(run.result.status)
                    : std::string("a change that was not made was said to be done"))
           << replay;
