@@ -37,7 +37,18 @@ uint8_t Terminal::GetKey() {
       port_.DrainOutput(3);
       return key;
     }
-    if (watch_ != nullptr) watch_->Turn();
+    if (watch_ != nullptr) {
+      // What the watch shows (the minutes left, its warning) never waits for a held line:
+      // waiting, it would put off the very limits it watches. Put back on the way out too,
+      // since a turn may end the call.
+      struct EndOfTurn {
+        bool& waits;
+        bool before;
+        ~EndOfTurn() { waits = before; }
+      } endOfTurn{waitsForAHeldLine_, waitsForAHeldLine_};
+      waitsForAHeldLine_ = false;
+      watch_->Turn();
+    }
     // At the console nothing watches a carrier, but a closed sysop terminal or a hang-up
     // signal (the node shutting down) must still end the call and save it.
     if (localMode_) {
