@@ -251,8 +251,10 @@ void RunCall(CallState& s, const DoorMachine& machine, const std::vector<std::st
   if (LocalModeRequested(arguments)) SignOnLocally(s);
   NormaliseName(s.callerKey);
   s.log.SetCaller(s.callerKey);
+  // The speed the line is opened at, which is not always the one read.
   s.log.Write(t.localMode() ? std::string("call started (local)")
-                          : "call started (" + s.config.portLine + " at " + std::to_string(s.speed) + " bit/s)");
+                            : "call started (" + s.config.portLine + " at " +
+                                  std::to_string(terminal::LineSpeedFor(s.speed)) + " bit/s)");
   OpenLine(s, TakeoverRequested(arguments));
   if (!t.localMode()) ShowAnsiNotice(s);
   AskColourMonitor(s);
