@@ -84,11 +84,13 @@ std::string Terminal::ReadLine(int maxLength) {
       }
     }
     const bool room = text.size() < maxSize;
-    if (key != 0 && key != kEscape && key != kBackspace && key != kDelete && room) {
+    // Only what the line keeps is echoed (and Enter, which ends it): a control byte or an
+    // eighth-bit byte would move the caller's cursor or show a character the text lacks.
+    if ((key >= 32 && key <= 125 && room) || (key == kEnter && room)) {
       const char echo = static_cast<char>(key);
       WriteText(std::string_view(&echo, 1));
+      if (key != kEnter) text.push_back(echo);
     }
-    if (key >= 32 && key <= 125 && room) text.push_back(static_cast<char>(key));
   } while (key != kEnter);
   if (text.empty()) text.push_back(' ');
   return text;
