@@ -256,6 +256,11 @@ void RunCall(CallState& s, const DoorMachine& machine, const std::vector<std::st
                             : "call started (" + s.config.portLine + " at " +
                                   std::to_string(terminal::LineSpeedFor(s.speed)) + " bit/s)");
   OpenLine(s, TakeoverRequested(arguments));
+  if (IsBlankName(s.callerKey)) {
+    s.log.Write(LocalModeRequested(arguments) ? "no name typed at the console; call ended"
+                              : "no caller's name in the drop file (lines 7 and 8 are blank); caller handed back");
+    ShowNoName(s);
+  }
   if (!t.localMode()) ShowAnsiNotice(s);
   AskColourMonitor(s);
   s.dailyLimit = s.config.dailyLimit;
