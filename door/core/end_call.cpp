@@ -44,7 +44,8 @@ void EndCall(CallState& state, terminal::EndReason reason) {
       }
     }
     std::filesystem::path backup;
-    const challenge::Rewrite rewrite = challenge::RewriteChallengeFile(state.files, state.dataDir, &backup);
+    const challenge::Rewrite rewrite =
+        challenge::RewriteChallengeFile(state.files, state.dataDir, t.clock().Now(), &backup);
     if (!backup.empty()) state.log.Write("damaged challenge file (not whole records) kept as " + PathText(backup));
     if (!rewrite.opened) {
       state.log.Write("could not open the challenge file: " + rewrite.status.Text());
