@@ -112,15 +112,23 @@ fs::path RealPath(const fs::path& path) {
   return error ? fs::absolute(path, error) : real;
 }
 
-Result<bool> KeepCopyUnlessWholeRecords(FileSystem& files, const fs::path& file, std::size_t recordSize,
-                                        const fs::path& backup) {
-  Result<FileInfo> info = files.PathInfo(file, true);
-  if (!info.ok()) return info.status();
-  if (info->kind != FileKind::Regular || info->size % recordSize == 0) return false;
-  Result<std::string> bytes = ReadFileBytes(files, file);
-  if (!bytes.ok()) return bytes.status();
-  if (Status copied = ReplaceFileContents(files, backup, *bytes); !copied.ok()) return copied;
-  return true;
+Status WriteNewFile(FileSystem& files, const fs::path& path, std::string_view contents, const fs::path& namedFor,
+                    const FileInfo& like) {
+  Result<OpenFile> temporary = CreateTemporary(files, path.parent_path() / namedFor.filename());
+  if (!temporary.ok()) return temporary.status().About(path, temporary.status().operation());
+  const fs::path temporaryPath = temporary->path();
+  Status done = files.SetPermissions(*temporary, like);
+  if (done.ok()) done = WriteAll(files, *temporary, contents);
+  if (done.ok()) done = files.Sync(*temporary, SyncMode::Everything);
+  if (Status closed = files.Close(*temporary); done.ok()) done = closed;
+  // rename(2) replaces a link of the name, never what it leads to.
+  if (done.ok()) done = files.Rename(temporaryPath, path);
+  if (!done.ok()) {
+    (void)files.Remove(temporaryPath);
+    return done.About(path, done.operation());
+  }
+  (void)files.SyncDirectory(path.parent_path());
+  return {};
 }
 
 Status RemoveFileDurably(FileSystem& files, const fs::path& path) {

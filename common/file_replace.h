@@ -22,12 +22,14 @@ Result<std::filesystem::path> FollowLinks(FileSystem& files, const std::filesyst
 // nodes of one BBS that link a shared file into their own directories all meet there.
 std::filesystem::path RealPath(const std::filesystem::path& path);
 
-// Before a file of recordSize-byte records is replaced by its whole records alone, a file
-// whose length is not a whole number of them is copied whole to backup (ReplaceFileContents),
-// so that the piece at its end outlasts the replacement. Whether a copy was made (a missing
-// file needs none); on a failure the file must be left as it is.
-Result<bool> KeepCopyUnlessWholeRecords(FileSystem& files, const std::filesystem::path& file, std::size_t recordSize,
-                                        const std::filesystem::path& backup);
+// Writes contents to a new file under the name path itself, never through it, with the
+// permissions (and, where the process may, the owner) that like gives: a temporary beside it
+// (named as ReplaceFileContents names one for namedFor, which lies in the same directory, so
+// that RemoveAbandonedTemporaries(namedFor) finds a leftover), flushed, then renamed over
+// whatever has the name. A symbolic link of that name is replaced, and what it leads to is
+// left alone; a directory there is refused. On a failure the name is as it was.
+Status WriteNewFile(FileSystem& files, const std::filesystem::path& path, std::string_view contents,
+                    const std::filesystem::path& namedFor, const FileInfo& like);
 
 // Removes the file, and flushes its directory so that the removal outlasts a crash of the
 // machine as well; a file that is not there is no error.

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 
+#include "common/damaged_copy.h"
 #include "common/dos_names.h"
 #include "common/file_io.h"
 #include "common/file_replace.h"
@@ -104,7 +105,7 @@ std::filesystem::path ChallengeBackupPath(FileSystem& files, const std::filesyst
   return FindDosFile(files, RealPath(ChallengeFilePath(files, dataDir)).parent_path(), kChallengeBackupName);
 }
 
-Rewrite RewriteChallengeFile(FileSystem& files, const std::filesystem::path& dataDir,
+Rewrite RewriteChallengeFile(FileSystem& files, const std::filesystem::path& dataDir, const DateTime& now,
                              std::filesystem::path* keptBackup) {
   const std::filesystem::path path = ChallengeFilePath(files, dataDir);
   // The records are copied as raw bytes so that every kept one comes back exactly as it was.
@@ -116,9 +117,10 @@ Rewrite RewriteChallengeFile(FileSystem& files, const std::filesystem::path& dat
   // The piece of a record at the end of a damaged file is left out of the copy: it is kept
   // aside first.
   const std::filesystem::path backup = ChallengeBackupPath(files, dataDir);
-  Result<bool> kept = KeepCopyUnlessWholeRecords(files, path, kChallengeRecordSize, backup);
+  Result<std::optional<std::filesystem::path>> kept =
+      KeepCopyUnlessWholeRecords(files, path, kChallengeRecordSize, backup, now);
   if (!kept.ok()) return {true, kept.status()};
-  if (*kept && keptBackup != nullptr) *keptBackup = backup;
+  if (*kept && keptBackup != nullptr) *keptBackup = **kept;
   return {true, ReplaceFileContents(files, path, UnfinishedChallengeRecords(*records))};
 }
 

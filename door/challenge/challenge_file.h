@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/clock.h"
 #include "common/file_system.h"
 #include "door/challenge/challenge_record.h"
 
@@ -18,7 +19,8 @@ namespace kestrine::challenge {
 
 inline constexpr std::string_view kChallengeFileName = "kestchal.pok";
 // A damaged challenge file (a length that is not a whole number of records) is kept under
-// this name, beside the file's real location, before the end of a call rewrites it.
+// this name, beside the file's real location, before the end of a call rewrites it; a later
+// one under a dated name beside it (common/damaged_copy.h).
 inline constexpr std::string_view kChallengeBackupName = "KESTCHAL.BAK";
 // Record numbers are 16-bit.
 inline constexpr int kMaxChallengeRecords = 32767;
@@ -77,9 +79,10 @@ struct [[nodiscard]] Rewrite {
 
 // Drops the finished records (status above 20), keeping every other one byte for byte and in
 // order. The new copy replaces the old file in one step, so the old one is never lost. A
-// damaged file is first copied to ChallengeBackupPath (where, into keptBackup when given);
-// when that copy cannot be made the file is left alone.
-Rewrite RewriteChallengeFile(FileSystem& files, const std::filesystem::path& dataDir,
+// damaged file is first copied to ChallengeBackupPath or, when that is an earlier copy, to a
+// name dated now (where, into keptBackup when given); when that copy cannot be made the file
+// is left alone.
+Rewrite RewriteChallengeFile(FileSystem& files, const std::filesystem::path& dataDir, const DateTime& now,
                              std::filesystem::path* keptBackup = nullptr);
 
 }  // namespace kestrine::challenge

@@ -10,6 +10,10 @@ std::string MakeCallerKey(std::string_view name) {
   return key;
 }
 
+bool IsBlankName(std::string_view callerKey) {
+  return callerKey.find_first_not_of(std::string_view(" \t\0", 3)) == std::string_view::npos;
+}
+
 void NormaliseName(std::string& callerKey) {
   callerKey.resize(kNameLength, '\0');
   callerKey[0] = AsciiUpper(callerKey[0]);

@@ -17,7 +17,7 @@ struct DropFile {
   std::string firstName;
   std::string lastName;
   std::string callerName;  // first name, a blank, last name, cut to 36
-  int16_t bbsMinutes = 0;
+  int16_t bbsMinutes = 0;  // line 12, within the day's limit (the limit when there is no line 12)
 };
 
 // The drop file's values from its lines (each line as read, uncut) and the configuration.

@@ -22,6 +22,9 @@ void EndCall(CallState& state, terminal::EndReason reason) {
   if (state.saveOnExit) state.log.Write("bank at the end of the call: " + TwoDecimalText(state.Caller().bank));
   state.log.Write("call ended: " + terminal::EndReasonText(reason));
   terminal::Terminal& t = state.terminal;
+  // A held line gets the farewell only if there is room for it: the save must not wait on a
+  // caller who takes nothing.
+  t.SetWaitsForAHeldLine(false);
   t.WriteText("\x1b[2J");
   t.WriteAt(20, 14, "\x1b[34m Thanks for playing The Kestrine Poker\r");
   t.WriteAt(20, 16, "\x1b[32m Please hold while I save your record....\r");
@@ -41,7 +44,8 @@ void EndCall(CallState& state, terminal::EndReason reason) {
       }
     }
     std::filesystem::path backup;
-    const challenge::Rewrite rewrite = challenge::RewriteChallengeFile(state.files, state.dataDir, &backup);
+    const challenge::Rewrite rewrite =
+        challenge::RewriteChallengeFile(state.files, state.dataDir, t.clock().Now(), &backup);
     if (!backup.empty()) state.log.Write("damaged challenge file (not whole records) kept as " + PathText(backup));
     if (!rewrite.opened) {
       state.log.Write("could not open the challenge file: " + rewrite.status.Text());
@@ -64,7 +68,8 @@ void EndCall(CallState& state, terminal::EndReason reason) {
   } else {
     t.WriteAt(10, 20, "\x1b[36m Thank-You.....\x1b[37m Now Returning you to \x1b[32m" + state.config.bbsName + " ");
   }
-  t.port().DrainOutput(20);
+  // A slow line is given the time to send the farewell; a held one is not waited for.
+  if (!t.port().OutputHeld()) t.port().DrainOutput(20);
   t.port().ClosePort();
   terminal::ExitProgram(0);
 }

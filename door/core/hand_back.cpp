@@ -1,5 +1,7 @@
 #include "door/core/hand_back.h"
 
+#include <string>
+
 #include "door/terminal/exits.h"
 
 namespace kestrine::core {
@@ -19,6 +21,15 @@ void ShowGameInUse(CallState& s) {
   t.WriteText("\x1b[2J");
   t.WriteAt(10, 10, "\x1b[1;33m The Kestrine Poker is being played on another line right now.");
   t.WriteAt(10, 12, "\x1b[36m Please try again later.");
+  t.MoveCursor(1, 14);
+  HandBack(s);
+}
+
+void ShowNoName(CallState& s) {
+  terminal::Terminal& t = s.terminal;
+  t.WriteText("\x1b[2J");
+  t.WriteAt(10, 10, std::string("\x1b[1;33m") + kNoNameText);
+  t.WriteAt(10, 12, "\x1b[36m Please ask the SysOp about it.");
   t.MoveCursor(1, 14);
   HandBack(s);
 }

@@ -13,4 +13,9 @@ namespace kestrine::core {
 // The caller plays on another node of the BBS right now.
 [[noreturn]] void ShowAlreadyPlaying(CallState& state);
 
+// The BBS gave no name for the caller (or the sysop typed none): a record is a name, and
+// every nameless caller would play on one.
+[[noreturn]] void ShowNoName(CallState& state);
+inline constexpr const char* kNoNameText = " Sorry, The Kestrine Poker cannot play without your name.";
+
 }  // namespace kestrine::core

@@ -67,7 +67,8 @@ Status SavePlayerFile(CallState& state) {
   Status failure = merged.status();
   if (merged.ok()) {
     std::filesystem::path backup;
-    failure = players::SavePlayers(state.files, state.dataDir, players::PlayerTable(*merged), &backup);
+    failure = players::SavePlayers(state.files, state.dataDir, players::PlayerTable(*merged),
+                                   state.terminal.clock().Now(), &backup);
     if (!backup.empty()) state.log.Write("damaged player file (not whole records) kept as " + PathText(backup));
     if (failure.ok()) TakeMerged(state, *merged);
   }

@@ -251,9 +251,16 @@ void RunCall(CallState& s, const DoorMachine& machine, const std::vector<std::st
   if (LocalModeRequested(arguments)) SignOnLocally(s);
   NormaliseName(s.callerKey);
   s.log.SetCaller(s.callerKey);
+  // The speed the line is opened at, which is not always the one read.
   s.log.Write(t.localMode() ? std::string("call started (local)")
-                          : "call started (" + s.config.portLine + " at " + std::to_string(s.speed) + " bit/s)");
+                            : "call started (" + s.config.portLine + " at " +
+                                  std::to_string(terminal::LineSpeedFor(s.speed)) + " bit/s)");
   OpenLine(s, TakeoverRequested(arguments));
+  if (IsBlankName(s.callerKey)) {
+    s.log.Write(LocalModeRequested(arguments) ? "no name typed at the console; call ended"
+                              : "no caller's name in the drop file (lines 7 and 8 are blank); caller handed back");
+    ShowNoName(s);
+  }
   if (!t.localMode()) ShowAnsiNotice(s);
   AskColourMonitor(s);
   s.dailyLimit = s.config.dailyLimit;

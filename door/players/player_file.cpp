@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/damaged_copy.h"
 #include "common/dos_names.h"
 #include "common/file_io.h"
 #include "common/file_replace.h"
@@ -53,16 +54,17 @@ void StoreCallerMinutes(PlayerTable& table, std::optional<int32_t> callerMinutes
   }
 }
 
-Status SavePlayers(FileSystem& files, const fs::path& dir, const PlayerTable& table, fs::path* keptBackup) {
+Status SavePlayers(FileSystem& files, const fs::path& dir, const PlayerTable& table, const DateTime& now,
+                   fs::path* keptBackup) {
   const Result<fs::path> found = PlayerFileToReplace(files, dir);
   if (!found.ok()) return found.status();
   const fs::path& file = *found;
   // A file whose length is not a whole number of records is copied aside first, so that the
   // partial record at its end survives the replacement.
   const fs::path backup = FindDosFile(files, PlayerFileRealDirectory(files, dir), kPlayerBackupName);
-  Result<bool> kept = KeepCopyUnlessWholeRecords(files, file, kPlayerRecordSize, backup);
+  Result<std::optional<fs::path>> kept = KeepCopyUnlessWholeRecords(files, file, kPlayerRecordSize, backup, now);
   if (!kept.ok()) return kept.status();
-  if (*kept && keptBackup != nullptr) *keptBackup = backup;
+  if (*kept && keptBackup != nullptr) *keptBackup = **kept;
   return ReplaceFileContents(files, file, EncodePlayerFile(table));
 }
 

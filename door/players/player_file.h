@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/clock.h"
 #include "common/file_system.h"
 #include "door/players/player_table.h"
 
@@ -14,7 +15,8 @@ namespace kestrine::players {
 
 inline constexpr const char* kPlayerFileName = "kestuser.dat";
 // A damaged player file (a length that is not a whole number of records) is kept under
-// this name before it is first replaced.
+// this name before it is replaced; a later one under a dated name beside it
+// (common/damaged_copy.h).
 inline constexpr const char* kPlayerBackupName = "KESTUSER.BAK";
 
 // The player file in dir, its name matched in any case.
@@ -42,10 +44,10 @@ Result<PlayerTable> LoadPlayers(FileSystem& files, const std::filesystem::path& 
 void StoreCallerMinutes(PlayerTable& table, std::optional<int32_t> callerMinutes, int16_t dailyLimit);
 
 // Replaces the file with entries 1 to count in table order; the end-of-list entry is never
-// written. A damaged file is first copied to KESTUSER.BAK beside it (where, into keptBackup
-// when given); when that copy cannot be made the file is left alone. On a failure the old
-// file is untouched.
-Status SavePlayers(FileSystem& files, const std::filesystem::path& dir, const PlayerTable& table,
+// written. A damaged file is first copied beside it, to KESTUSER.BAK or, when that is an
+// earlier copy, to a name dated now (where, into keptBackup when given); when that copy
+// cannot be made the file is left alone. On a failure the old file is untouched.
+Status SavePlayers(FileSystem& files, const std::filesystem::path& dir, const PlayerTable& table, const DateTime& now,
                    std::filesystem::path* keptBackup = nullptr);
 
 }  // namespace kestrine::players

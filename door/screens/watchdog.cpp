@@ -75,7 +75,11 @@ void Watchdog::EndForLostCarrier() {
   console.LocalWrite(">>>>>>>  Carrier LOST!! <<<<<<<", true);
   // The same end for every way the line went: the reason is told apart only for the log.
   if (terminal::HangupSignalled()) terminal::RequestEndCall(terminal::EndReason::HangupSignal);
-  if (terminal_.port().heldTooLong()) terminal::RequestEndCall(terminal::EndReason::HeldLine);
+  if (terminal_.port().heldTooLong()) {
+    terminal::RequestEndCall(terminal_.port().heldBy() == terminal::LineHold::FlowControl
+                                 ? terminal::EndReason::HeldLine
+                                 : terminal::EndReason::LineTookNothing);
+  }
   terminal::RequestEndCall(terminal::EndReason::LostCarrier);
 }
 
@@ -103,7 +107,10 @@ void Watchdog::Step() {
   }
   if (callClock.idleMinutes < 1) {
     DrawTimeLeft();
-    terminal::RequestEndCall(terminal::EndReason::Inactivity);
+    // A caller whose side holds the output cannot be told to respond, nor answer: his line is
+    // held, whichever limit came first.
+    const bool held = !terminal_.localMode() && terminal_.port().HeldByFlowControl();
+    terminal::RequestEndCall(held ? terminal::EndReason::HeldLine : terminal::EndReason::Inactivity);
   }
   EndIfTheLineHasGone();
   if (!terminal_.localMode() && AllowanceSpent()) EndForTimeUsedUp();

@@ -71,7 +71,7 @@ void ComPort::AllocateQueues(int rxSize, int txSize) {
   tx_.assign(txSize_, 0);
   rxHead_ = rxTail_ = txHead_ = txTail_ = 0;
   txStopped_ = rxOverflow_ = txTimeout_ = hungUp_ = heldTooLong_ = lastReceivedCr_ = takenAtOnce_ = txRefused_ = false;
-  heldSinceMs_ = -1;
+  heldSinceMs_ = stalledSinceMs_ = lastTakenMs_ = -1;
 }
 
 bool ComPort::OpenPort(int comNumber, unsigned speed) {
@@ -83,7 +83,7 @@ bool ComPort::OpenPort(int comNumber, unsigned speed) {
   rxHead_ = rxTail_ = txHead_ = txTail_ = 0;
   tx_.resize(txSize_);
   txStopped_ = hungUp_ = heldTooLong_ = lastReceivedCr_ = takenAtOnce_ = txRefused_ = false;
-  heldSinceMs_ = -1;
+  heldSinceMs_ = stalledSinceMs_ = lastTakenMs_ = -1;
   portOpen_ = true;
   return true;
 }
@@ -110,25 +110,39 @@ void ComPort::Pump() {
     if (got < buffer.size()) break;
   }
   if (!hungUp_ && device_.HungUp()) NoteHangUp();
-  NoteHold();
+  // After the write, so that what it took counts.
   Transmit();
+  NoteHold();
+}
+
+bool ComPort::HeldByFlowControl() {
+  // Clear-to-send only matters, and is only asked for, while there is something to send.
+  return txStopped_ || (ctsFlow_ && txTail_ != txHead_ && !device_.ClearToSend());
 }
 
 void ComPort::NoteHold() {
   if (hungUp_) return;
-  // Clear-to-send only matters, and is only asked for, while there is something to send.
-  const bool held = txStopped_ || (ctsFlow_ && txTail_ != txHead_ && !device_.ClearToSend());
+  const int64_t now = clock_.MonotonicMs();
+  const bool held = HeldByFlowControl();
   if (!held) {
     heldSinceMs_ = -1;
+  } else if (heldSinceMs_ < 0) {
+    heldSinceMs_ = now;
+  }
+  // A line that takes nothing holds the output as surely as an XOFF: a caller who stops
+  // reading (a stalled connection behind the BBS's pseudo-terminal) fills the system's buffer,
+  // and every write after it is refused. Any byte taken starts the count again.
+  if (!held && txTail_ == txHead_) {
+    stalledSinceMs_ = -1;
     return;
   }
-  const int64_t now = clock_.MonotonicMs();
-  if (heldSinceMs_ < 0) {
-    heldSinceMs_ = now;
-  } else if (now - heldSinceMs_ >= kLongestHoldMs) {
-    heldTooLong_ = true;
-    NoteHangUp();
-  }
+  if (stalledSinceMs_ < 0) stalledSinceMs_ = now;
+  stalledSinceMs_ = std::max(stalledSinceMs_, lastTakenMs_);
+  if (now - stalledSinceMs_ < kLongestHoldMs) return;
+  // Flow control held it all that time only when its hold began the stall.
+  heldBy_ = held && heldSinceMs_ <= stalledSinceMs_ ? LineHold::FlowControl : LineHold::TookNothing;
+  heldTooLong_ = true;
+  NoteHangUp();
 }
 
 void ComPort::Receive(uint8_t byte) {
@@ -192,6 +206,7 @@ void ComPort::Transmit() {
     tx_.resize(txSize_);
   }
   if (written == 0 && !full) return;
+  if (written > 0) lastTakenMs_ = clock_.MonotonicMs();
   txRefused_ = full;
   // Nothing held right after a write of more than any UART's buffer takes: the system sends
   // faster than the door writes (a pseudo-terminal, whose reader takes it at once, says so),
@@ -305,6 +320,18 @@ void ComPort::SendText(std::string_view text, int waitSeconds, const std::functi
     handedOn(piece);
     text.remove_prefix(piece.size());
   }
+}
+
+bool ComPort::OutputHeld() { return portOpen_ && !hungUp_ && (!MaySend() || txRefused_); }
+
+bool ComPort::OfferText(std::string_view text) {
+  if (!portOpen_ || hungUp_) return true;  // nobody to deliver to, as for SendText
+  if (text.size() > tx_.size() - 1 - Queued()) {
+    txTimeout_ = true;
+    return false;
+  }
+  QueueText(text);
+  return true;
 }
 
 void ComPort::Flush() {

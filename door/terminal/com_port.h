@@ -18,10 +18,17 @@ unsigned ClampPortSpeed(unsigned speed);
 // one of the classic rates runs at 9600; from 19200 up the rate is 115200 / (115200 / speed).
 unsigned LineSpeedFor(unsigned portSpeed);
 
-// The caller's side may hold the output (XOFF, or clear-to-send low) this long without a
-// break; after that the line counts as gone, as if the carrier had dropped, so that a caller
-// who never sends XON cannot keep the node, and the lock, for ever.
+// The caller's side may hold the output (XOFF, or clear-to-send low), or take none of it (a
+// full buffer behind a stalled connection), this long without a break; after that the line
+// counts as gone, as if the carrier had dropped, so that a caller who never sends XON, or
+// never reads, cannot keep the node, and the lock, for ever.
 inline constexpr int64_t kLongestHoldMs = 4 * 60 * 1000;
+
+// What held the output when the port let the line go.
+enum class LineHold {
+  FlowControl,  // XOFF, or clear-to-send low, all the time
+  TookNothing,  // the system took no byte offered, whatever else held it meanwhile
+};
 
 class ComPort {
  public:
@@ -47,6 +54,12 @@ class ComPort {
   // waitSeconds for room and then is queued anyway, where a full queue drops bytes as
   // SendByte does. handedOn is told each piece once it has been queued.
   void SendText(std::string_view text, int waitSeconds, const std::function<void(std::string_view)>& handedOn);
+  // Output stands still: the caller's side holds it, or the system refused the last write.
+  bool OutputHeld();
+  // The whole text into the queue at once when there is room for all of it, waiting for
+  // nothing; one that finds no room is dropped whole, so that the caller never gets a piece
+  // of a sequence. False when it was dropped.
+  bool OfferText(std::string_view text);
   // The window: the most bytes SendText keeps on their way.
   std::size_t Window() const;
   [[nodiscard]] bool TakeByte(uint8_t& byte);  // false when the receive queue is empty
@@ -75,8 +88,12 @@ class ComPort {
   unsigned lineSpeed() const { return lineSpeed_; }
   // The far side has gone: nothing is sent any more and the carrier reads as lost.
   bool hungUp() const { return hungUp_; }
-  // The line went because the caller's side held it for kLongestHoldMs.
+  // The line went because the caller's side held it, or took nothing, for kLongestHoldMs;
+  // heldBy says which.
   bool heldTooLong() const { return heldTooLong_; }
+  LineHold heldBy() const { return heldBy_; }
+  // The caller's side holds the output now: XOFF, or clear-to-send low while something waits.
+  bool HeldByFlowControl();
   bool txStopped() const { return txStopped_; }
   bool rxOverflow() const { return rxOverflow_; }
   bool txTimeout() const { return txTimeout_; }
@@ -99,7 +116,12 @@ class ComPort {
   bool txTimeout_ = false;
   bool hungUp_ = false;
   bool heldTooLong_ = false;
-  int64_t heldSinceMs_ = -1;  // when the present hold began; -1 while output may flow
+  LineHold heldBy_ = LineHold::FlowControl;
+  int64_t heldSinceMs_ = -1;  // when the present XOFF or clear-to-send hold began; -1 while output may flow
+  // Since when output has waited and the system has taken none of it (a hold included); -1
+  // while nothing waits.
+  int64_t stalledSinceMs_ = -1;
+  int64_t lastTakenMs_ = -1;  // when the system last took a byte
   bool lastReceivedCr_ = false;  // a LF or NUL right after it is the rest of that Enter
   bool takenAtOnce_ = false;     // the system held nothing right after the last write
   bool txRefused_ = false;       // the system took less than the last write offered

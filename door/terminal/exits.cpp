@@ -15,6 +15,7 @@ std::string EndReasonText(EndReason reason) {
       return name == nullptr ? "hang-up signal" : std::string("hang-up signal (SIG") + name + ")";
     }
     case EndReason::HeldLine: return "held line (no XON or clear-to-send for 4 minutes)";
+    case EndReason::LineTookNothing: return "held line (the caller's side took nothing for 4 minutes)";
     case EndReason::Inactivity: return "inactivity";
     case EndReason::TimeUsedUp: return "time used up";
     case EndReason::SysopHangUp: return "sysop's Ctrl-X";

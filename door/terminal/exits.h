@@ -11,7 +11,8 @@ enum class EndReason {
   Quit,            // the caller answered yes to the quit question
   LostCarrier,     // the line dropped
   HangupSignal,    // SIGHUP, SIGTERM, SIGINT or SIGQUIT
-  HeldLine,        // the caller's side held the output too long
+  HeldLine,        // the caller's side held the output too long (XOFF, clear-to-send low)
+  LineTookNothing, // the caller's side took none of the output too long
   Inactivity,      // no key for four minutes
   TimeUsedUp,      // today's allowance is spent
   SysopHangUp,     // Ctrl-X at the sysop's keyboard

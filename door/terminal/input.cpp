@@ -37,7 +37,18 @@ uint8_t Terminal::GetKey() {
       port_.DrainOutput(3);
       return key;
     }
-    if (watch_ != nullptr) watch_->Turn();
+    if (watch_ != nullptr) {
+      // What the watch shows (the minutes left, its warning) never waits for a held line:
+      // waiting, it would put off the very limits it watches. Put back on the way out too,
+      // since a turn may end the call.
+      struct EndOfTurn {
+        bool& waits;
+        bool before;
+        ~EndOfTurn() { waits = before; }
+      } endOfTurn{waitsForAHeldLine_, waitsForAHeldLine_};
+      waitsForAHeldLine_ = false;
+      watch_->Turn();
+    }
     // At the console nothing watches a carrier, but a closed sysop terminal or a hang-up
     // signal (the node shutting down) must still end the call and save it.
     if (localMode_) {
@@ -73,11 +84,13 @@ std::string Terminal::ReadLine(int maxLength) {
       }
     }
     const bool room = text.size() < maxSize;
-    if (key != 0 && key != kEscape && key != kBackspace && key != kDelete && room) {
+    // Only what the line keeps is echoed (and Enter, which ends it): a control byte or an
+    // eighth-bit byte would move the caller's cursor or show a character the text lacks.
+    if ((key >= 32 && key <= 125 && room) || (key == kEnter && room)) {
       const char echo = static_cast<char>(key);
       WriteText(std::string_view(&echo, 1));
+      if (key != kEnter) text.push_back(echo);
     }
-    if (key >= 32 && key <= 125 && room) text.push_back(static_cast<char>(key));
   } while (key != kEnter);
   if (text.empty()) text.push_back(' ');
   return text;

@@ -2,7 +2,9 @@
 // What watches the call while the door waits for a key. GetKey tells it when a wait begins,
 // lets it look at the call once a turn (before each wait, and at least once a second), hands
 // it every key the sysop types at the console, and asks it whether a key only answered its
-// warning. It may end the call (RequestEndCall). The terminal knows no more of it.
+// warning. It may end the call (RequestEndCall). What it writes in its turn never waits for
+// a line that the caller's side holds (Terminal::SetWaitsForAHeldLine). The terminal knows no
+// more of it.
 #include <cstdint>
 
 namespace kestrine::terminal {

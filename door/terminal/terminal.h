@@ -41,6 +41,10 @@ class Terminal {
   // Everything held goes out, to the line and to the sysop's terminal: before a wait of the
   // caller's own making.
   void BeforeWait();
+  // Off: a text never waits for a line that the caller's side holds (or takes nothing of); one
+  // that finds no room in the queue reaches the sysop's screen alone. For what must not put
+  // off what follows it: the watch's turns in a key wait (always), the call's farewell.
+  void SetWaitsForAHeldLine(bool waits) { waitsForAHeldLine_ = waits; }
 
   // Input.
   uint8_t GetKey();
@@ -65,6 +69,7 @@ class Terminal {
   bool localMode_ = false;
   bool colourMonitor_ = true;
   bool extendedKey_ = false;
+  bool waitsForAHeldLine_ = true;
   std::size_t clearMatched_ = 0;  // how much of a clear-screen sequence the last text ended with
 };
 

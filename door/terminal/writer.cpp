@@ -91,6 +91,11 @@ void Terminal::WriteText(std::string_view text) {
     console_.ConsoleOut(text);
     return;
   }
+  if (!waitsForAHeldLine_ && port_.OutputHeld()) {
+    (void)port_.OfferText(text);
+    console_.ConsoleOut(text);
+    return;
+  }
   // The line takes the text a window at a time; the local screen is given each piece as it
   // is handed on, so it never runs ahead of what the caller has been sent, and shows it once
   // the line has been served, drawn once before each wait rather than once a byte.

@@ -21,6 +21,9 @@
 namespace kestrine::challenge {
 namespace {
 
+// When a damaged file's later copies are dated.
+constexpr DateTime kNow{2026, 12, 22, 11, 48, 0, 0};
+
 namespace fs = std::filesystem;
 FileSystem& Files() { return ::kestrine::testing::RealFiles(); }
 using ChallengeDir = kestrine::testing::TempDir;
@@ -143,7 +146,7 @@ TEST_P(RewriteTest, KeepsRecordsUpTo20InOrderByteForByte) {
     ++serial;
   }
   dir.Write("KESTCHAL.POK", in);
-  EXPECT_TRUE(RewriteChallengeFile(Files(), dir.path()).status.ok());
+  EXPECT_TRUE(RewriteChallengeFile(Files(), dir.path(), kNow).status.ok());
   EXPECT_EQ(FileBytes(dir.path() / "KESTCHAL.POK"), expected);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)
       << "no scratch file is left behind";
@@ -164,7 +167,7 @@ TEST(RewriteFileTest, KeptRecordWithUnusualStakeBytesIsCopiedExactly) {
   // An exponent byte of 0 reads as zero whatever follows; the bytes must still come back.
   std::string odd = Bytes({0x01, 0x00, 0x02, 0x00, 0x00, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 3, 4, 9});
   dir.Write("kestchal.pok", odd + RecordBytes(1, 2, 1.0, 26));
-  EXPECT_TRUE(RewriteChallengeFile(Files(), dir.path()).status.ok());
+  EXPECT_TRUE(RewriteChallengeFile(Files(), dir.path(), kNow).status.ok());
   EXPECT_EQ(FileBytes(dir.path() / "kestchal.pok"), odd);
 }
 
@@ -173,7 +176,7 @@ TEST(RewriteFileTest, ADamagedFileIsKeptBeforeThePieceAtItsEndIsLeftOut) {
   const std::string damaged = RecordBytes(1, 2, 3.0, 9) + RecordBytes(4, 5, 6.0, 27) + "tail";
   dir.Write("kestchal.pok", damaged);
   fs::path kept;
-  EXPECT_TRUE(RewriteChallengeFile(Files(), dir.path(), &kept).status.ok());
+  EXPECT_TRUE(RewriteChallengeFile(Files(), dir.path(), kNow, &kept).status.ok());
   EXPECT_EQ(kept, dir.path() / "KESTCHAL.BAK");
   EXPECT_EQ(FileBytes(dir.path() / "KESTCHAL.BAK"), damaged);
   EXPECT_EQ(FileBytes(dir.path() / "kestchal.pok"), RecordBytes(1, 2, 3.0, 9));
@@ -181,7 +184,7 @@ TEST(RewriteFileTest, ADamagedFileIsKeptBeforeThePieceAtItsEndIsLeftOut) {
   // Whole again, the file is rewritten without touching the backup.
   kept.clear();
   dir.Write("kestchal.pok", RecordBytes(7, 8, 9.0, 9));
-  EXPECT_TRUE(RewriteChallengeFile(Files(), dir.path(), &kept).status.ok());
+  EXPECT_TRUE(RewriteChallengeFile(Files(), dir.path(), kNow, &kept).status.ok());
   EXPECT_TRUE(kept.empty());
   EXPECT_EQ(FileBytes(dir.path() / "KESTCHAL.BAK"), damaged);
 }
@@ -191,7 +194,7 @@ TEST(RewriteFileTest, ADamagedFileIsLeftAloneWhenItsBackupCannotBeMade) {
   const std::string damaged = RecordBytes(1, 2, 3.0, 27) + "x";
   dir.Write("kestchal.pok", damaged);
   fs::create_directory(dir.path() / "KESTCHAL.BAK");  // nothing can be written under that name
-  const Rewrite rewrite = RewriteChallengeFile(Files(), dir.path());
+  const Rewrite rewrite = RewriteChallengeFile(Files(), dir.path(), kNow);
   EXPECT_TRUE(rewrite.opened);
   EXPECT_EQ(rewrite.status.path(), dir.path() / "KESTCHAL.BAK");
   EXPECT_EQ(FileBytes(dir.path() / "kestchal.pok"), damaged);
@@ -199,7 +202,7 @@ TEST(RewriteFileTest, ADamagedFileIsLeftAloneWhenItsBackupCannotBeMade) {
 
 TEST(RewriteFileTest, MissingFileIsReportedAndNotCreated) {
   ChallengeDir dir;
-  const Rewrite rewrite = RewriteChallengeFile(Files(), dir.path());
+  const Rewrite rewrite = RewriteChallengeFile(Files(), dir.path(), kNow);
   EXPECT_FALSE(rewrite.opened);
   EXPECT_EQ(rewrite.status.code(), StatusCode::NotFound);
   EXPECT_TRUE(fs::is_empty(dir.path()));
@@ -216,7 +219,7 @@ TEST(RewriteFileTest, RewritesTheSpellingTheScreensOpened) {
   ASSERT_TRUE(ChallengeFile::Open(Files(), dir.path())->ReadNext(record));
   ASSERT_EQ(record.challengee, 1) << "the screens read KESTCHAL.POK";
 
-  EXPECT_TRUE(RewriteChallengeFile(Files(), dir.path()).status.ok());
+  EXPECT_TRUE(RewriteChallengeFile(Files(), dir.path(), kNow).status.ok());
   EXPECT_EQ(FileBytes(dir.path() / "KESTCHAL.POK"), RecordBytes(4, 5, 6.0, 9));
   EXPECT_EQ(FileBytes(dir.path() / "Kestchal.pok"), other);
 }
@@ -228,7 +231,7 @@ TEST(RewriteFileTest, SymbolicLinkStaysALinkAndItsTargetIsReplaced) {
   fs::create_directory(dir.path() / "node1");
   fs::create_symlink("../shared/KESTCHAL.POK", dir.path() / "node1" / "kestchal.pok");
 
-  EXPECT_TRUE(RewriteChallengeFile(Files(), dir.path() / "node1").status.ok());
+  EXPECT_TRUE(RewriteChallengeFile(Files(), dir.path() / "node1", kNow).status.ok());
   EXPECT_TRUE(fs::is_symlink(dir.path() / "node1" / "kestchal.pok"));
   EXPECT_EQ(FileBytes(dir.path() / "shared" / "KESTCHAL.POK"), RecordBytes(4, 5, 6.0, 9));
 }
@@ -248,7 +251,7 @@ TEST(RewriteFileTest, FailingWriteLeavesTheOldFileWhole) {
     struct rlimit limit {};
     limit.rlim_cur = limit.rlim_max = kChallengeRecordSize;
     ::setrlimit(RLIMIT_FSIZE, &limit);
-    const Rewrite rewrite = RewriteChallengeFile(Files(), dir.path());
+    const Rewrite rewrite = RewriteChallengeFile(Files(), dir.path(), kNow);
     ::_exit(rewrite.opened && !rewrite.status.ok() ? 0 : 1);
   }
   int status = 0;
@@ -279,7 +282,7 @@ class SharedChallengeFile : public ::testing::Test {
   std::string OnDisk() const { return dir.Read("KESTCHAL.POK"); }
   // Another node ends its call, and appends a challenge after.
   void AnotherNodeTidiesAndAppends(const ChallengeRecord& record) {
-    ASSERT_TRUE(RewriteChallengeFile(Files(), dir.path()).status.ok());
+    ASSERT_TRUE(RewriteChallengeFile(Files(), dir.path(), kNow).status.ok());
     Result<ChallengeFile> other = ChallengeFile::Open(Files(), dir.path());
     ASSERT_TRUE(other.ok());
     Write(*other, other->RecordCount(), record);

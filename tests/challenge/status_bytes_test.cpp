@@ -17,6 +17,9 @@
 namespace kestrine::challenge {
 namespace {
 
+// When a damaged file's later copies are dated.
+constexpr DateTime kNow{2026, 12, 22, 11, 48, 0, 0};
+
 using testing::ChallengeRig;
 using testing::kPlayContest;
 using testing::MakeRecord;
@@ -218,7 +221,7 @@ TEST_F(EveryByteTest, OnlyNineAndNineteenAreReportedAtStartUp) {
 
 TEST_F(EveryByteTest, TheEndOfTheCallKeepsTheBytesUpTo20InOrder) {
   const std::string before = rig.dir.Read("kestchal.pok");
-  ASSERT_TRUE(RewriteChallengeFile(rig.files, rig.dir.path()).status.ok());
+  ASSERT_TRUE(RewriteChallengeFile(rig.files, rig.dir.path(), kNow).status.ok());
   EXPECT_EQ(rig.dir.Read("kestchal.pok"), before.substr(0, 21 * kChallengeRecordSize));
 }
 

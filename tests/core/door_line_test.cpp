@@ -351,15 +351,16 @@ TEST(DoorOnALine, EightBitBytesCrossTheLineBothWaysUnchanged) {
   for (int value = 0x80; value <= 0xFF; ++value) high.push_back(static_cast<char>(value));
   bbs.Write("OPEN.POK", "\x1b[2JCode page 437 on the line:\r\n" + high + "\r\nPress a key\r\n");
   DoorLine door(bbs.path());
-  // Typed at the bet prompt, each byte is echoed and left out of the answer: a line that
-  // stripped the eighth bit would turn them into letters and spoil the bet.
+  // Typed at the bet prompt, the bytes are left out of the answer, and so not echoed: a line
+  // that stripped the eighth bit would turn them into letters and digits, echoed and kept, and
+  // spoil the bet.
   ASSERT_TRUE(SignOnToMainMenu(door, CallerKind::New, high + "10\r"));
   const std::string& received = door.received();
   EXPECT_NE(received.find(high + "\r\n"), std::string::npos) << "the welcome text as the file holds it";
   const std::size_t prompt = received.find(" -> ", received.find("Enter amount to bet on each hand"));
   ASSERT_NE(prompt, std::string::npos);
   const std::string echoed = Without(received.substr(prompt + 4), "\x1b[37;1m");
-  EXPECT_EQ(echoed.substr(0, high.size()), high);
+  EXPECT_EQ(echoed.substr(0, 3), "10\r");
   EXPECT_EQ(door.screen().Text(18, 8, 10), "     10.00") << door.screen().Dump();
   ASSERT_TRUE(QuitFromMainMenu(door));
 }

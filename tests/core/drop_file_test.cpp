@@ -66,7 +66,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<LockedCase>& param) { return std::string(param.param.name); });
 
 TEST(DropFile, NameAndMinutes) {
-  DropFile drop = ParseDropFile(DropLines("2400", "JOHN", "SMITH", "45"), DoorConfig{});
+  DoorConfig config;
+  config.dailyLimit = 60;
+  DropFile drop = ParseDropFile(DropLines("2400", "JOHN", "SMITH", "45"), config);
   EXPECT_EQ(drop.callerName, "JOHN SMITH");
   EXPECT_EQ(drop.bbsMinutes, 45);
 }

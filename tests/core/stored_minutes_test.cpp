@@ -50,12 +50,13 @@ TEST_P(StoredMinutesTest, StayWithinNoneAndTheDaysLimit) {
   EXPECT_EQ(saved[0].minutesLeft, minutes.stored);
 }
 
-// 65535, 99999 and 32768 read as negative 16-bit numbers (the drop file's line is taken as
-// the door has always taken it), which leave nothing.
+// 65535, 99999 and 32768 are more than the day's limit, never negative 16-bit numbers that
+// would leave nothing.
 INSTANTIATE_TEST_SUITE_P(
     DropFiles, StoredMinutesTest,
-    ::testing::Combine(::testing::Values(MinutesCase{"NoLimitMark", "65535", 0}, MinutesCase{"FiveDigits", "99999", 0},
-                                         MinutesCase{"OnePastSixteenBits", "32768", 0},
+    ::testing::Combine(::testing::Values(MinutesCase{"NoLimitMark", "65535", 30},
+                                         MinutesCase{"FiveDigits", "99999", 30},
+                                         MinutesCase{"OnePastSixteenBits", "32768", 30},
                                          MinutesCase{"Negative", "-5", 0}, MinutesCase{"None", "0", 0},
                                          MinutesCase{"AWholeDay", "1440", 30}, MinutesCase{"Usual", "20", 20}),
                        ::testing::Values(CallEnd::Quit, CallEnd::KilledAtTheWelcome)),

@@ -19,6 +19,9 @@
 namespace kestrine::players {
 namespace {
 
+// When a damaged file's later copies are dated.
+constexpr DateTime kNow{2026, 12, 22, 11, 48, 0, 0};
+
 namespace fs = std::filesystem;
 using testing::Banks;
 using testing::FileBytes;
@@ -44,7 +47,7 @@ class PlayerFileTest : public ::testing::Test {
   // table saved.
   Status Save(const fs::path& where, PlayerTable& table, std::optional<int32_t> minutes) {
     StoreCallerMinutes(table, minutes, kDailyLimit);
-    return SavePlayers(files, where, table);
+    return SavePlayers(files, where, table, kNow);
   }
   static constexpr int16_t kDailyLimit = 60;
   FileSystem& files = kestrine::testing::RealFiles();
@@ -98,7 +101,7 @@ TEST_F(PlayerFileTest, AFailedLookForTheFileMakesNoSecondOne) {
     SCOPED_TRACE(operation == 1 ? "the look at kestuser.dat" : "the list of the directory");
     kestrine::testing::FaultyFileSystem faulty;
     faulty.FailOperation(operation, EIO);
-    EXPECT_EQ(SavePlayers(faulty, dir.path(), table).errorNumber(), EIO);
+    EXPECT_EQ(SavePlayers(faulty, dir.path(), table, kNow).errorNumber(), EIO);
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"KESTUSER.DAT"});
     EXPECT_EQ(dir.Read("KESTUSER.DAT"), original);
   }

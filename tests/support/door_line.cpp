@@ -362,6 +362,19 @@ std::optional<int> DoorLine::WaitForExit(std::chrono::milliseconds timeout) {
   return exitCode_;
 }
 
+std::optional<int> DoorLine::WaitForExitUnread(std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!ended_) {
+    struct pollfd watch {exitPipe_, POLLIN, 0};
+    const int ready = ::poll(&watch, 1, MsUntil(deadline));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return std::nullopt;
+    ended_ = true;
+  }
+  Reap();
+  return exitCode_;
+}
+
 void DoorLine::Reap() {
   if (reaped_) return;
   int status = 0;

@@ -122,6 +122,9 @@ class DoorLine {
   // Goes on reading the line until the door has ended: its exit code, or 128 plus the signal
   // that ended it. No value when it is still running after the timeout (it is left running).
   std::optional<int> WaitForExit(std::chrono::milliseconds timeout = kTimeout);
+  // The same for a caller who has stopped reading: nothing more is read from the line while
+  // the door runs, so that what it sends fills the line's buffer and stays there.
+  std::optional<int> WaitForExitUnread(std::chrono::milliseconds timeout);
 
   // The slave's settings now, and the ones it was given before the door started. A line the
   // caller has hung up has no settings to read: then no value.

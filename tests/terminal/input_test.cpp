@@ -97,8 +97,8 @@ const std::vector<LineCase> kLineCases = {
     {"backspace and delete", "abc\b\x7f" "d\r", 36, "ad", "abc\x1b[D  \x1b[2D\x1b[D  \x1b[2Dd\r"},
     {"full line", "abcde\r", 3, "abc", "abc"},
     {"backspace on a full line", "abc\bd\r", 3, "abd", "abc\x1b[D  \x1b[2Dd"},
-    {"tilde and tab echoed not stored", "a~\tb\r", 36, "ab", "a~\tb\r"},
-    {"control and high bytes echoed not stored", "a\x01\xb0}\r", 36, "a}", "a\x01\xb0}\r"},
+    {"tilde and tab neither echoed nor stored", "a~\tb\r", 36, "ab", "ab\r"},
+    {"control and high bytes neither echoed nor stored", "a\x01\xb0}\r", 36, "a}", "a}\r"},
     {"escape neither echoed nor stored", "\x1b" "a\r", 36, "a", "a\r"},
     {"a line of blanks stays", "  \r", 36, "  ", "  \r"},
 };
