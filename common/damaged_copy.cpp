@@ -1,8 +1,6 @@
 #include "common/damaged_copy.h"
 
-#include <cstdio>
-#include <string>
-
+#include "common/dated_names.h"
 #include "common/file_io.h"
 #include "common/file_replace.h"
 
@@ -11,22 +9,9 @@ namespace kestrine {
 namespace fs = std::filesystem;
 
 fs::path DatedCopyPath(FileSystem& files, const fs::path& firstCopy, const DateTime& when) {
-  char stamp[32];
-  std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d-%02d%02d", when.year, when.month, when.day, when.hour,
-                when.minute);
   // KESTUSER.BAK: the stem, the minute, and the backup's extension as it is spelt.
-  const std::string base = firstCopy.stem().string() + "." + stamp;
-  const std::string extension = firstCopy.extension().string();
-  fs::path candidate = firstCopy.parent_path() / (base + extension);
-  // A name that cannot be looked at counts as taken; past the last one tried, the write itself
-  // tells what is wrong with the directory.
-  constexpr int kMostTried = 10000;
-  for (int further = 2; further <= kMostTried; ++further) {
-    Result<bool> free = NothingThere(files, candidate);
-    if (free.ok() && *free) break;
-    candidate = firstCopy.parent_path() / (base + "-" + std::to_string(further) + extension);
-  }
-  return candidate;
+  return FreeDatedName(files, firstCopy.parent_path(), firstCopy.stem().string() + ".",
+                       firstCopy.extension().string(), when);
 }
 
 Result<std::optional<fs::path>> KeepCopyUnlessWholeRecords(FileSystem& files, const fs::path& file,
