@@ -42,7 +42,13 @@ std::string RightPanel(const CallerScreen& screen) {
     } else {
       door.Send("\r");
     }
-    if (auto seen = door.ReadUntil(std::string(26, ' ')); !seen) return seen;  // the prompt wiped
+    // The prompt wiped. What the last Enter starts may wait for the files' lock first (twice the
+    // door's five seconds, when another node holds it), and the wipe goes out after.
+    const bool stepAfter = hand == hands && sendLastEnter;
+    if (auto seen = door.ReadUntil(std::string(26, ' '), stepAfter ? 2 * DoorLine::kTimeout : DoorLine::kTimeout);
+        !seen) {
+      return seen;
+    }
   }
   return ::testing::AssertionSuccess();
 }
