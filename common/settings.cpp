@@ -57,6 +57,15 @@ bool ApplyDates(Settings& settings, std::string_view value) {
   return ApplyChoice(settings.dates, value, {{"padded", DatesRule::Padded}, {"plain", DatesRule::Plain}});
 }
 
+bool ApplyDropName(Settings& settings, std::string_view value) {
+  return ApplyChoice(settings.dropName, value, {{"real", DropNameRule::RealName}, {"alias", DropNameRule::Alias}});
+}
+
+bool ApplyCharset(Settings& settings, std::string_view value) {
+  return ApplyChoice(settings.charset, value,
+                     {{"auto", CharsetRule::Auto}, {"utf8", CharsetRule::Utf8}, {"cp437", CharsetRule::Cp437}});
+}
+
 bool ApplyAverageMinHands(Settings& settings, std::string_view value) {
   constexpr int kMostHands = 65535;  // the most a record counts
   int hands = 0;
@@ -66,7 +75,7 @@ bool ApplyAverageMinHands(Settings& settings, std::string_view value) {
   return true;
 }
 
-constexpr std::array<SettingKey, 5> kKeys = {{
+constexpr std::array<SettingKey, 7> kKeys = {{
     {"HangUp", "as-specified", "settles", "settles or as-specified",
      "a hand or a contest cut short by a hang-up is settled as it stands (settles), or counts for nothing",
      ApplyHangUp},
@@ -80,6 +89,12 @@ constexpr std::array<SettingKey, 5> kKeys = {{
     {"Dates", "plain", "padded", "padded or plain",
      "a last date is kept as MMDD with its year, one text a day (padded), or month and day without zeros",
      ApplyDates},
+    {"DropName", "real", "real", "real or alias",
+     "the player is the drop file's real name (real), or the alias it gives beside it (DOOR32.SYS, DOOR.SYS)",
+     ApplyDropName},
+    {"Charset", "cp437", "auto", "auto, utf8 or cp437",
+     "the caller's terminal is asked whether it reads UTF-8 (auto), is sent UTF-8 (utf8), or code page 437",
+     ApplyCharset},
 }};
 
 }  // namespace

@@ -42,6 +42,21 @@ enum class DatesRule {
   Padded,  // MMDD with zeros, one text a day ("0115", "1105"), and the year beside it
 };
 
+// Which of the drop file's names is the player's, where the file holds both (DOOR32.SYS's real
+// name and alias).
+enum class DropNameRule {
+  RealName,  // the real name, as the BBS keeps it
+  Alias,     // the alias the caller goes by on the BBS
+};
+
+// The character set of the caller's terminal: what the door's code page 437 bytes are sent as,
+// and what the caller's keys are read from.
+enum class CharsetRule {
+  Cp437,  // the bytes as they are, for a BBS terminal that draws code page 437
+  Utf8,   // every byte as its Unicode character in UTF-8, and UTF-8 keys read back
+  Auto,   // asked of the terminal at the start of the call; code page 437 when it does not say
+};
+
 struct Settings {
   HangUpRule hangUp = HangUpRule::AsSpecified;
   BankFloorRule bankFloor = BankFloorRule::EveryRedraw;
@@ -50,6 +65,8 @@ struct Settings {
   // starts with one hand played and one won); 0 leaves nobody out.
   int averageMinHands = 0;
   DatesRule dates = DatesRule::Plain;
+  DropNameRule dropName = DropNameRule::RealName;
+  CharsetRule charset = CharsetRule::Cp437;
 };
 
 // One key of the file: for reading it, for kestrine-admin and for the documentation.
