@@ -8,6 +8,7 @@
 #include "door/challenge/challenge_scan.h"
 #include "door/core/call_state.h"
 #include "door/core/caller_name.h"
+#include "door/core/door_arguments.h"
 #include "door/core/end_call.h"
 #include "door/core/fatal_error.h"
 #include "door/core/hand_back.h"
@@ -241,6 +242,8 @@ void RunCall(CallState& s, const DoorMachine& machine, const std::vector<std::st
   const SettingsRead settings = ReadSettings(s.files, s.dataDir);
   s.settings = settings.settings;
   for (const std::string& problem : settings.problems) s.log.Write(problem);
+  const DoorArguments options = ReadDoorArguments(arguments);
+  for (const std::string& problem : options.problems) s.log.Write(problem);
   Result<DropFile> drop = ReadDropFile(s.files, s.config, s.dataDir);
   if (!drop.ok()) ShowFatalError(s, kMissingDropFile, drop.status());
   s.drop = *drop;
