@@ -15,7 +15,8 @@
 #include "common/text_file.h"
 #include "door/challenge/challenge_names.h"
 #include "door/challenge/challenge_status.h"
-#include "door/core/drop_file.h"
+#include "door/core/drop_file_search.h"
+#include "door/core/drop_kind.h"
 #include "door/players/bank_limits.h"
 #include "door/players/player_file.h"
 #include "door/players/player_table.h"
@@ -29,13 +30,19 @@ using players::PlayerRecord;
 constexpr const char* kPlayerFile = "KESTUSER.DAT";
 constexpr const char* kChallengeFile = "KESTCHAL.POK";
 constexpr const char* kConfigFile = "KESTRINE.DAT";
-constexpr const char* kDropFile = "DORINFO1.DEF";
 constexpr const char* kWelcomeFile = "OPEN.POK";
 
 // Six bytes whose exponent byte says zero while the rest holds something: no number the door
 // ever writes (it writes zero as six zero bytes), read as zero.
 bool IsNoNumber(const char* six) {
   return six[0] == 0 && std::any_of(six + 1, six + 6, [](char c) { return c != 0; });
+}
+
+bool IsDropFile(std::string_view file) {
+  for (core::DropKind kind : {core::DropKind::Dorinfo, core::DropKind::Door32, core::DropKind::DoorSys}) {
+    if (file == core::DropKindName(kind)) return true;
+  }
+  return false;
 }
 
 std::string Who(int position, const PlayerRecord& r) {
@@ -162,15 +169,20 @@ void CheckTextFiles(FileSystem& files, const std::filesystem::path& dir, std::ve
   }
   if (config.ok()) {
     const DoorConfig parsed = ParseDoorConfig(*config);
-    const std::filesystem::path drop = core::DropFilePath(files, parsed, dir);
-    const Result<std::vector<std::string>> lines = ReadTextLines(files, drop, 255);
-    if (!lines.ok()) {
-      // The BBS writes it for each call; between calls it may well be gone.
-      out.push_back({Severity::Note, kDropFile,
-                     "not read (" + lines.status().Text() + "); the BBS writes it for each call"});
-    } else if (lines->size() < 12) {
-      out.push_back({Severity::Problem, kDropFile,
-                     PathText(drop) + " has " + std::to_string(lines->size()) + " lines where the door reads 12"});
+    // The one the door reads without -D; the BBS's command line, and any -D on it, is not here.
+    const Result<core::FoundDropFile> drop = core::FindDropFile(files, parsed, dir, std::nullopt);
+    if (!drop.ok()) {
+      // The BBS writes it for each call; between calls it may well be gone. The finding goes by
+      // the first name looked for, as one found goes by its kind's.
+      out.push_back({Severity::Note, std::string(core::DropKindName(core::DropKind::Dorinfo)),
+                     "not read (" + drop.status().Text() + "); the BBS writes it for each call"});
+    } else {
+      const core::DropKind kind = core::DropKindOf(drop->lines);
+      if (const std::size_t reads = core::LastLineRead(kind); drop->lines.size() < reads) {
+        out.push_back({Severity::Problem, std::string(core::DropKindName(kind)),
+                       PathText(drop->path) + " has " + std::to_string(drop->lines.size()) +
+                           " lines where the door reads " + std::to_string(reads)});
+      }
     }
   }
   if (Result<std::string> welcome = ReadFileBytes(files, FindDosFile(files, dir, "open.pok")); !welcome.ok()) {
@@ -367,7 +379,7 @@ std::vector<Left> LeftByRepair(const CheckReport& report, const Repaired& repair
     if (finding.severity == Severity::Note || finding.file == kPlayerFile || finding.file == kChallengeFile) continue;
     const std::string file = finding.file;
     const char* why = file == kConfigFile    ? "a repair writes only the data files, and kestrine-setup writes this one"
-                      : file == kDropFile    ? "a repair writes only the data files, and the BBS writes this one"
+                      : IsDropFile(file)     ? "a repair writes only the data files, and the BBS writes this one"
                       : file == kWelcomeFile ? "a repair writes only the data files, and this text is the sysop's own"
                                              : "a repair cannot mend it";
     left.push_back({finding, why});

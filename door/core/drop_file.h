@@ -1,5 +1,6 @@
 #pragma once
-// DORINFO1.DEF: the BBS's description of the caller, read once at start-up.
+// The drop file: the BBS's description of the caller, read once at start-up. It is a
+// DORINFO1.DEF, a DOOR32.SYS or a DOOR.SYS (door/core/drop_kind.h tells which from its lines).
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -8,25 +9,43 @@
 
 #include "common/door_config.h"
 #include "common/file_system.h"
+#include "common/settings.h"
+#include "door/core/drop_kind.h"
 
 namespace kestrine::core {
 
 struct DropFile {
-  std::string speedText;  // at most 12 characters; the locked speed when the port is locked
-  uint16_t speed = 0;
-  std::string firstName;
-  std::string lastName;
-  std::string callerName;  // first name, a blank, last name, cut to 36
-  int16_t bbsMinutes = 0;  // line 12, within the day's limit (the limit when there is no line 12)
+  DropKind kind = DropKind::Dorinfo;
+  std::filesystem::path path;  // the file read; empty for lines parsed alone
+  std::string speedText;       // at most 12 characters; the locked speed when the port is locked
+  uint16_t speed = 0;          // a line with no speed of its own (0) reads as kStandardSpeed
+  std::string firstName;       // the name the player plays under, to its first blank
+  std::string lastName;        // the rest of it
+  std::string callerName;      // first name, a blank, last name, cut to 36
+  std::string alias;           // the alias line as read (DOOR32.SYS, the long DOOR.SYS); else empty
+  bool ansi = true;            // false only where the file says the caller has no ANSI
+  int16_t bbsMinutes = 0;      // within the day's limit (the limit when the file has no minutes line)
+  // Where the name was read, as the log names it when it is blank: "lines 7 and 8".
+  std::string nameLines;
 };
 
-// The drop file's values from its lines (each line as read, uncut) and the configuration.
-DropFile ParseDropFile(const std::vector<std::string>& lines, const DoorConfig& config);
+// The speed of a line the BBS gives none (a local or telnet call, 0) when the port is not
+// locked: the speed a locked modem commonly ran at, so the line is neither paced nor logged as
+// the 110 bit/s that a 0 held to the port's slowest would give.
+inline constexpr uint16_t kStandardSpeed = 38400;
 
-// Where the configuration says the drop file lies, found without regard to case; a relative
-// directory is taken from the door's data directory.
-std::filesystem::path DropFilePath(FileSystem& files, const DoorConfig& config, const std::filesystem::path& dataDir);
+// The drop file's values from its lines (each line as read, uncut), its kind told from them,
+// the configuration and the settings' choice of name.
+DropFile ParseDropFile(const std::vector<std::string>& lines, const DoorConfig& config,
+                       DropNameRule names = DropNameRule::RealName);
 
-Result<DropFile> ReadDropFile(FileSystem& files, const DoorConfig& config, const std::filesystem::path& dataDir);
+// The file that -D names (named), or else the one the configuration's directory holds
+// (door/core/drop_file_search.h), read and parsed. A file missing or unreadable is the
+// status, naming every file looked for.
+Result<DropFile> ReadDropFile(FileSystem& files, const DoorConfig& config, const std::filesystem::path& dataDir,
+                              const std::optional<std::string>& named, DropNameRule names);
+
+// What the log says of a name that is blank: "lines 7 and 8 are blank", "line 6 is blank".
+std::string BlankNameText(const DropFile& drop);
 
 }  // namespace kestrine::core

@@ -244,7 +244,7 @@ void RunCall(CallState& s, const DoorMachine& machine, const std::vector<std::st
   for (const std::string& problem : settings.problems) s.log.Write(problem);
   const DoorArguments options = ReadDoorArguments(arguments);
   for (const std::string& problem : options.problems) s.log.Write(problem);
-  Result<DropFile> drop = ReadDropFile(s.files, s.config, s.dataDir);
+  Result<DropFile> drop = ReadDropFile(s.files, s.config, s.dataDir, options.dropFile, s.settings.dropName);
   if (!drop.ok()) ShowFatalError(s, kMissingDropFile, drop.status());
   s.drop = *drop;
   s.speed = s.drop.speed;
@@ -260,8 +260,9 @@ void RunCall(CallState& s, const DoorMachine& machine, const std::vector<std::st
                                   std::to_string(terminal::LineSpeedFor(s.speed)) + " bit/s)");
   OpenLine(s, TakeoverRequested(arguments));
   if (IsBlankName(s.callerKey)) {
-    s.log.Write(LocalModeRequested(arguments) ? "no name typed at the console; call ended"
-                              : "no caller's name in the drop file (lines 7 and 8 are blank); caller handed back");
+    s.log.Write(LocalModeRequested(arguments)
+                    ? "no name typed at the console; call ended"
+                    : "no caller's name in the drop file (" + BlankNameText(s.drop) + "); caller handed back");
     ShowNoName(s);
   }
   if (!t.localMode()) ShowAnsiNotice(s);

@@ -131,6 +131,16 @@ std::vector<CheckCase> CheckCases() {
        "KESTRINE.DAT: problem: 3 lines where the door reads 5 (run kestrine-setup)\n"
        "DORINFO1.DEF: problem: DIR/./DORINFO1.DEF has 2 lines where the door reads 12\n"
        "Problems found.\n"},
+      // The drop file the door would read is the one checked, whatever its kind.
+      {"AShortDoor32WhereThereIsNoDorinfo",
+       [](const BbsDirectory& dir) {
+         TwoPlayers(dir);
+         std::filesystem::remove(dir.path() / "DORINFO1.DEF");
+         dir.Write("door32.sys", "2\r\n-1\r\n57600\r\n");
+       },
+       1,
+       "DOOR32.SYS: problem: DIR/./door32.sys has 3 lines where the door reads 10\n"
+       "Problems found.\n"},
       {"AFifoInPlaceOfThePlayerFile",
        [](const BbsDirectory& dir) {
          std::filesystem::remove(dir.path() / "KESTUSER.DAT");
@@ -144,8 +154,8 @@ std::vector<CheckCase> CheckCases() {
        "A file cannot be read.\n"},
       {"ADropFileNotThereIsOnlyANote", [](const BbsDirectory& dir) { std::filesystem::remove(dir.path() / "DORINFO1.DEF"); },
        0,
-       "DORINFO1.DEF: note: not read (DIR/./dorinfo1.def: open: No such file or directory); the BBS writes it for each "
-       "call\n"
+       "DORINFO1.DEF: note: not read (looked for DIR/./dorinfo1.def, DIR/./door32.sys and DIR/./door.sys: No such "
+       "file or directory); the BBS writes it for each call\n"
        "The files are sound.\n"},
   };
 }
@@ -330,6 +340,16 @@ std::vector<LeftCase> LeftCases() {
        1,
        "Nothing in the data files to repair.\n"
        "not repaired: DORINFO1.DEF: DIR/./DORINFO1.DEF has 2 lines where the door reads 12; a repair writes only "
+       "the data files, and the BBS writes this one\n"},
+      {"AShortDoorSysAndNothingElse",
+       [](const BbsDirectory& dir) {
+         TwoPlayers(dir);
+         std::filesystem::remove(dir.path() / "DORINFO1.DEF");
+         dir.Write("DOOR.SYS", "COM1:\r\n38400\r\n");
+       },
+       1,
+       "Nothing in the data files to repair.\n"
+       "not repaired: DOOR.SYS: DIR/./DOOR.SYS has 2 lines where the door reads 20; a repair writes only "
        "the data files, and the BBS writes this one\n"},
       {"AMissingWelcomeText",
        [=](const BbsDirectory& dir) {
