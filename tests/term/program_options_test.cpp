@@ -53,7 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"SetupHelp", KESTRINE_SETUP_BINARY, "--help", "usage: kestrine-setup"},
         OptionCase{"SetupVersion", KESTRINE_SETUP_BINARY, "--version", Version("kestrine-setup")},
         OptionCase{"AdminHelp", KESTRINE_ADMIN_BINARY, "--help", "usage: kestrine-admin [-d DIR] COMMAND [OPTIONS]"},
-        OptionCase{"AdminVersion", KESTRINE_ADMIN_BINARY, "--version", Version("kestrine-admin")}),
+        OptionCase{"AdminVersion", KESTRINE_ADMIN_BINARY, "--version", Version("kestrine-admin")},
+        OptionCase{"TermHelp", KESTRINE_TERM_BINARY, "--help", "usage: kestrine-term DEVICE"},
+        OptionCase{"TermVersion", KESTRINE_TERM_BINARY, "--version", Version("kestrine-term")}),
     [](const ::testing::TestParamInfo<OptionCase>& param) { return param.param.name; });
 
 // The door's help names every option it reads, so a new one cannot be left out unseen.
