@@ -76,6 +76,30 @@ class TermDoorTest : public ::testing::Test {
     }
     return ::testing::AssertionSuccess();
   }
+  // The caller signs on and quits from the main menu: the door ends the call, and
+  // kestrine-term ends with it.
+  static void QuitFromTheMenu(PtySession& session) {
+    ASSERT_TRUE(SignOn(session));
+    session.Write("Q");
+    ASSERT_TRUE(WaitToSee(session, "Are you sure (Y,N)?"));
+    session.Write("Y\r");
+    EXPECT_EQ(session.WaitForExit(), 0);
+    EXPECT_NE(session.output().find("kestrine-term: the door has ended the call (the door's exit code 0)"),
+              std::string::npos)
+        << session.output();
+  }
+  // The caller signs on and hangs up with Ctrl-]: kestrine-term waits for the door, which
+  // has written its log and its player file by then.
+  void HangUpAtTheMenu(PtySession& session) const {
+    ASSERT_TRUE(SignOn(session));
+    session.Write(std::string(1, static_cast<char>(term::kQuitKey)));
+    EXPECT_EQ(session.WaitForExit(), 0);
+    // The door's own end is a clean one too: a crash while it saves would show only here.
+    EXPECT_NE(session.output().find("kestrine-term: ended with Ctrl-] (the door's exit code 0)"), std::string::npos)
+        << session.output();
+    EXPECT_NE(bbs.Read("kestrine.log").find("Ann Example: call ended"), std::string::npos) << bbs.Read("kestrine.log");
+    EXPECT_EQ(bbs.Read("KESTUSER.DAT").size(), 78u) << "the caller's record saved";
+  }
   BbsDirectory bbs;
 };
 
@@ -90,29 +114,14 @@ TEST_F(TermDoorTest, ShowsTheDoorsAnsiNoticeAsABbsTerminalDoes) {
 
 TEST_F(TermDoorTest, KeysReachTheDoorAndItsEndEndsTheTerminal) {
   PtySession session = Start();
-  ASSERT_TRUE(SignOn(session));
-  session.Write("Q");
-  ASSERT_TRUE(WaitToSee(session, "Are you sure (Y,N)?"));
-  session.Write("Y\r");
-  EXPECT_EQ(session.WaitForExit(), 0);
-  EXPECT_NE(session.output().find("kestrine-term: the door has ended the call (the door's exit code 0)"),
-            std::string::npos)
-      << session.output();
+  ASSERT_NO_FATAL_FAILURE(QuitFromTheMenu(session));
   EXPECT_NE(bbs.Read("kestrine.log").find("Ann Example: call ended: quit"), std::string::npos);
   EXPECT_FALSE(bbs.Exists("com1")) << "the link made for the call is taken away after it";
 }
 
 TEST_F(TermDoorTest, TheQuitKeyHangsUpAndTheDoorSavesBeforeItEnds) {
   PtySession session = Start();
-  ASSERT_TRUE(SignOn(session));
-  session.Write(std::string(1, static_cast<char>(term::kQuitKey)));
-  EXPECT_EQ(session.WaitForExit(), 0);
-  // The door's own end is a clean one too: a crash while it saves would show only here.
-  EXPECT_NE(session.output().find("kestrine-term: ended with Ctrl-] (the door's exit code 0)"), std::string::npos)
-      << session.output();
-  // Waited for: the door has written its log and its player file by the time the terminal ends.
-  EXPECT_NE(bbs.Read("kestrine.log").find("Ann Example: call ended"), std::string::npos) << bbs.Read("kestrine.log");
-  EXPECT_FALSE(bbs.Read("KESTUSER.DAT").empty());
+  ASSERT_NO_FATAL_FAILURE(HangUpAtTheMenu(session));
 }
 
 TEST_F(TermDoorTest, AComOneThatIsNoPseudoTerminalLinkIsLeftAlone) {
@@ -141,14 +150,7 @@ class TermNodeTest : public TermDoorTest {
 
 TEST_F(TermNodeTest, TheDoorPlaysOnItsOwnTerminalAndTheNodeStaysAsItWas) {
   PtySession session = StartNode();
-  ASSERT_TRUE(SignOn(session));
-  session.Write("Q");
-  ASSERT_TRUE(WaitToSee(session, "Are you sure (Y,N)?"));
-  session.Write("Y\r");
-  EXPECT_EQ(session.WaitForExit(), 0);
-  EXPECT_NE(session.output().find("kestrine-term: the door has ended the call (the door's exit code 0)"),
-            std::string::npos)
-      << session.output();
+  ASSERT_NO_FATAL_FAILURE(QuitFromTheMenu(session));
   // /dev/tty opened as the line: only a door whose controlling terminal is the pseudo-terminal
   // gets that far.
   const std::string log = bbs.Read("kestrine.log");
@@ -160,13 +162,7 @@ TEST_F(TermNodeTest, TheDoorPlaysOnItsOwnTerminalAndTheNodeStaysAsItWas) {
 
 TEST_F(TermNodeTest, TheQuitKeyHangsUpOnTheDoorWhichSavesBeforeItEnds) {
   PtySession session = StartNode();
-  ASSERT_TRUE(SignOn(session));
-  session.Write(std::string(1, static_cast<char>(term::kQuitKey)));
-  EXPECT_EQ(session.WaitForExit(), 0);
-  EXPECT_NE(session.output().find("kestrine-term: ended with Ctrl-] (the door's exit code 0)"), std::string::npos)
-      << session.output();
-  EXPECT_NE(bbs.Read("kestrine.log").find("Ann Example: call ended: "), std::string::npos) << bbs.Read("kestrine.log");
-  EXPECT_EQ(bbs.Read("KESTUSER.DAT").size(), 78u) << "the caller's record saved";
+  ASSERT_NO_FATAL_FAILURE(HangUpAtTheMenu(session));
   EXPECT_EQ(ComOne(), "/dev/tty");
 }
 
