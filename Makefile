@@ -41,12 +41,13 @@ play: build
 	cd $(PLAY_DIR) && ../bin/kestrine -L
 
 # The programs for a BBS, in a Release build of their own without the tests, so that GoogleTest
-# is neither needed nor looked for: installed under PREFIX (DESTDIR honoured) with their manual
-# pages, the guide with its pictures, the README and the template door directory.
+# is neither needed nor looked for (nor found, were anything to look): installed under PREFIX
+# (DESTDIR honoured) with their manual pages, the guide with its pictures, the README and the
+# template door directory. Unused, the variable that keeps GoogleTest out is not worth a warning.
 PREFIX ?= /usr/local
 INSTALL_BUILD ?= build-install
 install:
-	cmake -S . -B $(INSTALL_BUILD) -DCMAKE_BUILD_TYPE=Release -DKESTRINE_TESTS=OFF \
+	cmake -S . -B $(INSTALL_BUILD) --no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release -DKESTRINE_TESTS=OFF \
 	  -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON
 	cmake --build $(INSTALL_BUILD) -j $(JOBS)
 	DESTDIR="$(DESTDIR)" cmake --install $(INSTALL_BUILD) --prefix "$(PREFIX)"
