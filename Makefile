@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PLAY_DIR ?= $(BUILD)/play
 PLAY_REMOTE_DIR ?= $(BUILD)/play-remote
 
-.PHONY: all build test test-long sanitize play play-remote screenshots clean bench fuzz
+.PHONY: all build test test-long sanitize play play-remote screenshots clean bench fuzz install
 
 all: build
 
@@ -39,6 +39,18 @@ play: build
 	# The sample's COM 1 is this terminal, so the local game opens no serial port.
 	ln -s /dev/tty $(PLAY_DIR)/com1
 	cd $(PLAY_DIR) && ../bin/kestrine -L
+
+# The programs for a BBS, in a Release build of their own without the tests, so that GoogleTest
+# is neither needed nor looked for (nor found, were anything to look): installed under PREFIX
+# (DESTDIR honoured) with their manual pages, the guide with its pictures, the README and the
+# template door directory. Unused, the variable that keeps GoogleTest out is not worth a warning.
+PREFIX ?= /usr/local
+INSTALL_BUILD ?= build-install
+install:
+	cmake -S . -B $(INSTALL_BUILD) --no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release -DKESTRINE_TESTS=OFF \
+	  -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON
+	cmake --build $(INSTALL_BUILD) -j $(JOBS)
+	DESTDIR="$(DESTDIR)" cmake --install $(INSTALL_BUILD) --prefix "$(PREFIX)"
 
 # The same sample directory, played as a caller would: kestrine-term starts the door on a
 # pseudo-terminal of its own, links it as com1 and shows the call here. Ctrl-] hangs up.

@@ -4,6 +4,7 @@
 
 #include "admin/commands.h"
 #include "admin/exit_status.h"
+#include "common/program_version.h"
 
 namespace kestrine::admin {
 
@@ -17,6 +18,10 @@ int RunAdmin(const std::vector<std::string>& args, AdminIo& io) {
   }
   if (parsed.help) {
     io.out << HelpText();
+    return kDone;
+  }
+  if (parsed.version) {
+    io.out << VersionLine("kestrine-admin");
     return kDone;
   }
   static const std::map<std::string, int (*)(AdminRun&)> kCommands = {

@@ -76,6 +76,8 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
       optionsEnded = true;
     } else if (arg == "-h" || arg == "--help") {
       parsed.help = true;
+    } else if (arg == "--version") {
+      parsed.version = true;
     } else if (arg == "-d" || arg == "--dir") {
       parsed.dir = valueOf(i, arg);
     } else if (arg == "-y" || arg == "--yes") {
@@ -107,7 +109,7 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
       throw UsageError("unknown option \"" + arg + "\"");
     }
   }
-  if (parsed.help) return parsed;
+  if (parsed.help || parsed.version) return parsed;
   if (parsed.command.empty()) throw UsageError("no command given");
   const CommandRule& rule = *FindRule(parsed.command);
   for (std::string_view option : given) {
@@ -138,7 +140,8 @@ std::string UsageText() {
          "  reset [--keep-names] [--yes]\n"
          "  check [--repair [--yes]]\n"
          "  bulletin [--top N] [--min-hands N] [--out DIR]\n"
-         "  settings [KEY=VALUE...]\n";
+         "  settings [KEY=VALUE...]\n"
+         "   or: kestrine-admin --help | --version\n";
 }
 
 std::string HelpText() {

@@ -1,6 +1,6 @@
 #pragma once
 // kestrine-admin's command line: the options common to every subcommand (-d DIR, --yes,
-// --help), the subcommand, its own options and its operands.
+// --help, --version), the subcommand, its own options and its operands.
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -16,7 +16,8 @@ struct Arguments {
   std::filesystem::path dir = ".";
   bool yes = false;
   bool help = false;
-  std::string command;                // empty with --help alone
+  bool version = false;
+  std::string command;                // empty with --help or --version alone
   std::vector<std::string> operands;  // after the subcommand: a player, FIELD=VALUE, ...
   SortKey sort = SortKey::Bank;
   ListFormat format = ListFormat::Table;

@@ -22,6 +22,7 @@
 #include "door/terminal/key_codes.h"
 #include "door/terminal/renderer.h"
 #include "door/terminal/screen_model.h"
+#include "term/answering_screen.h"
 
 namespace kestrine::term {
 namespace {
@@ -84,13 +85,8 @@ bool MayReplaceLink(const std::filesystem::path& link, std::string& error) {
   return false;
 }
 
-bool StartDoor(Line& line, const Arguments& arguments, std::string& error) {
-  const std::filesystem::path link = arguments.doorDir / "com1";
-  if (!std::filesystem::is_directory(arguments.doorDir)) {
-    error = PathText(arguments.doorDir) + " is no directory";
-    return false;
-  }
-  if (!MayReplaceLink(link, error)) return false;
+// A pseudo-terminal of the door's screen size, its slave open.
+bool OpenPseudoTerminal(Line& line, std::string& error) {
   line.fd.reset(posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
   if (!line.fd || grantpt(line.fd.get()) != 0 || unlockpt(line.fd.get()) != 0 || ptsname(line.fd.get()) == nullptr) {
     error = SystemError("cannot open a pseudo-terminal");
@@ -106,8 +102,12 @@ bool StartDoor(Line& line, const Arguments& arguments, std::string& error) {
     error = SystemError("cannot open " + line.slavePath);
     return false;
   }
-  // Made beside the link and renamed over it, so the door never finds the directory without one.
-  const std::filesystem::path fresh = arguments.doorDir / ".com1.kestrine-term";
+  return true;
+}
+
+// Made beside the link and renamed over it, so the door never finds the directory without one.
+bool LinkLine(Line& line, const std::filesystem::path& link, std::string& error) {
+  const std::filesystem::path fresh = link.parent_path() / ".com1.kestrine-term";
   std::error_code code;
   std::filesystem::remove(fresh, code);
   std::filesystem::create_symlink(line.slavePath, fresh, code);
@@ -117,6 +117,21 @@ bool StartDoor(Line& line, const Arguments& arguments, std::string& error) {
     return false;
   }
   line.link = link;
+  return true;
+}
+
+bool StartDoor(Line& line, const Arguments& arguments, std::string& error) {
+  const std::filesystem::path link = arguments.doorDir / "com1";
+  if (!std::filesystem::is_directory(arguments.doorDir)) {
+    error = PathText(arguments.doorDir) + " is no directory";
+    return false;
+  }
+  // With --door the line is a link made here, so only one this terminal could have left is
+  // replaced. With --node the line is the door's own terminal, which the node's com1 (a link
+  // to /dev/tty) already names: nothing in the directory is touched.
+  if (!arguments.node && !MayReplaceLink(link, error)) return false;
+  if (!OpenPseudoTerminal(line, error)) return false;
+  if (!arguments.node && !LinkLine(line, link, error)) return false;
 
   int endPipe[2];
   if (pipe2(endPipe, O_CLOEXEC) != 0) {
@@ -127,6 +142,8 @@ bool StartDoor(Line& line, const Arguments& arguments, std::string& error) {
   // Everything the child needs is made before the fork.
   const std::string program = DoorProgram();
   const std::string dir = arguments.doorDir.string();
+  const bool onTheLine = arguments.node;
+  const int slave = line.slave.get();
   std::vector<std::string> words{program};
   words.insert(words.end(), arguments.doorArgs.begin(), arguments.doorArgs.end());
   std::vector<char*> argv;
@@ -140,15 +157,25 @@ bool StartDoor(Line& line, const Arguments& arguments, std::string& error) {
     return false;
   }
   if (line.door == 0) {
-    // As BBS software starts it: a session of its own, no sysop terminal.
+    // As BBS software starts it: a session of its own. With --door it has no terminal at
+    // all; with --node the line is its controlling terminal and its standard input, output
+    // and error, as a BBS that runs doors on a pseudo-terminal gives it.
     setsid();
-    const int nothing = open("/dev/null", O_RDWR);
-    if (nothing < 0) _exit(126);
-    dup2(nothing, STDIN_FILENO);
-    dup2(nothing, STDOUT_FILENO);
-    dup2(nothing, STDERR_FILENO);
+    int stdio = slave;
+    if (onTheLine) {
+      if (ioctl(slave, TIOCSCTTY, 0) != 0) _exit(126);
+    } else {
+      stdio = open("/dev/null", O_RDWR);
+      if (stdio < 0) _exit(126);
+    }
+    dup2(stdio, STDIN_FILENO);
+    dup2(stdio, STDOUT_FILENO);
+    dup2(stdio, STDERR_FILENO);
     fcntl(endPipe[1], F_SETFD, 0);
     for (int number : {SIGPIPE, SIGHUP, SIGTERM, SIGINT, SIGQUIT}) signal(number, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
     if (chdir(dir.c_str()) != 0) _exit(126);
     execv(program.c_str(), argv.data());
     _exit(127);
@@ -172,14 +199,25 @@ void CloseLine(Line& line) {
   line.slave.reset();  // with the master gone too: the door's caller has hung up
 }
 
+// The person's side: the terminal this program runs in, or a script's pipes. Keys are read
+// from standard input whether or not it is a terminal, so that a script can type the call.
+struct Host {
+  SystemClock clock;
+  terminal::HostTerminal terminal;
+  terminal::HostKeyboard keyboard{terminal.inputFd(), true, clock};
+  terminal::FdDisplay screen{terminal.outputFd(), terminal.outputIsTerminal()};
+};
+
 // The screen the line draws, kept on the host terminal.
 class CallerView {
  public:
   explicit CallerView(terminal::FdDisplay& display) : display_(display) { Reset(); }
-  void Feed(std::string_view bytes) {
+  // Shows bytes from the line; what the line is owed for them (the answers to its requests).
+  std::string Feed(std::string_view bytes) {
     interpreter_.Feed(bytes);
     if (interpreter_.TakeBells() > 0) display_.Write(terminal::RenderBell());
     Present();
+    return interpreter_.TakeAnswers();
   }
   void Present() {
     if (display_.TakeResized()) Reset();
@@ -194,13 +232,19 @@ class CallerView {
   }
   terminal::FdDisplay& display_;
   terminal::ScreenModel model_;
-  terminal::AnsiScreen interpreter_{model_};
+  AnsweringScreen interpreter_{model_};
   terminal::HostView view_;
 };
 
 enum class Ending { QuitKey, LineClosed, DoorEnded, TerminalClosed };
 
-Ending Converse(Line& line, terminal::HostPlatform& host, CallerView& view) {
+// False when the line has closed under bytes for it. With a door, a write that fails is left to
+// the door's end to tell.
+bool Send(const Line& line, std::string_view bytes) {
+  return bytes.empty() || WriteAll(line.fd.get(), bytes, kLineWriteWaitMs).ok() || line.doorEnd;
+}
+
+Ending Converse(Line& line, Host& host, CallerView& view) {
   char buffer[4096];
   for (;;) {
     // Keys already decoded go out first.
@@ -208,10 +252,7 @@ Ending Converse(Line& line, terminal::HostPlatform& host, CallerView& view) {
       const uint8_t key = host.keyboard.ReadKey();
       if (key == kQuitKey) return Ending::QuitKey;
       const uint8_t scanCode = key == 0 ? host.keyboard.ReadKey() : 0;
-      const std::string bytes = LineBytesForKey(key, scanCode);
-      if (!bytes.empty() && !WriteAll(line.fd.get(), bytes, kLineWriteWaitMs).ok() && !line.doorEnd) {
-        return Ending::LineClosed;
-      }
+      if (!Send(line, LineBytesForKey(key, scanCode))) return Ending::LineClosed;
     }
     if (host.keyboard.ended()) return Ending::TerminalClosed;
     pollfd fds[4];
@@ -230,7 +271,7 @@ Ending Converse(Line& line, terminal::HostPlatform& host, CallerView& view) {
     if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
       const ssize_t n = read(line.fd.get(), buffer, sizeof buffer);
       if (n > 0) {
-        view.Feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+        if (!Send(line, view.Feed(std::string_view(buffer, static_cast<std::size_t>(n))))) return Ending::LineClosed;
       } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
         return Ending::LineClosed;
       }
@@ -239,7 +280,7 @@ Ending Converse(Line& line, terminal::HostPlatform& host, CallerView& view) {
     if ((fds[endAt].revents & (POLLIN | POLLHUP)) != 0) {
       // The door's last words are still on the line.
       for (ssize_t n; (n = read(line.fd.get(), buffer, sizeof buffer)) > 0;) {
-        view.Feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+        (void)view.Feed(std::string_view(buffer, static_cast<std::size_t>(n)));  // nobody is left to answer
       }
       return Ending::DoorEnded;
     }
@@ -260,11 +301,16 @@ bool DoorGone(const Line& line, int timeoutMs) {
 
 std::optional<Arguments> ParseArguments(const std::vector<std::string>& words, std::string& error) {
   Arguments arguments;
-  if (words.size() >= 2 && words[0] == "--door") {
+  if (!words.empty() && (words[0] == "--help" || words[0] == "--version")) {
+    (words[0] == "--help" ? arguments.help : arguments.version) = true;
+    return arguments;
+  }
+  if (words.size() >= 2 && (words[0] == "--door" || words[0] == "--node")) {
     arguments.doorDir = words[1];
+    arguments.node = words[0] == "--node";
     if (words.size() > 2) {
       if (words[2] != "--") {
-        error = "after --door DIR comes nothing or -- and the door's arguments";
+        error = "after " + words[0] + " DIR comes nothing or -- and the door's arguments";
         return std::nullopt;
       }
       arguments.doorArgs.assign(words.begin() + 3, words.end());
@@ -303,7 +349,7 @@ int RunCallerTerminal(const Arguments& arguments) {
   }
   Ending ending;
   {
-    terminal::HostPlatform host;
+    Host host;
     CallerView view(host.screen);
     ending = Converse(line, host, view);
   }
@@ -328,7 +374,7 @@ int RunCallerTerminal(const Arguments& arguments) {
     if (std::filesystem::read_symlink(line.link, ignored) == line.slavePath) std::filesystem::remove(line.link, ignored);
   }
   std::printf("kestrine-term: %s\n", said.c_str());
-  return ending == Ending::QuitKey || ending == Ending::DoorEnded ? 0 : code;
+  return code;
 }
 
 }  // namespace kestrine::term

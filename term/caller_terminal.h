@@ -16,8 +16,14 @@ inline constexpr uint8_t kQuitKey = 0x1D;
 
 struct Arguments {
   std::string device;                  // a line to open; empty with a door
-  std::filesystem::path doorDir;       // with --door: the door's directory
+  std::filesystem::path doorDir;       // with --door or --node: the door's directory
+  // --node: the door runs as a BBS that runs doors on a pseudo-terminal starts it, with the
+  // line as its controlling terminal and standard input and output, and the directory's own
+  // com1 (a link to /dev/tty) names it. --door links a line of its own as com1 instead.
+  bool node = false;
   std::vector<std::string> doorArgs;   // after "--"
+  bool help = false;                   // --help: the usage, and nothing run
+  bool version = false;                // --version
 };
 
 // The command line, or no value (and a message in error) when it makes no sense.
@@ -28,7 +34,7 @@ std::optional<Arguments> ParseArguments(const std::vector<std::string>& words, s
 std::string LineBytesForKey(uint8_t key, uint8_t scanCode);
 
 // Runs the terminal on standard input and output until the quit key or the line's end; the
-// exit code.
+// exit code: the door's, when it started one. Standard input may be a pipe, for a script.
 int RunCallerTerminal(const Arguments& arguments);
 
 }  // namespace kestrine::term

@@ -69,7 +69,8 @@ TEST_F(InstalledDoor, PutsTheProgramsTheManualPagesTheGuideAndTheTemplateInPlace
     EXPECT_EQ(::access((prefix() / program).c_str(), X_OK), 0) << program;
   }
   for (const char* page : {"share/man/man6/kestrine.6", "share/man/man6/kestrine-setup.6", "share/man/man6/kestrine-admin.6",
-                           "share/doc/kestrine/guide.md", "share/doc/kestrine/serial-line.md"}) {
+                           "share/man/man6/kestrine-term.6", "share/doc/kestrine/guide.md",
+                           "share/doc/kestrine/serial-line.md", "share/doc/kestrine/README.md"}) {
     EXPECT_TRUE(fs::is_regular_file(prefix() / page)) << page;
   }
   // The BBS writes the drop file and kestrine-setup the configuration: neither comes with it.
@@ -83,6 +84,33 @@ TEST_F(InstalledDoor, PutsTheProgramsTheManualPagesTheGuideAndTheTemplateInPlace
   EXPECT_EQ(scratch.Read("prefix/share/kestrine/template/KESTCHAL.POK"), "");
   EXPECT_NE(scratch.Read("prefix/share/kestrine/template/OPEN.POK").find('^'), std::string::npos)
       << "the welcome shows the starting money";
+}
+
+// The files a Markdown text links to by a relative path (a picture, another text), without
+// the part after #; links to a place in the text itself or to the web are left out.
+std::vector<std::string> RelativeLinks(const std::string& text) {
+  std::vector<std::string> links;
+  for (std::size_t at = text.find("]("); at != std::string::npos; at = text.find("](", at + 2)) {
+    const std::size_t end = text.find(')', at + 2);
+    if (end == std::string::npos) break;
+    std::string target = text.substr(at + 2, end - at - 2);
+    target = target.substr(0, target.find('#'));
+    if (!target.empty() && target.find("://") == std::string::npos) links.push_back(target);
+  }
+  return links;
+}
+
+TEST_F(InstalledDoor, EveryPictureAndTextTheGuideAndTheReadmeLinkIsInstalledWhereTheLinkLeads) {
+  const fs::path docs = prefix() / "share/doc/kestrine";
+  std::size_t pictures = 0;
+  for (const char* text : {"guide.md", "README.md", "serial-line.md"}) {
+    const std::string name = std::string("prefix/share/doc/kestrine/") + text;
+    for (const std::string& link : RelativeLinks(scratch.Read(name))) {
+      EXPECT_TRUE(fs::is_regular_file(docs / link)) << text << " links " << link;
+      if (link.ends_with(".png")) ++pictures;
+    }
+  }
+  EXPECT_GT(pictures, 0u) << "the guide and the README show the screens";
 }
 
 // The drop file a BBS writes for the caller, in the door's directory.

@@ -1,6 +1,7 @@
 // kestrine-term on a pseudo-terminal of its own, as a person at a Linux terminal runs it: the
 // test reads its screen back the way xterm shows it and types at it.
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,6 +76,30 @@ class TermDoorTest : public ::testing::Test {
     }
     return ::testing::AssertionSuccess();
   }
+  // The caller signs on and quits from the main menu: the door ends the call, and
+  // kestrine-term ends with it.
+  static void QuitFromTheMenu(PtySession& session) {
+    ASSERT_TRUE(SignOn(session));
+    session.Write("Q");
+    ASSERT_TRUE(WaitToSee(session, "Are you sure (Y,N)?"));
+    session.Write("Y\r");
+    EXPECT_EQ(session.WaitForExit(), 0);
+    EXPECT_NE(session.output().find("kestrine-term: the door has ended the call (the door's exit code 0)"),
+              std::string::npos)
+        << session.output();
+  }
+  // The caller signs on and hangs up with Ctrl-]: kestrine-term waits for the door, which
+  // has written its log and its player file by then.
+  void HangUpAtTheMenu(PtySession& session) const {
+    ASSERT_TRUE(SignOn(session));
+    session.Write(std::string(1, static_cast<char>(term::kQuitKey)));
+    EXPECT_EQ(session.WaitForExit(), 0);
+    // The door's own end is a clean one too: a crash while it saves would show only here.
+    EXPECT_NE(session.output().find("kestrine-term: ended with Ctrl-] (the door's exit code 0)"), std::string::npos)
+        << session.output();
+    EXPECT_NE(bbs.Read("kestrine.log").find("Ann Example: call ended"), std::string::npos) << bbs.Read("kestrine.log");
+    EXPECT_EQ(bbs.Read("KESTUSER.DAT").size(), 78u) << "the caller's record saved";
+  }
   BbsDirectory bbs;
 };
 
@@ -89,29 +114,14 @@ TEST_F(TermDoorTest, ShowsTheDoorsAnsiNoticeAsABbsTerminalDoes) {
 
 TEST_F(TermDoorTest, KeysReachTheDoorAndItsEndEndsTheTerminal) {
   PtySession session = Start();
-  ASSERT_TRUE(SignOn(session));
-  session.Write("Q");
-  ASSERT_TRUE(WaitToSee(session, "Are you sure (Y,N)?"));
-  session.Write("Y\r");
-  EXPECT_EQ(session.WaitForExit(), 0);
-  EXPECT_NE(session.output().find("kestrine-term: the door has ended the call (the door's exit code 0)"),
-            std::string::npos)
-      << session.output();
+  ASSERT_NO_FATAL_FAILURE(QuitFromTheMenu(session));
   EXPECT_NE(bbs.Read("kestrine.log").find("Ann Example: call ended: quit"), std::string::npos);
   EXPECT_FALSE(bbs.Exists("com1")) << "the link made for the call is taken away after it";
 }
 
 TEST_F(TermDoorTest, TheQuitKeyHangsUpAndTheDoorSavesBeforeItEnds) {
   PtySession session = Start();
-  ASSERT_TRUE(SignOn(session));
-  session.Write(std::string(1, static_cast<char>(term::kQuitKey)));
-  EXPECT_EQ(session.WaitForExit(), 0);
-  // The door's own end is a clean one too: a crash while it saves would show only here.
-  EXPECT_NE(session.output().find("kestrine-term: ended with Ctrl-] (the door's exit code 0)"), std::string::npos)
-      << session.output();
-  // Waited for: the door has written its log and its player file by the time the terminal ends.
-  EXPECT_NE(bbs.Read("kestrine.log").find("Ann Example: call ended"), std::string::npos) << bbs.Read("kestrine.log");
-  EXPECT_FALSE(bbs.Read("KESTUSER.DAT").empty());
+  ASSERT_NO_FATAL_FAILURE(HangUpAtTheMenu(session));
 }
 
 TEST_F(TermDoorTest, AComOneThatIsNoPseudoTerminalLinkIsLeftAlone) {
@@ -122,6 +132,46 @@ TEST_F(TermDoorTest, AComOneThatIsNoPseudoTerminalLinkIsLeftAlone) {
   EXPECT_EQ(session.WaitForExit(), 1);
   EXPECT_NE(session.output().find("is left alone"), std::string::npos) << session.output();
   EXPECT_EQ(bbs.Read("com1"), "the sysop's own file");
+}
+
+// kestrine-term --node: the door in a node laid out as the guide says, com1 linked to /dev/tty,
+// run on kestrine-term's pseudo-terminal as its controlling terminal and standard input and
+// output, the way a BBS that runs doors on a pseudo-terminal starts it.
+class TermNodeTest : public TermDoorTest {
+ protected:
+  TermNodeTest() { std::filesystem::create_symlink("/dev/tty", bbs.path() / "com1"); }
+  PtySession StartNode() {
+    PtySession::Options options;
+    options.args = {"--node", bbs.path().string()};
+    return PtySession(KESTRINE_TERM_BINARY, options);
+  }
+  std::string ComOne() const { return std::filesystem::read_symlink(bbs.path() / "com1").string(); }
+};
+
+TEST_F(TermNodeTest, TheDoorPlaysOnItsOwnTerminalAndTheNodeStaysAsItWas) {
+  PtySession session = StartNode();
+  ASSERT_NO_FATAL_FAILURE(QuitFromTheMenu(session));
+  // /dev/tty opened as the line: only a door whose controlling terminal is the pseudo-terminal
+  // gets that far.
+  const std::string log = bbs.Read("kestrine.log");
+  EXPECT_NE(log.find("] Ann Example: call started (COM 1 at "), std::string::npos) << log;
+  EXPECT_NE(log.find("] Ann Example: call ended: quit\n"), std::string::npos) << log;
+  EXPECT_EQ(ComOne(), "/dev/tty");
+  EXPECT_EQ(bbs.Names(), BbsDirectory::kNamesAfterACall) << "nothing of kestrine-term's left in the node";
+}
+
+TEST_F(TermNodeTest, TheQuitKeyHangsUpOnTheDoorWhichSavesBeforeItEnds) {
+  PtySession session = StartNode();
+  ASSERT_NO_FATAL_FAILURE(HangUpAtTheMenu(session));
+  EXPECT_EQ(ComOne(), "/dev/tty");
+}
+
+TEST_F(TermNodeTest, ADirectoryThatIsNotThereIsRefused) {
+  PtySession::Options options;
+  options.args = {"--node", (bbs.path() / "no-such-node").string()};
+  PtySession session(KESTRINE_TERM_BINARY, options);
+  EXPECT_EQ(session.WaitForExit(), 1);
+  EXPECT_NE(session.output().find("no-such-node is no directory"), std::string::npos) << session.output();
 }
 
 // kestrine-term on a device: here the slave of a pseudo-terminal whose master the test holds,
@@ -171,6 +221,11 @@ TEST_F(TermDeviceTest, SendsKeysAsABbsTerminalDoes) {
   EXPECT_EQ(Received(14), "a\r\x1b[A\x1b[B\x1b[C\x1b[D");
 }
 
+TEST_F(TermDeviceTest, AnswersACursorPositionRequestAsABbsTerminalDoes) {
+  Send("\x1b[2J\x1b[3;5Hxy\x1b[6n");
+  EXPECT_EQ(Received(6), "\x1b[3;7R");
+}
+
 TEST_F(TermDeviceTest, EndsWhenTheLineCloses) {
   master.reset();
   EXPECT_EQ(session->WaitForExit(), 0);
@@ -194,7 +249,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, TermCommandLineTest,
                          ::testing::Values(BadCommandLine{"Nothing", {}}, BadCommandLine{"UnknownOption", {"-x"}},
                                            BadCommandLine{"DoorWithoutDirectory", {"--door"}},
                                            BadCommandLine{"TwoDevices", {"/dev/ttyS0", "/dev/ttyS1"}},
-                                           BadCommandLine{"DoorArgumentsWithoutDashes", {"--door", "dir", "-L"}}),
+                                           BadCommandLine{"DoorArgumentsWithoutDashes", {"--door", "dir", "-L"}},
+                                           BadCommandLine{"NodeWithoutDirectory", {"--node"}},
+                                           BadCommandLine{"NodeArgumentsWithoutDashes", {"--node", "dir", "-D", "x"}}),
                          [](const ::testing::TestParamInfo<BadCommandLine>& param) { return param.param.name; });
 
 TEST(TermCommandLine, TheDoorsArgumentsFollowTheDashes) {
@@ -204,6 +261,17 @@ TEST(TermCommandLine, TheDoorsArgumentsFollowTheDashes) {
   EXPECT_EQ(arguments->doorDir, "node1");
   EXPECT_EQ(arguments->doorArgs, std::vector<std::string>{"-T"});
   EXPECT_TRUE(arguments->device.empty());
+  EXPECT_FALSE(arguments->node);
+}
+
+TEST(TermCommandLine, NodeNamesTheDirectoryAndTheDoorsArguments) {
+  std::string error;
+  const std::optional<term::Arguments> arguments =
+      term::ParseArguments({"--node", "/bbs/node1", "--", "-D", "door32.sys"}, error);
+  ASSERT_TRUE(arguments) << error;
+  EXPECT_TRUE(arguments->node);
+  EXPECT_EQ(arguments->doorDir, "/bbs/node1");
+  EXPECT_EQ(arguments->doorArgs, (std::vector<std::string>{"-D", "door32.sys"}));
 }
 
 }  // namespace
