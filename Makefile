@@ -61,11 +61,22 @@ play-remote: build
 	$(BUILD)/bin/kestrine-term --door $(PLAY_REMOTE_DIR)
 
 # A scripted call's screens, from the door's own screen model, as ANSI files and as PNG
-# (Debian's ansilove draws them in the PC's font: apt-get install ansilove).
+# (Debian's ansilove draws them in the PC's font: apt-get install ansilove), and the hand as a
+# UTF-8 terminal shows it, each cell its Unicode character in DejaVu Sans Mono, drawn by
+# headless Chromium (apt-get install chromium; it will not start as root with its sandbox).
 screenshots: build
 	$(BUILD)/bin/kestrine-screenshots docs/screenshots
 	@command -v ansilove >/dev/null || { echo "ansilove is missing: apt-get install ansilove"; exit 1; }
 	for ans in docs/screenshots/*.ans; do ansilove -q -o "$${ans%.ans}.png" "$$ans" || exit 1; done
+	@command -v chromium >/dev/null || { echo "chromium is missing: apt-get install chromium"; exit 1; }
+	rows=$$(sed -n '/<pre/,/<\/pre>/p' docs/screenshots/hand-utf8.html | wc -l) && \
+	scratch=$$(mktemp -d) && HOME=$$scratch timeout 120 chromium --headless \
+	    $$([ "$$(id -u)" -ne 0 ] || echo --no-sandbox) --disable-gpu --hide-scrollbars \
+	    --force-prefers-reduced-motion --force-device-scale-factor=1 \
+	    --window-size=694,$$((rows * 16 + 32)) \
+	    --screenshot=$(CURDIR)/docs/screenshots/hand-utf8.png \
+	    file://$(CURDIR)/docs/screenshots/hand-utf8.html >$$scratch/chromium.log 2>&1 \
+	  || { cat $$scratch/chromium.log; rm -rf $$scratch; exit 1; }; rm -rf $$scratch
 
 bench:
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DKESTRINE_BENCH=ON -DKESTRINE_TESTS=OFF

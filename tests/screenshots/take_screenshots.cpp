@@ -1,12 +1,14 @@
 // make screenshots: plays a scripted call of the real door on a pseudo-terminal line and keeps
 // the caller's screen, as the door's own screen model holds it, at a few moments, each as a
-// plain code page 437 ANSI file in the directory given.
+// plain code page 437 ANSI file in the directory given. The hand is also kept as a UTF-8 page,
+// each cell its Unicode character, for the picture of what a UTF-8 terminal shows.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
 
+#include "bulletin/screen_files.h"
 #include "door/challenge/challenge_status.h"
 #include "tests/challenge/challenge_files.h"
 #include "tests/support/ans_file.h"
@@ -20,6 +22,17 @@ void Keep(DoorLine& door, const std::filesystem::path& dir, const std::string& n
   const std::filesystem::path path = dir / (name + ".ans");
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << AnsFile(door.screen().model());
+  out.close();
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+  std::printf("%s\n", path.c_str());
+}
+
+// The same screen as a UTF-8 terminal draws it: the bulletin's web page holds exactly that, the
+// cells in the 16 colours and a Unicode monospace font.
+void KeepUtf8(DoorLine& door, const std::filesystem::path& dir, const std::string& name) {
+  const std::filesystem::path path = dir / (name + ".html");
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << kestrine::bulletin::HtmlPage(door.screen().model(), "The Kestrine Poker on a UTF-8 terminal");
   out.close();
   if (!out) throw std::runtime_error("cannot write " + path.string());
   std::printf("%s\n", path.c_str());
@@ -49,6 +62,7 @@ void PlayCall(const std::filesystem::path& out) {
   door.Send("D");
   Check(door.ReadUntil("\x1b[1;35m<SPACE> \x1b[33mToggles \x1b[35m<ENTER> \x1b[33mDone"), "the hold step");
   Keep(door, out, "hand");
+  KeepUtf8(door, out, "hand-utf8");
   door.Send("\r");
   Check(door.ReadUntil("Press Enter to Continue"), "the hand's outcome");
   door.Send("\r");
