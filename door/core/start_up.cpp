@@ -27,6 +27,7 @@
 #include "door/screens/title_sequence.h"
 #include "door/screens/welcome.h"
 #include "door/terminal/caller_line.h"
+#include "door/terminal/charset_probe.h"
 #include "door/terminal/exits.h"
 
 namespace kestrine::core {
@@ -68,6 +69,18 @@ void OpenLine(CallState& s, bool takeoverAllowed) {
       t.port().ClosePort();
       terminal::ExitProgram(0);
   }
+}
+
+// The caller's line in the character set his terminal reads: as the command line or the
+// settings file say, or as the terminal itself answers.
+void SettleLineCharset(CallState& s, const DoorArguments& options) {
+  terminal::ComPort& port = s.terminal.port();
+  switch (options.charset.value_or(s.settings.charset)) {
+    case CharsetRule::Cp437: port.SetCharset(terminal::LineCharset::Cp437); return;
+    case CharsetRule::Utf8: port.SetCharset(terminal::LineCharset::Utf8); return;
+    case CharsetRule::Auto: break;
+  }
+  s.log.Write(terminal::ProbeLogLine(terminal::ProbeCallerCharset(port, s.terminal.clock(), s.terminal.waiter())));
 }
 
 void ShowAnsiNotice(CallState& s) {
@@ -259,6 +272,7 @@ void RunCall(CallState& s, const DoorMachine& machine, const std::vector<std::st
                             : "call started (" + s.config.portLine + " at " +
                                   std::to_string(terminal::LineSpeedFor(s.speed)) + " bit/s)");
   OpenLine(s, TakeoverRequested(arguments));
+  if (!t.localMode()) SettleLineCharset(s, options);
   if (IsBlankName(s.callerKey)) {
     s.log.Write(LocalModeRequested(arguments)
                     ? "no name typed at the console; call ended"

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace kestrine::terminal {
 namespace {
@@ -84,6 +85,7 @@ bool ComPort::OpenPort(int comNumber, unsigned speed) {
   tx_.resize(txSize_);
   txStopped_ = hungUp_ = heldTooLong_ = lastReceivedCr_ = takenAtOnce_ = txRefused_ = false;
   heldSinceMs_ = stalledSinceMs_ = lastTakenMs_ = -1;
+  keyReader_ = Utf8KeyReader();
   portOpen_ = true;
   return true;
 }
@@ -152,6 +154,11 @@ void ComPort::Receive(uint8_t byte) {
   }
   // Telnet sends Enter as CR LF or CR NUL; the second byte would otherwise answer the next
   // question as a key of its own.
+  if (charset_ == LineCharset::Utf8) {
+    const std::optional<uint8_t> key = keyReader_.Take(byte);
+    if (!key) return;
+    byte = *key;
+  }
   bool restOfEnter = lastReceivedCr_ && (byte == kLf || byte == kNul);
   lastReceivedCr_ = byte == kEnter;
   if (restOfEnter) return;
@@ -226,7 +233,7 @@ void ComPort::NoteHangUp() {
 void ComPort::SendByte(uint8_t byte) {
   if (!portOpen_) return;
   Pump();
-  Queue(byte);
+  for (char lineByte : LineBytesOf(charset_, byte)) Queue(static_cast<uint8_t>(lineByte));
   Transmit();
 }
 
@@ -248,7 +255,17 @@ void ComPort::Queue(uint8_t byte) {
   txHead_ = Next(txHead_, tx_.size());
 }
 
-void ComPort::QueueText(std::string_view bytes) {
+void ComPort::QueueText(std::string_view text) {
+  if (charset_ == LineCharset::Cp437) {
+    QueueLineBytes(text);
+    return;
+  }
+  lineBytes_.clear();
+  AppendLineBytes(charset_, text, lineBytes_);
+  QueueLineBytes(lineBytes_);
+}
+
+void ComPort::QueueLineBytes(std::string_view bytes) {
   while (!bytes.empty() && !hungUp_) {
     // Straight into the free run of slots; byte by byte, with its wait, once the queue is full.
     const std::size_t free = txTail_ > txHead_ ? txTail_ - txHead_ - 1 : tx_.size() - txHead_ - (txTail_ == 0 ? 1 : 0);
@@ -310,12 +327,13 @@ void ComPort::SendText(std::string_view text, int waitSeconds, const std::functi
     // they collect until the port's next operation or wait, however many the screen has.
     std::size_t room = 0;
     if (takenAtOnce_) {
-      room = RoomAtOnce(text.size());
+      room = RoomAtOnce(LineSize(charset_, text));
     } else if (Queued() < Window()) {
       room = Window() - Queued();
     }
     if (room == 0 || !portOpen_ || hungUp_) room = WaitForWindow(waitSeconds);
-    const std::string_view piece = text.substr(0, std::min(room, text.size()));
+    // The room is the line's bytes; the piece, handed on as the door wrote it, fills it.
+    const std::string_view piece = text.substr(0, BytesWithin(charset_, text, room));
     if (portOpen_) QueueText(piece);
     handedOn(piece);
     text.remove_prefix(piece.size());
@@ -326,7 +344,7 @@ bool ComPort::OutputHeld() { return portOpen_ && !hungUp_ && (!MaySend() || txRe
 
 bool ComPort::OfferText(std::string_view text) {
   if (!portOpen_ || hungUp_) return true;  // nobody to deliver to, as for SendText
-  if (text.size() > tx_.size() - 1 - Queued()) {
+  if (LineSize(charset_, text) > tx_.size() - 1 - Queued()) {
     txTimeout_ = true;
     return false;
   }
@@ -352,6 +370,25 @@ bool ComPort::TakeByte(uint8_t& byte) {
 bool ComPort::InputWaiting() {
   Pump();
   return rxHead_ != rxTail_;
+}
+
+void ComPort::PutBack(std::string_view bytes) {
+  std::string keys;
+  for (char c : bytes) {
+    std::optional<uint8_t> key = static_cast<uint8_t>(c);
+    if (charset_ == LineCharset::Utf8) key = keyReader_.Take(static_cast<uint8_t>(c));
+    if (key) keys.push_back(static_cast<char>(*key));
+  }
+  // From the last to the first, each in front of the one before, while there is room.
+  for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
+    const std::size_t before = rxTail_ == 0 ? rx_.size() - 1 : rxTail_ - 1;
+    if (before == rxHead_) {
+      rxOverflow_ = true;
+      return;
+    }
+    rxTail_ = before;
+    rx_[rxTail_] = static_cast<uint8_t>(*it);
+  }
 }
 
 // Bytes already at the device arrived before the local key, so they go into the queue first.

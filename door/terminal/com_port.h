@@ -4,9 +4,11 @@
 // every operation here first moves what it can between the device and the queues (Pump).
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "door/terminal/line_charset.h"
 #include "door/terminal/line_device.h"
 #include "door/terminal/platform.h"
 
@@ -76,6 +78,15 @@ class ComPort {
   // stays for the port's next write and the screen leaves in one (every wait sends it first).
   void CatchUp(int seconds);
 
+  // The line's character set: what is sent is turned into it on its way into the transmit
+  // queue (so the queue, the window and the waits count the line's own bytes), and what the
+  // caller types is read back from it to code page 437. Code page 437 until set.
+  void SetCharset(LineCharset charset) { charset_ = charset; }
+  LineCharset charset() const { return charset_; }
+  // Bytes taken from the receive queue go back to its front, in order, read as the line's
+  // character set now says: for what was taken before that set was known.
+  void PutBack(std::string_view bytes);
+
   // Moves bytes between the device and the queues without waiting.
   void Pump();
   // Hands the queue to the system now, without waiting: done before anything waits.
@@ -123,6 +134,9 @@ class ComPort {
   int64_t stalledSinceMs_ = -1;
   int64_t lastTakenMs_ = -1;  // when the system last took a byte
   bool lastReceivedCr_ = false;  // a LF or NUL right after it is the rest of that Enter
+  LineCharset charset_ = LineCharset::Cp437;
+  Utf8KeyReader keyReader_;  // the caller's UTF-8 character in progress
+  std::string lineBytes_;    // a text in the line's character set, on its way to the queue
   bool takenAtOnce_ = false;     // the system held nothing right after the last write
   bool txRefused_ = false;       // the system took less than the last write offered
   std::vector<uint8_t> rx_, tx_;
@@ -143,7 +157,10 @@ class ComPort {
   // Room for the next piece in the window, waiting for it up to the time.
   std::size_t WaitForWindow(int seconds);
   void Queue(uint8_t byte);
-  void QueueText(std::string_view bytes);
+  // The door's bytes, in the line's character set.
+  void QueueText(std::string_view text);
+  // Bytes already in the line's character set.
+  void QueueLineBytes(std::string_view bytes);
   void Pause(int ms);
 };
 

@@ -151,6 +151,7 @@ DoorLine::DoorLine(const std::filesystem::path& dir, const Options& options) {
 
 void DoorLine::Start(const std::filesystem::path& dir, const Options& options) {
   dir_ = dir;
+  terminal_ = options.terminal;
   master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0 || ::ptsname(master_) == nullptr) {
     throw std::runtime_error("cannot open a pseudo-terminal");
@@ -281,7 +282,26 @@ bool DoorLine::DrainWaiting() {
     if (count < 0 && errno == EINTR) continue;
     // EAGAIN: nothing more now. EIO or an end: no slave is open, and polling would spin.
     if (count == 0 || errno != EAGAIN) masterSilent_ = true;
+    if (got) AnswerCursorRequests();
     return got;
+  }
+}
+
+void DoorLine::AnswerCursorRequests() {
+  const CursorRequests::Found found = cursorRequests_.TakeNew(received_);
+  if (found.count == 0 || terminal_ == Options::Terminal::Silent || master_ < 0) return;
+  // The door waits for the answer before it sends more, so the screen is as the terminal
+  // had it when the request came.
+  const CallerScreen* drawn = &screen();
+  if (terminal_ == Options::Terminal::Utf8) {
+    utf8_.FeedNew(received_);
+    utf8Screen_.FeedNew(utf8_.cp437());
+    drawn = &utf8Screen_;
+  }
+  const std::string report = CursorReport(drawn->CursorRow(), drawn->CursorColumn());
+  for (int i = 0; i < found.count; ++i) {
+    // A few bytes into an empty line: the write takes them whole or the line has gone.
+    if (::write(master_, report.data(), report.size()) < 0) return;
   }
 }
 

@@ -20,7 +20,9 @@
 #include <termios.h>
 
 #include "tests/support/caller_screen.h"
+#include "tests/support/cursor_report.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/utf8_capture.h"
 
 namespace kestrine::testing {
 
@@ -78,6 +80,10 @@ class DoorLine {
     // file (standardError() reads it), else a path the door gets it opened on, write only
     // ("/dev/full" for one that no write reaches).
     std::string standardErrorPath;
+    // How the caller's terminal answers the door's request for its cursor's position: as a
+    // BBS terminal that reads code page 437, as one that reads UTF-8, or not at all.
+    enum class Terminal { Cp437, Utf8, Silent };
+    Terminal terminal = Terminal::Cp437;
   };
 
   // Opens the pseudo-terminal pair, gives the slave the cooked settings BBS software leaves on
@@ -144,6 +150,8 @@ class DoorLine {
   bool DrainWaiting();
   void Reap();
   ::testing::AssertionResult Failure(std::string_view awaited, bool ended) const;
+  // Answers the requests for the cursor's position that have arrived, as the terminal would.
+  void AnswerCursorRequests();
 
   int master_ = -1;
   int slave_ = -1;     // kept open: the line's settings stay readable, and the master never reads EIO early
@@ -167,6 +175,10 @@ class DoorLine {
   std::string received_;
   std::size_t mark_ = 0;
   CallerScreen screen_;
+  Options::Terminal terminal_ = Options::Terminal::Cp437;
+  CursorRequests cursorRequests_;
+  Utf8Capture utf8_;           // the line as a UTF-8 terminal reads it
+  CallerScreen utf8Screen_;    // and draws it
 };
 
 // The caller's side of the door's screens, each step waiting for the screen it answers (keys
