@@ -444,12 +444,7 @@ void ComPort::CatchUp(int seconds) {
 // One wait for whatever holds the output back; every kind also wakes for the caller's bytes,
 // which may be the XON that lets it go on, or a hang-up. With only the system's buffer left
 // the wait lasts about until the line has sent it down to pendingTarget bytes.
-void ComPort::WaitForOutput(int64_t deadlineMs, std::size_t pendingTarget) {
-  int64_t remaining = std::min<int64_t>(deadlineMs - clock_.MonotonicMs(), kLongestWaitMs);
-  if (remaining <= 0) return;
-  // First: drawing the sysop's screen may send what was held for the line.
-  if (beforeWait_) beforeWait_();
-  unsigned what = kWaitLineInput;
+ComPort::OutputWake ComPort::WakeFor(std::size_t pendingTarget) {
   const bool queueEmpty = txTail_ == txHead_;
   const bool held = !queueEmpty && (txStopped_ || (ctsFlow_ && !device_.ClearToSend()));
   const std::size_t pending = held ? 0 : device_.OutputPending();
@@ -458,17 +453,28 @@ void ComPort::WaitForOutput(int64_t deadlineMs, std::size_t pendingTarget) {
     // target.
     const std::size_t target = queueEmpty ? pendingTarget : Window() / 2;
     const std::size_t toSend = pending > target ? pending - target : 1;
-    int64_t bitsPerByte = 10;
-    int64_t estimate = static_cast<int64_t>(toSend) * bitsPerByte * 1000 / std::max(lineSpeed_, kMinSpeed);
-    remaining = std::clamp<int64_t>(estimate, 1, remaining);
-  } else if (txStopped_) {
-    // Only the caller's XON ends this.
-  } else if (held) {
-    remaining = std::min<int64_t>(remaining, kCtsLookMs);
-  } else {
-    what |= kWaitLineOutput;  // the device took less than offered
+    constexpr int64_t kBitsPerByte = 10;
+    return {0, std::max<int64_t>(1, static_cast<int64_t>(toSend) * kBitsPerByte * 1000 /
+                                        std::max(lineSpeed_, kMinSpeed))};
   }
-  waiter_.Wait(what, static_cast<int>(remaining));
+  if (txStopped_) return {0, -1};  // only the caller's XON ends this
+  if (held) return {0, kCtsLookMs};
+  return {kWaitLineOutput, -1};  // the device took less than offered: room comes with the line
+}
+
+ComPort::OutputWake ComPort::WakeForQueuedOutput() {
+  if (!portOpen_ || hungUp_ || txTail_ == txHead_) return {};
+  return WakeFor(0);
+}
+
+void ComPort::WaitForOutput(int64_t deadlineMs, std::size_t pendingTarget) {
+  int64_t remaining = std::min<int64_t>(deadlineMs - clock_.MonotonicMs(), kLongestWaitMs);
+  if (remaining <= 0) return;
+  // First: drawing the sysop's screen may send what was held for the line.
+  if (beforeWait_) beforeWait_();
+  const OutputWake wake = WakeFor(pendingTarget);
+  if (wake.withinMs >= 0) remaining = std::min(wake.withinMs, remaining);
+  waiter_.Wait(kWaitLineInput | wake.what, static_cast<int>(remaining));
 }
 
 // A pause that still takes in what the caller sends meanwhile.

@@ -89,6 +89,18 @@ class ComPort {
 
   // Moves bytes between the device and the queues without waiting.
   void Pump();
+  // What a wait for the caller's keys must also wake for so that output queued here never
+  // stands still while the line could take it: the sources to add, and the longest the wait
+  // may last (negative: nothing to wake for, as nothing is queued, the caller's XOFF holds
+  // it, or the line is gone).
+  struct OutputWake {
+    unsigned what = 0;
+    int64_t withinMs = -1;
+  };
+  OutputWake WakeForQueuedOutput();
+  // A byte the door has already read from the line waits in the receive queue (no read of
+  // the device: for a wait that must not sleep while one is there).
+  bool ReceivedQueued() const { return rxHead_ != rxTail_; }
   // Hands the queue to the system now, without waiting: done before anything waits.
   void Flush();
   // Run before the port's own waits (for the line to take output, or a pause).
@@ -149,6 +161,9 @@ class ComPort {
   bool MaySend();
   void NoteHangUp();
   void NoteHold();
+  // What a wait for output to move wakes for; pendingTarget is what the system may still
+  // hold when nothing is queued here.
+  OutputWake WakeFor(std::size_t pendingTarget);
   void WaitForOutput(int64_t deadlineMs, std::size_t pendingTarget = 0);
   std::size_t Queued() const;
   // Room for wanted more bytes where the system takes everything at once, the queue grown

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "door/terminal/exits.h"
@@ -55,8 +56,20 @@ uint8_t Terminal::GetKey() {
       if (port_.device().HungUp()) RequestEndCall(EndReason::HangupSignal);
       if (console_.KeyboardEnded()) RequestEndCall(EndReason::ConsoleClosed);
     }
+    // The watch's carrier check may have read the caller's key: it is taken now, not at the
+    // next turn.
+    if (!localMode_ && port_.ReceivedQueued()) continue;
     console_.Present();
-    waiter_.Wait(sources, watch_ != nullptr ? watch_->MsToNextTurn() : kUnwatchedWaitMs);
+    int waitMs = watch_ != nullptr ? watch_->MsToNextTurn() : kUnwatchedWaitMs;
+    unsigned waitFor = sources;
+    // Output still queued here (a screen beyond what a serial line's system holds, or the
+    // watch's own drawing) goes on while the caller reads it, not at the next turn.
+    if (!localMode_) {
+      const ComPort::OutputWake output = port_.WakeForQueuedOutput();
+      waitFor |= output.what;
+      if (output.withinMs >= 0) waitMs = static_cast<int>(std::min<int64_t>(waitMs, output.withinMs));
+    }
+    waiter_.Wait(waitFor, waitMs);
   }
 }
 

@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentsCase{"Utf8", {"-u"}, std::nullopt, CharsetRule::Utf8, {}},
         ArgumentsCase{"UnknownShownWithoutItsControlBytes", {"-X\x1b[2J"}, std::nullopt, std::nullopt,
                       {"unknown argument \"-X\\x1b[2J\"; ignored"}}),
-    [](const ::testing::TestParamInfo<ArgumentsCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ArgumentsCase>& param) { return std::string(param.param.name); });
 
 TEST(DoorArguments, HelpAndVersion) {
   EXPECT_TRUE(ReadDoorArguments({"--help"}).help);
