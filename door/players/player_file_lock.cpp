@@ -3,7 +3,6 @@
 #include <fcntl.h>
 
 #include "common/dos_names.h"
-#include "door/players/lock_wait.h"
 #include "door/players/player_file.h"
 
 namespace kestrine::players {
@@ -16,10 +15,7 @@ Result<PlayerFileLock> PlayerFileLock::TryAcquire(FileSystem& files, const std::
                                                   int waitMs) {
   Result<OpenFile> file = files.Open(LockPath(files, dir), O_RDWR | O_CREAT);
   if (!file.ok()) return file.status();
-  if (Status taken = RetryWhileBusy(clock, waitMs, [&] { return files.TryLock(*file, LockMode::Exclusive); });
-      !taken.ok()) {
-    return taken;
-  }
+  if (Status taken = files.WaitLock(*file, LockMode::Exclusive, clock, waitMs); !taken.ok()) return taken;
   return PlayerFileLock(std::move(*file));
 }
 
