@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/clock.h"
+#include "common/lock_retry.h"
 #include "common/status.h"
 #include "common/unique_fd.h"
 
@@ -78,6 +80,16 @@ class FileSystem {
   // another holds it.
   virtual Status TryLock(OpenFile& file, LockMode mode) = 0;
   virtual Status TryLockByte(OpenFile& file, uint64_t byte, LockMode mode) = 0;
+  // The same locks, waiting up to waitMs while another holds one: Busy, as a try that found
+  // it taken, when the wait runs out. The real file system waits in the kernel and is woken by
+  // the release; by default a file system tries again on the clock (common/lock_retry.h), as
+  // the tests' fakes do on their virtual one.
+  virtual Status WaitLock(OpenFile& file, LockMode mode, Clock& clock, int waitMs) {
+    return RetryLockWhileBusy(clock, waitMs, [&] { return TryLock(file, mode); });
+  }
+  virtual Status WaitLockByte(OpenFile& file, uint64_t byte, LockMode mode, Clock& clock, int waitMs) {
+    return RetryLockWhileBusy(clock, waitMs, [&] { return TryLockByte(file, byte, mode); });
+  }
 
   // What is at path: links followed or not; kind Missing when nothing is there.
   virtual Result<FileInfo> PathInfo(const std::filesystem::path& path, bool followLinks) = 0;

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "common/wait_alarm.h"
+
 namespace kestrine {
 
 namespace {
@@ -130,15 +132,58 @@ Status SystemFileSystem::TryLock(OpenFile& file, LockMode mode) {
   return Failed(file.path(), "lock");
 }
 
-Status SystemFileSystem::TryLockByte(OpenFile& file, uint64_t byte, LockMode mode) {
+namespace {
+
+struct flock ByteRange(uint64_t byte, LockMode mode) {
   struct flock range {};
   range.l_type = mode == LockMode::Shared ? F_RDLCK : F_WRLCK;
   range.l_whence = SEEK_SET;
   range.l_start = static_cast<off_t>(byte);
   range.l_len = 1;
+  return range;
+}
+
+// A lock that a try found taken (tried), waited for with block, the call that blocks until it
+// is had: the waiter sleeps in the kernel and the release itself wakes it, where trying again
+// every so often would leave the lock idle between the release and the next try. The locks
+// keep their kinds, flock for the whole file and byte locks of the open file description:
+// an older door on another node takes them so, and locks of different kinds do not exclude
+// each other. Busy when the wait runs out, with the error a try gives, so that it reads as
+// it always did. Another signal (a hang-up) only interrupts the call, which goes on waiting:
+// the call that ends still needs the lock for its save. Without a timer the lock is tried
+// again on the clock instead.
+template <class Block, class Retry>
+Status WaitInKernel(Status tried, OpenFile& file, int waitMs, Block block, Retry retry) {
+  if (tried.code() != StatusCode::Busy || waitMs <= 0) return tried;
+  WaitAlarm alarm(waitMs);
+  if (!alarm.armed()) return retry();
+  for (;;) {
+    if (block() == 0) return {};
+    if (errno != EINTR) return Failed(file.path(), "lock");
+    if (alarm.Passed()) return tried;
+  }
+}
+
+}  // namespace
+
+Status SystemFileSystem::TryLockByte(OpenFile& file, uint64_t byte, LockMode mode) {
+  struct flock range = ByteRange(byte, mode);
   if (Retrying([&] { return ::fcntl(file.fd(), F_OFD_SETLK, &range); }) == 0) return {};
   if (errno == EAGAIN || errno == EACCES) return Status::Failure(StatusCode::Busy, errno, file.path(), "lock");
   return Failed(file.path(), "lock");
+}
+
+Status SystemFileSystem::WaitLock(OpenFile& file, LockMode mode, Clock& clock, int waitMs) {
+  const int operation = mode == LockMode::Shared ? LOCK_SH : LOCK_EX;
+  return WaitInKernel(TryLock(file, mode), file, waitMs, [&] { return ::flock(file.fd(), operation); },
+                      [&] { return FileSystem::WaitLock(file, mode, clock, waitMs); });
+}
+
+Status SystemFileSystem::WaitLockByte(OpenFile& file, uint64_t byte, LockMode mode, Clock& clock, int waitMs) {
+  struct flock range = ByteRange(byte, mode);
+  return WaitInKernel(TryLockByte(file, byte, mode), file, waitMs,
+                      [&] { return ::fcntl(file.fd(), F_OFD_SETLKW, &range); },
+                      [&] { return FileSystem::WaitLockByte(file, byte, mode, clock, waitMs); });
 }
 
 Result<FileInfo> SystemFileSystem::PathInfo(const std::filesystem::path& path, bool followLinks) {

@@ -18,6 +18,9 @@ class SystemFileSystem : public FileSystem {
   Status Close(OpenFile& file) override;
   Status TryLock(OpenFile& file, LockMode mode) override;
   Status TryLockByte(OpenFile& file, uint64_t byte, LockMode mode) override;
+  // Blocked in the kernel until the holder lets go (common/wait_alarm.h bounds the wait).
+  Status WaitLock(OpenFile& file, LockMode mode, Clock& clock, int waitMs) override;
+  Status WaitLockByte(OpenFile& file, uint64_t byte, LockMode mode, Clock& clock, int waitMs) override;
   Result<FileInfo> PathInfo(const std::filesystem::path& path, bool followLinks) override;
   Result<std::filesystem::path> ReadLink(const std::filesystem::path& path) override;
   Result<std::vector<std::string>> List(const std::filesystem::path& dir) override;

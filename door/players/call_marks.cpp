@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "common/dos_names.h"
-#include "door/players/lock_wait.h"
 #include "door/players/player_file.h"
 
 namespace kestrine::players {
@@ -28,10 +27,6 @@ int WaitLeft(Clock& clock, int64_t start, int waitMs) {
   return static_cast<int>(std::max<int64_t>(0, waitMs - (clock.MonotonicMs() - start)));
 }
 
-Status LockWaiting(FileSystem& files, OpenFile& file, uint64_t byte, LockMode mode, Clock& clock, int waitMs) {
-  return RetryWhileBusy(clock, waitMs, [&] { return files.TryLockByte(file, byte, mode); });
-}
-
 // The marks file with the in-progress byte locked, shared for a call and whole for the sysop's
 // tools, the entrance passed first within the same wait. A call passes it on a description of
 // its own, whose closing lets it go while the mark stays; the tools keep it shut on theirs.
@@ -47,8 +42,8 @@ Result<OpenFile> LockInProgress(FileSystem& files, const std::filesystem::path& 
     if (!passage->ok()) return passage->status();
     entrance = &**passage;
   }
-  if (Status passed = LockWaiting(files, *entrance, kEntranceByte, mode, clock, waitMs); !passed.ok()) return passed;
-  if (Status marked = LockWaiting(files, *file, kInProgressByte, mode, clock, WaitLeft(clock, start, waitMs));
+  if (Status passed = files.WaitLockByte(*entrance, kEntranceByte, mode, clock, waitMs); !passed.ok()) return passed;
+  if (Status marked = files.WaitLockByte(*file, kInProgressByte, mode, clock, WaitLeft(clock, start, waitMs));
       !marked.ok()) {
     return marked;
   }

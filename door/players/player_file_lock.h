@@ -14,13 +14,13 @@ namespace kestrine::players {
 // always locks the same file.
 inline constexpr const char* kPlayerLockName = "kestuser.lck";
 inline constexpr int kLockWaitMs = 5000;
-inline constexpr int kLockRetryMs = 100;
 
 // An exclusive lock on the lock file beside the player file; held while the object lives.
 class PlayerFileLock {
  public:
-  // Takes the lock for the player file in dir, trying again every kLockRetryMs (sleeping on
-  // the clock) for up to waitMs. Busy when another copy of the door holds it all that time;
+  // Takes the lock for the player file in dir, waiting up to waitMs for another copy of the
+  // door to give it up (FileSystem::WaitLock: in the kernel, woken by the release, or on the
+  // clock in tests). Busy when another copy holds it all that time;
   // another failure when the lock file cannot be opened or created (then the file cannot be
   // guarded either).
   static Result<PlayerFileLock> TryAcquire(FileSystem& files, const std::filesystem::path& dir, Clock& clock,

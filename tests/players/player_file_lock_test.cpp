@@ -77,7 +77,7 @@ TEST_F(PlayerFileLockTest, ALockFreedDuringTheWaitIsTaken) {
   const int64_t before = clock.MonotonicMs();
   EXPECT_TRUE(Acquire(dir.path(), 5000).has_value());
   EXPECT_GE(clock.MonotonicMs() - before, 1500);
-  EXPECT_LE(clock.MonotonicMs() - before, 1500 + kLockRetryMs);
+  EXPECT_LE(clock.MonotonicMs() - before, 1500 + kLockRetryMostMs);
 }
 
 TEST_F(PlayerFileLockTest, NodesThatLinkOneFileShareOneLock) {

@@ -10,8 +10,21 @@
 
 namespace kestrine::testing {
 
+// The real file system, except that a lock another holds is waited for by trying again on
+// the test's clock, as every fake does: a test on a virtual clock that holds the lock itself
+// must not sleep real seconds in the kernel. The kernel's wait is tested on SystemFileSystem.
+class RealFilesOnTheClock : public SystemFileSystem {
+ public:
+  Status WaitLock(OpenFile& file, LockMode mode, Clock& clock, int waitMs) override {
+    return FileSystem::WaitLock(file, mode, clock, waitMs);
+  }
+  Status WaitLockByte(OpenFile& file, uint64_t byte, LockMode mode, Clock& clock, int waitMs) override {
+    return FileSystem::WaitLockByte(file, byte, mode, clock, waitMs);
+  }
+};
+
 inline FileSystem& RealFiles() {
-  static SystemFileSystem files;
+  static RealFilesOnTheClock files;
   return files;
 }
 
