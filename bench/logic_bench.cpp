@@ -4,10 +4,12 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/fallback_log.h"
@@ -121,7 +123,7 @@ class ListCall {
     if (!port_.OpenPort(1, 38400)) throw std::runtime_error("the bench's line did not open");
     records_ = FullTable().players();
     if (!WriteFile(records_)) throw std::runtime_error("the bench's player file could not be written");
-    Result<players::PlayerTable> loaded = players::LoadPlayers(files_, dir_);
+    Result<players::PlayerTable> loaded = players::LoadPlayers(files_, dir_, state_.playerFile);
     if (!loaded.ok()) throw std::runtime_error("the bench's player file could not be read");
     state_.players = std::move(*loaded);
     state_.playersAsRead = state_.players.players();
@@ -144,6 +146,16 @@ class ListCall {
     players::PlayerRecord& other = records_[1 + saves_++ % (records_.size() - 1)];
     other.bank = other.bank + Real48::FromDouble(1);
     if (!WriteFile(records_)) throw std::runtime_error("the bench's player file could not be written");
+  }
+  // Another node's save that changed nothing: a new file with the same bytes.
+  void AnotherNodeSavesTheSame() {
+    if (!WriteFile(records_)) throw std::runtime_error("the bench's player file could not be written");
+  }
+  // The file's times are old enough to be trusted, and the call has looked since: the lists
+  // that follow need only its status.
+  void LetTheFileAge() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    core::ReadPlayersAgain(state_);
   }
 
  private:
@@ -176,7 +188,7 @@ class ListCall {
 // The file as the call last read it: the lists need nothing new from it.
 void BM_OpenNearRanksUnchanged(benchmark::State& state) {
   ListCall call;
-  core::ReadPlayersAgain(call.state());
+  call.LetTheFileAge();
   for (auto _ : state) {
     core::ReadPlayersAgain(call.state());
     screens::ShowNearRanks(call.terminal(), call.state().players);
@@ -186,7 +198,7 @@ BENCHMARK(BM_OpenNearRanksUnchanged);
 
 void BM_OpenTopWinnersUnchanged(benchmark::State& state) {
   ListCall call;
-  core::ReadPlayersAgain(call.state());
+  call.LetTheFileAge();
   for (auto _ : state) {
     core::ReadPlayersAgain(call.state());
     screens::ShowTopWinners(call.terminal(), call.state().players);
@@ -196,7 +208,7 @@ BENCHMARK(BM_OpenTopWinnersUnchanged);
 
 void BM_OpenYourStatsUnchanged(benchmark::State& state) {
   ListCall call;
-  core::ReadPlayersAgain(call.state());
+  call.LetTheFileAge();
   core::CallState& s = call.state();
   for (auto _ : state) {
     core::ReadPlayersAgain(s);
@@ -206,19 +218,19 @@ void BM_OpenYourStatsUnchanged(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenYourStatsUnchanged);
 
-// Another node saved since the last list: the file is read and merged.
-void BM_OpenNearRanksAfterAnotherNodesSave(benchmark::State& state) {
+// Another node saved since the last list: the file is read, and merged when its bytes changed.
+void BM_OpenNearRanksAfterASave(benchmark::State& state, void (ListCall::*save)()) {
   ListCall call;
-  core::ReadPlayersAgain(call.state());
   for (auto _ : state) {
     state.PauseTiming();
-    call.AnotherNodeSaves();
+    (call.*save)();
     state.ResumeTiming();
     core::ReadPlayersAgain(call.state());
     screens::ShowNearRanks(call.terminal(), call.state().players);
   }
 }
-BENCHMARK(BM_OpenNearRanksAfterAnotherNodesSave);
+BENCHMARK_CAPTURE(BM_OpenNearRanksAfterASave, OfTheSameBytes, &ListCall::AnotherNodeSavesTheSame);
+BENCHMARK_CAPTURE(BM_OpenNearRanksAfterASave, OfAnotherBank, &ListCall::AnotherNodeSaves);
 
 void BM_ClassifyHand(benchmark::State& state) {
   std::mt19937 random(11);
