@@ -98,12 +98,6 @@ void KnownPlayerFile::Wrote(FileSystem& files, const std::filesystem::path& dir,
   Stamp(status, lookedAt);
 }
 
-void KnownPlayerFile::Forget() {
-  bytes_.clear();
-  status_.reset();
-  trusted_ = false;
-}
-
 void KnownPlayerFile::Stamp(const std::optional<FileInfo>& status, timespec lookedAt) {
   if (!status || status->kind != FileKind::Regular) {
     status_.reset();

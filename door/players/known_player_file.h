@@ -45,9 +45,6 @@ class KnownPlayerFile {
   // otherwise, or when the status cannot be had, the next look reads the file and compares.
   void Wrote(FileSystem& files, const std::filesystem::path& dir, std::string_view bytes, const FilesLock& lock);
 
-  // Nothing known: the next look reads the file, and it is Changed unless it is empty.
-  void Forget();
-
   // The file's bytes as the call last read or wrote them.
   const std::string& bytes() const { return bytes_; }
 
