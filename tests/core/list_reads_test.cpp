@@ -30,6 +30,7 @@ struct ListCase {
   bool newCaller;  // signs on as a new player, whose record the call saves at once
   std::vector<std::string> keys;  // from the main menu to the list, which waits for Enter
   const char* shows;              // a text of the list
+  std::vector<std::string> before = {};  // keys after sign-on, before the list
 };
 
 void PrintTo(const ListCase& c, std::ostream* out) { *out << c.what; }
@@ -48,6 +49,7 @@ TEST_P(UnchangedFileTest, TheListReadsNothingOfIt) {
   CallRig rig(files);
   rig.disk = &aged;
   GetParam().newCaller ? rig.SignOnNewCaller() : rig.SignOnKnownCaller();
+  for (const std::string& key : GetParam().before) rig.Caller(key);
   std::size_t from = 0;
   std::vector<std::string> reads;
   std::string shown;
@@ -69,7 +71,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ListCase{"NearRanks", false, {"n"}, "#2 John Smith"},
                       ListCase{"TopWinners", false, {"\x1b[C", "\r"}, "#1 Anna Short"},
                       ListCase{"YourStats", false, {"\x1b[D", "\r"}, "User Ranking:    2  out of 2"},
-                      ListCase{"NearRanksAfterTheNewCallersSave", true, {"n"}, "#3 Zoe Newman"}),
+                      ListCase{"NearRanksAfterTheNewCallersSave", true, {"n"}, "#3 Zoe Newman"},
+                      // The stake goes out of John's bank in a step that writes both files.
+                      ListCase{"NearRanksAfterAChallengeIssued",
+                               false,
+                               {"n"},
+                               "#2 John Smith                  $ 450",
+                               {"+", "canna short\r50\r", "\r\r", "\r\r", "\r\r", "\r\r", "\r\r", "\r", "Q"}}),
     [](const ::testing::TestParamInfo<ListCase>& c) { return std::string(c.param.what); });
 
 struct SaveCase {
