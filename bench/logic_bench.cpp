@@ -186,25 +186,17 @@ class ListCall {
 };
 
 // The file as the call last read it: the lists need nothing new from it.
-void BM_OpenNearRanksUnchanged(benchmark::State& state) {
+void BM_OpenListUnchanged(benchmark::State& state,
+                          void (*show)(terminal::Terminal&, const players::PlayerTable&)) {
   ListCall call;
   call.LetTheFileAge();
   for (auto _ : state) {
     core::ReadPlayersAgain(call.state());
-    screens::ShowNearRanks(call.terminal(), call.state().players);
+    show(call.terminal(), call.state().players);
   }
 }
-BENCHMARK(BM_OpenNearRanksUnchanged);
-
-void BM_OpenTopWinnersUnchanged(benchmark::State& state) {
-  ListCall call;
-  call.LetTheFileAge();
-  for (auto _ : state) {
-    core::ReadPlayersAgain(call.state());
-    screens::ShowTopWinners(call.terminal(), call.state().players);
-  }
-}
-BENCHMARK(BM_OpenTopWinnersUnchanged);
+BENCHMARK_CAPTURE(BM_OpenListUnchanged, NearRanks, &screens::ShowNearRanks);
+BENCHMARK_CAPTURE(BM_OpenListUnchanged, TopWinners, &screens::ShowTopWinners);
 
 void BM_OpenYourStatsUnchanged(benchmark::State& state) {
   ListCall call;
