@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <ctime>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -46,6 +47,12 @@ struct FileInfo {
   mode_t permissions = 0;  // the mode's low 12 bits
   uid_t owner = 0;
   gid_t group = 0;
+  // Which file it is and when it last changed: what tells a reader that a file is still the
+  // one it read, without reading it.
+  dev_t device = 0;
+  ino_t inode = 0;
+  timespec modified{};  // its bytes were last written
+  timespec changed{};   // its bytes, name or mode last changed; nothing can set it back
 };
 
 enum class LockMode { Shared, Exclusive };

@@ -24,7 +24,8 @@ FileKind KindOf(mode_t mode) {
 }
 
 FileInfo InfoOf(const struct stat& info) {
-  return {KindOf(info.st_mode), static_cast<uint64_t>(info.st_size), info.st_mode & 07777, info.st_uid, info.st_gid};
+  return {KindOf(info.st_mode), static_cast<uint64_t>(info.st_size), info.st_mode & 07777, info.st_uid, info.st_gid,
+          info.st_dev, info.st_ino, info.st_mtim, info.st_ctim};
 }
 
 // 0 for a regular file; otherwise why it cannot be a data file.

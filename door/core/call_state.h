@@ -14,6 +14,7 @@
 #include "door/core/drop_file.h"
 #include "door/players/player_file.h"
 #include "door/players/call_marks.h"
+#include "door/players/known_player_file.h"
 #include "door/players/files_lock.h"
 #include "door/players/player_table.h"
 #include "door/poker/table.h"
@@ -63,6 +64,10 @@ struct CallState {
   // The player file as this call last read or wrote it: what the call's own changes are
   // measured from when a save merges them into the file as the other nodes left it.
   std::vector<players::PlayerRecord> playersAsRead;
+  // The same file's bytes and status, so that a list can see that nothing changed without
+  // reading it; and the file's players as a list last read them, a buffer kept for the call.
+  players::KnownPlayerFile playerFile;
+  std::vector<players::PlayerRecord> playersOnDisk;
   int16_t callerNumber = 0;  // the caller's record's number, fixed at sign-on
   players::FilesLock filesLock;  // taken only around reads and replacements of the files
   std::optional<players::CallMarks> marks;  // this call, and its player, are playing

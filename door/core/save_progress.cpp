@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 namespace kestrine::core {
 
@@ -36,10 +37,11 @@ void TakeTable(CallState& state, std::vector<players::PlayerRecord> records) {
   players::AppendEndOfList(state.players);
 }
 
-// The call's table takes the merged records. When they are the call's own players (in the
-// call's order, as MergePlayers keeps it) each goes into its own entry, so that the entries
-// the screens hold (the caller's among them) stay where they are.
-void TakeMerged(CallState& state, const std::vector<players::PlayerRecord>& merged) {
+// The call's table takes the merged records, which the player file now holds as bytes. When
+// they are the call's own players (in the call's order, as MergePlayers keeps it) each goes
+// into its own entry, so that the entries the screens hold (the caller's among them) stay
+// where they are.
+void TakeMerged(CallState& state, const std::vector<players::PlayerRecord>& merged, std::string_view bytes) {
   const std::vector<players::PlayerRecord>& own = state.players.players();
   const bool sameEntries = merged.size() == own.size() &&
                            std::equal(merged.begin(), merged.end(), own.begin(),
@@ -50,6 +52,7 @@ void TakeMerged(CallState& state, const std::vector<players::PlayerRecord>& merg
     TakeTable(state, merged);
   }
   state.playersAsRead = merged;
+  state.playerFile.Wrote(state.files, state.dataDir, bytes, state.filesLock);
 }
 
 }  // namespace
@@ -67,10 +70,10 @@ Status SavePlayerFile(CallState& state) {
   Status failure = merged.status();
   if (merged.ok()) {
     std::filesystem::path backup;
-    failure = players::SavePlayers(state.files, state.dataDir, players::PlayerTable(*merged),
-                                   state.terminal.clock().Now(), &backup);
+    const std::string bytes = players::EncodePlayerFile(*merged);
+    failure = players::SavePlayerFileBytes(state.files, state.dataDir, bytes, state.terminal.clock().Now(), &backup);
     if (!backup.empty()) state.log.Write("damaged player file (not whole records) kept as " + PathText(backup));
-    if (failure.ok()) TakeMerged(state, *merged);
+    if (failure.ok()) TakeMerged(state, *merged, bytes);
   }
   if (!failure.ok()) state.log.Write("could not save " + failure.Text());
   return failure;
@@ -79,33 +82,32 @@ Status SavePlayerFile(CallState& state) {
 Result<std::string> PlayerFileBytes(CallState& state) {
   Result<std::vector<players::PlayerRecord>> merged = MergedPlayers(state);
   if (!merged.ok()) return merged.status();
-  return players::EncodePlayerFile(players::PlayerTable(std::move(*merged)));
+  return players::EncodePlayerFile(*merged);
 }
 
 void TakeSavedPlayers(CallState& state, std::string_view bytes) {
-  TakeMerged(state, players::DecodePlayerFile(bytes).players());
+  TakeMerged(state, players::DecodePlayerFile(bytes).players(), bytes);
 }
 
 void ReadPlayersAgain(CallState& state) {
-  std::optional<players::PlayerTable> onDisk;
   {
-    // Only the read is under the lock: the redraw below may wait on a held line. A file that
+    // Only the look is under the lock: the redraw below may wait on a held line. A file that
     // cannot be locked or read now leaves the lists as the call last saw them.
     const Result<players::FilesLock::Hold> hold = state.filesLock.Take();
-    Result<players::PlayerTable> read = hold.ok() ? players::LoadPlayers(state.files, state.dataDir)
-                                                  : Result<players::PlayerTable>(hold.status());
-    if (!read.ok()) {
-      state.log.Write("could not read the players again (" + read.status().Text() +
+    const Result<players::PlayerFileLook> look =
+        hold.ok() ? state.playerFile.LookAgain(state.files, state.dataDir) : Result<players::PlayerFileLook>(hold.status());
+    if (!look.ok()) {
+      state.log.Write("could not read the players again (" + look.status().Text() +
                       "); the list shows them as this call last saw them");
       return;
     }
-    onDisk = std::move(*read);
+    if (*look == players::PlayerFileLook::Unchanged) return;
   }
-  if (players::EncodePlayerFile(*onDisk) == players::EncodePlayerFile(players::PlayerTable(state.playersAsRead))) return;
-  TakeTable(state,
-            players::MergePlayers(onDisk->players(), state.playersAsRead, state.players.players(), state.callerNumber));
+  players::DecodePlayerFile(state.playerFile.bytes(), state.playersOnDisk);
+  TakeTable(state, players::MergePlayers(state.playersOnDisk, state.playersAsRead, state.players.players(),
+                                         state.callerNumber));
   // What the call has not saved stays measured from the file as it is now.
-  state.playersAsRead = onDisk->players();
+  std::swap(state.playersAsRead, state.playersOnDisk);
   RefreshStatusPanel(state);
   state.terminal.WriteAt(24, 6, "\x1b[1;32m" + std::to_string(state.players.count()));
 }

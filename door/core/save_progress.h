@@ -28,8 +28,9 @@ void TakeSavedPlayers(CallState& state, std::string_view bytes);
 
 // Reads the player file again, so that the lists show what the other nodes saved: the
 // table becomes the file with this call's unsaved changes applied, ranked by bank. Nothing
-// changes when the file is as the call last saw it, or cannot be read or locked now. When
-// the table changed, the status panel shows the caller's bank and place as they are now.
+// changes when the file is as the call last read or wrote it (which its status alone tells
+// when its times can be trusted: players::KnownPlayerFile), or cannot be read or locked now.
+// When the table changed, the status panel shows the caller's bank and place as they are now.
 void ReadPlayersAgain(CallState& state);
 
 // The lock could not be obtained at the player lookup: told and logged as a game in use on

@@ -140,7 +140,7 @@ void LookUpPlayer(CallState& s) {
   if (!hold->ok()) ShowFatalError(s, kMissingPlayerFile, hold->status());
   RemoveLeftoversOfKilledSaves(s);
 
-  Result<players::PlayerTable> loaded = players::LoadPlayers(s.files, s.dataDir);
+  Result<players::PlayerTable> loaded = players::LoadPlayers(s.files, s.dataDir, s.playerFile);
   // The fatal screen stands for seconds: the other nodes need not wait for it.
   if (!loaded.ok()) {
     hold.reset();

@@ -23,19 +23,25 @@ fs::path PlayerFileRealDirectory(FileSystem& files, const fs::path& dir) {
 }
 
 PlayerTable DecodePlayerFile(std::string_view bytes) {
-  // A trailing piece shorter than a record is no player; SavePlayers keeps it in the backup.
-  std::size_t whole = bytes.size() / kPlayerRecordSize;
   std::vector<PlayerRecord> players;
-  players.reserve(whole);
-  const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
-  for (std::size_t i = 0; i < whole; ++i) players.push_back(DecodePlayerRecord(data + i * kPlayerRecordSize));
+  DecodePlayerFile(bytes, players);
   return PlayerTable(std::move(players));
 }
 
-std::string EncodePlayerFile(const PlayerTable& table) {
+void DecodePlayerFile(std::string_view bytes, std::vector<PlayerRecord>& records) {
+  // A trailing piece shorter than a record is no player; SavePlayers keeps it in the backup.
+  std::size_t whole = bytes.size() / kPlayerRecordSize;
+  records.resize(whole);
+  const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+  for (std::size_t i = 0; i < whole; ++i) records[i] = DecodePlayerRecord(data + i * kPlayerRecordSize);
+}
+
+std::string EncodePlayerFile(const PlayerTable& table) { return EncodePlayerFile(table.players()); }
+
+std::string EncodePlayerFile(const std::vector<PlayerRecord>& players) {
   std::string bytes;
-  bytes.reserve(table.players().size() * kPlayerRecordSize);
-  for (const PlayerRecord& record : table.players()) {
+  bytes.reserve(players.size() * kPlayerRecordSize);
+  for (const PlayerRecord& record : players) {
     PlayerRecordBytes encoded = EncodePlayerRecord(record);
     bytes.append(reinterpret_cast<const char*>(encoded.data()), encoded.size());
   }
@@ -48,6 +54,12 @@ Result<PlayerTable> LoadPlayers(FileSystem& files, const fs::path& dir) {
   return DecodePlayerFile(*bytes);
 }
 
+Result<PlayerTable> LoadPlayers(FileSystem& files, const fs::path& dir, KnownPlayerFile& known) {
+  Result<PlayerFileLook> look = known.LookAgain(files, dir);
+  if (!look.ok()) return look.status();
+  return DecodePlayerFile(known.bytes());
+}
+
 void StoreCallerMinutes(PlayerTable& table, std::optional<int32_t> callerMinutes, int16_t dailyLimit) {
   if (callerMinutes && table.currentIndex >= 1 && table.currentIndex <= table.count()) {
     table.Current().minutesLeft = MinutesWithinLimit(*callerMinutes, dailyLimit);
@@ -56,6 +68,11 @@ void StoreCallerMinutes(PlayerTable& table, std::optional<int32_t> callerMinutes
 
 Status SavePlayers(FileSystem& files, const fs::path& dir, const PlayerTable& table, const DateTime& now,
                    fs::path* keptBackup) {
+  return SavePlayerFileBytes(files, dir, EncodePlayerFile(table), now, keptBackup);
+}
+
+Status SavePlayerFileBytes(FileSystem& files, const fs::path& dir, std::string_view bytes, const DateTime& now,
+                           fs::path* keptBackup) {
   const Result<fs::path> found = PlayerFileToReplace(files, dir);
   if (!found.ok()) return found.status();
   const fs::path& file = *found;
@@ -65,7 +82,7 @@ Status SavePlayers(FileSystem& files, const fs::path& dir, const PlayerTable& ta
   Result<std::optional<fs::path>> kept = KeepCopyUnlessWholeRecords(files, file, kPlayerRecordSize, backup, now);
   if (!kept.ok()) return kept.status();
   if (*kept && keptBackup != nullptr) *keptBackup = **kept;
-  return ReplaceFileContents(files, file, EncodePlayerFile(table));
+  return ReplaceFileContents(files, file, bytes);
 }
 
 }  // namespace kestrine::players

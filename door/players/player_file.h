@@ -6,9 +6,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/clock.h"
 #include "common/file_system.h"
+#include "door/players/known_player_file.h"
 #include "door/players/player_table.h"
 
 namespace kestrine::players {
@@ -32,12 +34,17 @@ std::filesystem::path PlayerFileRealDirectory(FileSystem& files, const std::file
 // The players of a player file's bytes: its whole records, in file order. A trailing piece
 // shorter than a record is no player.
 PlayerTable DecodePlayerFile(std::string_view bytes);
+// The same into records, whose storage is reused.
+void DecodePlayerFile(std::string_view bytes, std::vector<PlayerRecord>& records);
 // A player file's bytes for entries 1 to count, in table order.
 std::string EncodePlayerFile(const PlayerTable& table);
+std::string EncodePlayerFile(const std::vector<PlayerRecord>& players);
 
 // Entries 1 to count from the file's whole records, in file order. Nothing is tested or
 // changed, and the file is left as it is.
 Result<PlayerTable> LoadPlayers(FileSystem& files, const std::filesystem::path& dir);
+// The same through what the call knows of the file, which then knows the file as it is now.
+Result<PlayerTable> LoadPlayers(FileSystem& files, const std::filesystem::path& dir, KnownPlayerFile& known);
 
 // Stores callerMinutes as the current entry's minutesLeft, kept within 0 and the daily
 // limit, unless it has no value.
@@ -49,5 +56,8 @@ void StoreCallerMinutes(PlayerTable& table, std::optional<int32_t> callerMinutes
 // cannot be made the file is left alone. On a failure the old file is untouched.
 Status SavePlayers(FileSystem& files, const std::filesystem::path& dir, const PlayerTable& table, const DateTime& now,
                    std::filesystem::path* keptBackup = nullptr);
+// The same with the file's bytes as EncodePlayerFile gave them.
+Status SavePlayerFileBytes(FileSystem& files, const std::filesystem::path& dir, std::string_view bytes,
+                           const DateTime& now, std::filesystem::path* keptBackup = nullptr);
 
 }  // namespace kestrine::players

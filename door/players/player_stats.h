@@ -21,10 +21,12 @@ struct PlayerStats {
   int playerCount = 0;
 };
 
-// The statistics of the table's entry at index. The places come from ranking a copy, so the
-// table itself, and which entry is its current one, stay as they are. Players with fewer than
-// averageMinHands hands played are left out of the place by winning average (every record
-// starts with one hand played and one won, which puts a newcomer at the top).
+// The statistics of the table's entry at index. The places are counted (PlaceOf), not sorted
+// for, so the table itself, and which entry is its current one, stay as they are; players
+// with equal keys take their places in table order, which makes the place by bank in a table
+// ranked by bank the one its lists show. Players with fewer than averageMinHands hands played
+// are left out of the place by winning average (every record starts with one hand played and
+// one won, which puts a newcomer at the top).
 PlayerStats StatsOf(const PlayerTable& table, int index, Real48 startingMoney, int averageMinHands = 0);
 
 }  // namespace kestrine::players

@@ -46,6 +46,18 @@ void RankPlayers(PlayerTable& table, std::string_view name, RankKey key) {
   }
 }
 
+int PlaceOf(const PlayerTable& table, int index, RankKey key, int minHands) {
+  const Real48 subject = KeyOf(table.At(index), key);
+  int place = 1;
+  for (int i = 1; i <= table.count(); ++i) {
+    const PlayerRecord& other = table.At(i);
+    if (i == index || other.handsPlayed < minHands) continue;
+    const Real48 theirs = KeyOf(other, key);
+    if (subject < theirs || (i < index && !(theirs < subject))) ++place;
+  }
+  return place;
+}
+
 std::string ShownName(const PlayerRecord& record) {
   std::string shown = ScreenSafeName(record.name.Text().substr(0, kShownNameLength));
   for (char& c : shown) {

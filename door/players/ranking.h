@@ -20,6 +20,12 @@ Real48 WinningAverage(const PlayerRecord& record);
 // current index is left alone when no entry carries the name.
 void RankPlayers(PlayerTable& table, std::string_view name, RankKey key);
 
+// The place of the entry at index (1 to count + 1) among entries 1 to count ranked by the
+// key, without a sort: one more than the entries with a larger key and those with an equal
+// one before it, so that in a table the sort has just ranked it is the entry's own index.
+// Only entries with at least minHands hands played count beside it.
+int PlaceOf(const PlayerTable& table, int index, RankKey key, int minHands = 0);
+
 // The name as ranking lists show it: its first 28 characters, zero bytes and control bytes
 // as blanks.
 std::string ShownName(const PlayerRecord& record);
