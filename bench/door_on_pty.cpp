@@ -112,6 +112,9 @@ DoorOnPty::DoorOnPty(const DoorOptions& options) {
 
   std::vector<std::string> command = options.wrapper;
   command.push_back(KESTRINE_DOOR_BINARY);
+  // The bench's side reads code page 437 and answers no cursor request: -C spares each call
+  // the second the door would wait for an answer.
+  command.push_back("-C");
   std::vector<char*> argv;
   for (std::string& word : command) argv.push_back(word.data());
   argv.push_back(nullptr);

@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
     dup2(null, 0);
     dup2(null, 1);
     dup2(null, 2);
-    execl(KESTRINE_DOOR_BINARY, KESTRINE_DOOR_BINARY, static_cast<char*>(nullptr));
+    // -C: nothing here answers the door's question of the terminal's character set.
+    execl(KESTRINE_DOOR_BINARY, KESTRINE_DOOR_BINARY, "-C", static_cast<char*>(nullptr));
     _exit(127);
   }
   if (!ReadUntil(master, "Press Any Key To Continue", 10000)) {

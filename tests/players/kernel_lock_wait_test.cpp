@@ -198,7 +198,7 @@ TEST_P(KernelLockWait, AHangUpSignalDuringTheWaitDoesNotEndItAndTheLockIsHad) {
 INSTANTIATE_TEST_SUITE_P(Kinds, KernelLockWait,
                          ::testing::Values(LockKind{"WholeFileFlock", false, "FLOCK"},
                                            LockKind{"ByteOfTheDescription", true, "OFDLCK"}),
-                         [](const ::testing::TestParamInfo<LockKind>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<LockKind>& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace kestrine
