@@ -78,9 +78,14 @@ screenshots: build
 	    file://$(CURDIR)/docs/screenshots/hand-utf8.html >$$scratch/chromium.log 2>&1 \
 	  || { cat $$scratch/chromium.log; rm -rf $$scratch; exit 1; }; rm -rf $$scratch
 
+# Builds the benchmarks (Google Benchmark is installed when missing, as root) and runs them all.
 bench:
+	@dpkg -s libbenchmark-dev >/dev/null 2>&1 || { \
+	  if [ "$$(id -u)" = 0 ]; then apt-get update -qq && apt-get install -y -qq libbenchmark-dev >/dev/null; \
+	  else echo "Google Benchmark is missing: apt-get install libbenchmark-dev"; exit 1; fi; }
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DKESTRINE_BENCH=ON -DKESTRINE_TESTS=OFF
 	cmake --build $(BUILD)-bench -j $(JOBS)
+	bench/run_all.sh $(BUILD)-bench/bin
 
 # The fuzz targets (clang and libFuzzer), each run FUZZ_SECONDS from its seeds in fuzz/corpus/.
 FUZZ_BUILD ?= build-fuzz
