@@ -21,7 +21,8 @@ std::string LookedFor(const std::vector<std::filesystem::path>& paths) {
   std::string text = "looked for";
   for (std::size_t i = 0; i < paths.size(); ++i) {
     text += i == 0 ? " " : i + 1 == paths.size() ? " and " : ", ";
-    text += PathText(paths[i]);
+    // As a sysop would write it: a drop directory of "." adds nothing to the name.
+    text += PathText(paths[i].lexically_normal());
   }
   return text;
 }

@@ -154,7 +154,7 @@ std::vector<CheckCase> CheckCases() {
        "A file cannot be read.\n"},
       {"ADropFileNotThereIsOnlyANote", [](const BbsDirectory& dir) { std::filesystem::remove(dir.path() / "DORINFO1.DEF"); },
        0,
-       "DORINFO1.DEF: note: not read (looked for DIR/./dorinfo1.def, DIR/./door32.sys and DIR/./door.sys: No such "
+       "DORINFO1.DEF: note: not read (looked for DIR/dorinfo1.def, DIR/door32.sys and DIR/door.sys: No such "
        "file or directory); the BBS writes it for each call\n"
        "The files are sound.\n"},
   };

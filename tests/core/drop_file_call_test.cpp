@@ -100,7 +100,7 @@ TEST(DropFileCall, NoneThereIsTheFatalErrorNamingEveryFileLookedFor) {
   CallRig rig;
   rig.Remove("DORINFO1.DEF");
   EXPECT_EQ(rig.Run(), 0);
-  const std::string dir = PathText(rig.dir.path() / ".");
+  const std::string dir = PathText(rig.dir.path().lexically_normal());
   EXPECT_EQ(rig.LogEvents(), std::vector<std::string>{"-: fatal error: Missing DORINFO1.DEF File (looked for " + dir +
                                                       "/dorinfo1.def, " + dir + "/door32.sys and " + dir +
                                                       "/door.sys: No such file or directory)"});
