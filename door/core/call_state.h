@@ -16,6 +16,7 @@
 #include "door/players/call_marks.h"
 #include "door/players/known_player_file.h"
 #include "door/players/files_lock.h"
+#include "door/players/player_merge.h"
 #include "door/players/player_table.h"
 #include "door/poker/table.h"
 #include "door/screens/menu.h"
@@ -68,6 +69,11 @@ struct CallState {
   // reading it; and the file's players as a list last read them, a buffer kept for the call.
   players::KnownPlayerFile playerFile;
   std::vector<players::PlayerRecord> playersOnDisk;
+  // A save's merge, its index and the bytes and records it made, kept for the call's saves.
+  players::PlayerMerge merge;
+  std::string savedBytes;
+  std::vector<players::PlayerRecord> savedPlayers;
+  bool mergeToTake = false;  // savedPlayers is the last merge's, not yet taken
   int16_t callerNumber = 0;  // the caller's record's number, fixed at sign-on
   players::FilesLock filesLock;  // taken only around reads and replacements of the files
   std::optional<players::CallMarks> marks;  // this call, and its player, are playing

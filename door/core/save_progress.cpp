@@ -11,7 +11,6 @@
 #include "door/core/hand_back.h"
 #include "door/core/main_menu.h"
 #include "door/players/player_file.h"
-#include "door/players/player_merge.h"
 #include "door/players/ranking.h"
 
 #include <algorithm>
@@ -22,12 +21,18 @@ namespace kestrine::core {
 
 namespace {
 
-// The file as it is now with this call's changes merged in.
-Result<std::vector<players::PlayerRecord>> MergedPlayers(CallState& state) {
+// The file as it is now with this call's changes merged in: its bytes into state.savedBytes
+// and its records into state.savedPlayers. Only what must see the file as it is now is done
+// here, under the lock: the file is read only when its status says another node wrote it,
+// and the records nobody changed are copied as bytes.
+Status MergeWithFile(CallState& state) {
   players::StoreCallerMinutes(state.players, MinutesToStore(state), state.dailyLimit);
-  Result<players::PlayerTable> onDisk = players::LoadPlayers(state.files, state.dataDir);
+  Result<std::string_view> onDisk = state.playerFile.Now(state.files, state.dataDir);
   if (!onDisk.ok()) return onDisk.status();
-  return players::MergePlayers(onDisk->players(), state.playersAsRead, state.players.players(), state.callerNumber);
+  state.merge.MergeBytes(*onDisk, state.playerFile.bytes(), state.playersAsRead, state.players.players(),
+                         state.callerNumber, state.savedBytes, state.savedPlayers);
+  state.mergeToTake = true;
+  return {};
 }
 
 // A table of other records than the call's, ranked by bank with the caller current.
@@ -37,11 +42,12 @@ void TakeTable(CallState& state, std::vector<players::PlayerRecord> records) {
   players::AppendEndOfList(state.players);
 }
 
-// The call's table takes the merged records, which the player file now holds as bytes. When
-// they are the call's own players (in the call's order, as MergePlayers keeps it) each goes
-// into its own entry, so that the entries the screens hold (the caller's among them) stay
-// where they are.
-void TakeMerged(CallState& state, const std::vector<players::PlayerRecord>& merged, std::string_view bytes) {
+// The call's table takes the merged records (state.savedPlayers), which the player file now
+// holds. When they are the call's own players (in the call's order, as MergePlayers keeps it)
+// each goes into its own entry, so that the entries the screens hold (the caller's among
+// them) stay where they are. Needs no lock.
+void TakeMergedTable(CallState& state) {
+  const std::vector<players::PlayerRecord>& merged = state.savedPlayers;
   const std::vector<players::PlayerRecord>& own = state.players.players();
   const bool sameEntries = merged.size() == own.size() &&
                            std::equal(merged.begin(), merged.end(), own.begin(),
@@ -51,8 +57,9 @@ void TakeMerged(CallState& state, const std::vector<players::PlayerRecord>& merg
   } else {
     TakeTable(state, merged);
   }
-  state.playersAsRead = merged;
-  state.playerFile.Wrote(state.files, state.dataDir, bytes, state.filesLock);
+  // The merged records are the file as the call last wrote it; the old ones are a buffer now.
+  std::swap(state.playersAsRead, state.savedPlayers);
+  state.mergeToTake = false;
 }
 
 }  // namespace
@@ -64,29 +71,37 @@ Result<players::FilesLock::Hold> HoldForSaving(CallState& state) {
 }
 
 Status SavePlayerFile(CallState& state) {
-  const Result<players::FilesLock::Hold> hold = HoldForSaving(state);
-  if (!hold.ok()) return hold.status();
-  Result<std::vector<players::PlayerRecord>> merged = MergedPlayers(state);
-  Status failure = merged.status();
-  if (merged.ok()) {
-    std::filesystem::path backup;
-    const std::string bytes = players::EncodePlayerFile(*merged);
-    failure = players::SavePlayerFileBytes(state.files, state.dataDir, bytes, state.terminal.clock().Now(), &backup);
-    if (!backup.empty()) state.log.Write("damaged player file (not whole records) kept as " + PathText(backup));
-    if (failure.ok()) TakeMerged(state, *merged, bytes);
+  Status failure;
+  {
+    const Result<players::FilesLock::Hold> hold = HoldForSaving(state);
+    if (!hold.ok()) return hold.status();
+    failure = MergeWithFile(state);
+    if (failure.ok()) {
+      std::filesystem::path backup;
+      failure = players::SavePlayerFileBytes(state.files, state.dataDir, state.savedBytes,
+                                             state.terminal.clock().Now(), &backup);
+      if (!backup.empty()) state.log.Write("damaged player file (not whole records) kept as " + PathText(backup));
+      if (failure.ok()) state.playerFile.Wrote(state.files, state.dataDir, state.savedBytes, state.filesLock);
+    }
   }
-  if (!failure.ok()) state.log.Write("could not save " + failure.Text());
+  if (failure.ok()) {
+    TakeMergedTable(state);
+  } else {
+    state.log.Write("could not save " + failure.Text());
+  }
   return failure;
 }
 
 Result<std::string> PlayerFileBytes(CallState& state) {
-  Result<std::vector<players::PlayerRecord>> merged = MergedPlayers(state);
-  if (!merged.ok()) return merged.status();
-  return players::EncodePlayerFile(*merged);
+  if (Status merged = MergeWithFile(state); !merged.ok()) return merged;
+  return state.savedBytes;
 }
 
 void TakeSavedPlayers(CallState& state, std::string_view bytes) {
-  TakeMerged(state, players::DecodePlayerFile(bytes).players(), bytes);
+  // The bytes of the last merge, as a step gives them back: its records serve as they are.
+  if (!state.mergeToTake || bytes != state.savedBytes) players::DecodePlayerFile(bytes, state.savedPlayers);
+  state.playerFile.Wrote(state.files, state.dataDir, bytes, state.filesLock);
+  TakeMergedTable(state);
 }
 
 void ReadPlayersAgain(CallState& state) {
@@ -104,8 +119,9 @@ void ReadPlayersAgain(CallState& state) {
     if (*look == players::PlayerFileLook::Unchanged) return;
   }
   players::DecodePlayerFile(state.playerFile.bytes(), state.playersOnDisk);
-  TakeTable(state, players::MergePlayers(state.playersOnDisk, state.playersAsRead, state.players.players(),
-                                         state.callerNumber));
+  state.merge.Merge(state.playersOnDisk, state.playersAsRead, state.players.players(), state.callerNumber,
+                    state.savedPlayers);
+  TakeTable(state, state.savedPlayers);
   // What the call has not saved stays measured from the file as it is now.
   std::swap(state.playersAsRead, state.playersOnDisk);
   RefreshStatusPanel(state);

@@ -87,6 +87,17 @@ Result<PlayerFileLook> KnownPlayerFile::LookAgain(FileSystem& files, const std::
   return look;
 }
 
+Result<std::string_view> KnownPlayerFile::Now(FileSystem& files, const std::filesystem::path& dir) {
+  const std::filesystem::path path = PlayerFilePath(files, dir);
+  Result<FileInfo> now = files.PathInfo(path, true);
+  if (!now.ok()) return now.status();
+  if (status_ && trusted_ && SameStatus(*now, *status_)) return std::string_view(bytes_);
+  Result<OpenFile> file = files.Open(path, O_RDONLY);
+  if (!file.ok()) return file.status();
+  if (Status read = ReadInto(files, *file, spare_, now->size); !read.ok()) return read;
+  return std::string_view(spare_);
+}
+
 void KnownPlayerFile::Wrote(FileSystem& files, const std::filesystem::path& dir, std::string_view bytes,
                             const FilesLock& lock) {
   const timespec lookedAt = FileClockNow();

@@ -40,6 +40,11 @@ class KnownPlayerFile {
   // the read is known from then on either way. On a failure what is known stays.
   Result<PlayerFileLook> LookAgain(FileSystem& files, const std::filesystem::path& dir);
 
+  // Under the files' lock, for a save: the player file's bytes as they are now, told as
+  // LookAgain tells them (the bytes known, unread, when the status says so). What is known
+  // stays as it was, for the save to merge against; the view lasts until the next look.
+  Result<std::string_view> Now(FileSystem& files, const std::filesystem::path& dir);
+
   // The call itself has just written bytes to the player file in dir. While lock is still
   // held no other node can have written since, and the file's status now is known with them;
   // otherwise, or when the status cannot be had, the next look reads the file and compares.

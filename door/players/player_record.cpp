@@ -18,7 +18,18 @@ void WriteField(uint8_t* bytes, const PStringField<N>& field) {
   std::copy(field.raw.begin(), field.raw.end(), bytes);
 }
 
+constexpr std::size_t kReal48Offsets[] = {kBankOffset, kLargestWinOffset, kLargestLossOffset, kChallengeEarningsOffset};
+
 }  // namespace
+
+void CopyPlayerRecordBytes(const uint8_t* from, uint8_t* to) {
+  std::copy_n(from, kPlayerRecordSize, to);
+  // The one field whose bytes do not come back as read: a zero, whatever follows its
+  // exponent byte, is written as six zero bytes.
+  for (std::size_t offset : kReal48Offsets) {
+    if (to[offset] == 0) std::fill_n(to + offset, 6, uint8_t{0});
+  }
+}
 
 PlayerRecord DecodePlayerRecord(const uint8_t* bytes) {
   PlayerRecord record;

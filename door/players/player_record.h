@@ -63,6 +63,9 @@ static_assert(kChallengeEarningsOffset + 6 == kPlayerRecordSize);
 // read, except that a Real48 whose exponent byte is 0 is zero and comes back as six zero bytes.
 PlayerRecord DecodePlayerRecord(const uint8_t* bytes);
 PlayerRecordBytes EncodePlayerRecord(const PlayerRecord& record);
+// Writes to `to` the 78 bytes EncodePlayerRecord(DecodePlayerRecord(from)) gives, without the
+// numbers' conversions: a record that nothing changes is copied as it was read.
+void CopyPlayerRecordBytes(const uint8_t* from, uint8_t* to);
 
 // A name as a terminal may be sent it: every control byte (1 to 31, and 127) becomes a
 // blank, so that a name can never command a caller's terminal (set its title, write its
