@@ -61,8 +61,12 @@ TEST_P(SaveAfterAnotherNodeTest, KeepsWhatItWrote) {
       EXPECT_EQ(record.bank, Real48::FromDouble(9000));
       EXPECT_EQ(record.handsPlayed, 99);
     }
-    if (record.number == 1) EXPECT_EQ(record.gamesPlayed, ThreePlayers()[0].gamesPlayed + 1);
-    if (record.number == 4) EXPECT_EQ(record.bank, Real48::FromDouble(50));
+    if (record.number == 1) {
+      EXPECT_EQ(record.gamesPlayed, ThreePlayers()[0].gamesPlayed + 1);
+    }
+    if (record.number == 4) {
+      EXPECT_EQ(record.bank, Real48::FromDouble(50));
+    }
   }
 }
 
