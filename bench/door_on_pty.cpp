@@ -229,6 +229,14 @@ int64_t DoorOnPty::CpuNs() const {
   return ns;
 }
 
+int64_t DoorOnPty::Runs() const {
+  // The third field: the time slices the task has had.
+  std::ifstream in("/proc/" + std::to_string(child_) + "/schedstat");
+  long long ns = -1, waitedNs = -1, slices = -1;
+  in >> ns >> waitedNs >> slices;
+  return slices;
+}
+
 int64_t DoorOnPty::SettledCpuNs() {
   int64_t last = CpuNs();
   for (int look = 0; look < 100; ++look) {

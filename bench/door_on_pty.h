@@ -78,6 +78,9 @@ class DoorOnPty {
   void Drain(int ms);
   // The door's processor time so far, from the kernel's scheduler statistics.
   int64_t CpuNs() const;
+  // The times the door has been put on a processor so far (each wake-up at least once), from
+  // the same statistics.
+  int64_t Runs() const;
   // The same once the door has gone idle (no processor time over a short look), so that work
   // it does after its last byte counts and its idle wake-ups hardly do.
   int64_t SettledCpuNs();
