@@ -1,12 +1,10 @@
 // What the caller's keys cost: a whole hand with its keys on a simulated serial port, timed
 // against the line's own time for what went both ways, and the time from a key to the last
 // byte of its answer over many keys on a pseudo-terminal.
-// Usage: keys_bench [keys]   (10000 keys unless given; about a minute)
+// Usage: keys_bench [keys]   (10000 keys of each kind unless given; about a minute and a half)
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -59,12 +57,11 @@ HandScript WholeHandScript() {
       {"Press Enter to Continue", "\r"},
       {std::string(bench::kMainMenuShown), "Q"},
   };
-  for (std::size_t i = 0; i < hand.size(); ++i) {
-    script.answers.push_back(hand[i]);
-    if (i + 1 < hand.size()) script.keys += static_cast<int>(hand[i].keys.size());
-  }
-  script.keys += 1;  // the D
+  script.answers.insert(script.answers.end(), hand.begin(), hand.end());
   script.endAnswer = script.answers.size() - 1;
+  for (std::size_t i = script.dealAnswer; i < script.endAnswer; ++i) {
+    script.keys += static_cast<int>(script.answers[i].keys.size());
+  }
   script.answers.push_back({"Are you sure (Y,N)?", "Y\r"});
   return script;
 }
@@ -77,8 +74,8 @@ struct KeyedHand {
 
 // One call in a process of its own (the door's signal handlers and statics stay its own),
 // its figures handed back through a pipe.
-KeyedHand CallInChild(const HandScript& script, const bench::BbsDir& dir, unsigned speed, std::size_t fifo,
-                      int out) {
+[[noreturn]] void CallInChild(const HandScript& script, const bench::BbsDir& dir, unsigned speed,
+                              std::size_t fifo, int out) {
   bench::SimulatedUart uart(fifo);
   uart.SetCaller(script.answers);
   bench::SteadyBenchClock clock;
