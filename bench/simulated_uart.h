@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/prompt_answer.h"
@@ -54,8 +55,6 @@ class SimulatedUart : public terminal::LineDevice {
     Time at{};
   };
   const std::vector<Arrival>& arrivals() const { return arrivals_; }
-  const std::string& wire() const { return wire_; }
-  std::chrono::nanoseconds byteTime() const { return byteTime_; }
 
  private:
   static constexpr std::size_t kSystemBuffer = 4096;
@@ -75,7 +74,7 @@ class SimulatedUart : public terminal::LineDevice {
   std::size_t next_ = 0;        // the next answer
   bool prompted_ = false;       // its prompt has been written: the keys go once the line is quiet
   std::size_t searchFrom_ = 0;  // in wire_, after the last prompt matched
-  std::string wire_;            // every byte taken
+  std::string wire_;            // every byte taken, where the prompts are looked for
   struct Key {
     Time at;
     uint8_t byte;
