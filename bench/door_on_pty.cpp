@@ -229,6 +229,14 @@ int64_t DoorOnPty::CpuNs() const {
   return ns;
 }
 
+int64_t DoorOnPty::Runs() const {
+  // The third field: the time slices the task has had.
+  std::ifstream in("/proc/" + std::to_string(child_) + "/schedstat");
+  long long ns = -1, waitedNs = -1, slices = -1;
+  in >> ns >> waitedNs >> slices;
+  return slices;
+}
+
 int64_t DoorOnPty::SettledCpuNs() {
   int64_t last = CpuNs();
   for (int look = 0; look < 100; ++look) {
@@ -265,27 +273,33 @@ void DoorOnPty::Reap() {
   exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-bool SignOnToMainMenu(DoorOnPty& door, bool newCaller) {
+std::vector<PromptAnswer> SignOnAnswers(bool newCaller) {
   struct Step {
-    std::string_view awaited;
-    std::string_view keys;
+    PromptAnswer answer;
     bool newCallerOnly = false;
   };
-  static constexpr Step kSteps[] = {
-      {"Press Any Key To Continue or hit \"X\" to exit...\r", "\r"},
-      {"DO YOU HAVE A COLOUR MONITOR", "Y"},
-      {"\x1b[23;19H", " "},  // the title's flashing line: a key stops it
-      {"Checking user file.....please hold.....", "\r"},
-      {"WELCOME to The Kestrine Poker", "", true},
-      {"Press Enter to Continue", "\r", true},
-      {"Checking for any waiting challenges", ""},
-      {"Press Enter to Continue", "\r"},
-      {"Enter amount to bet on each hand (1-", ""},
-      {" -> ", "10\r"},
-      {kMainMenuShown, ""},
+  static const Step kSteps[] = {
+      {{"Press Any Key To Continue or hit \"X\" to exit...\r", "\r"}},
+      {{"DO YOU HAVE A COLOUR MONITOR", "Y"}},
+      {{"\x1b[23;19H", " "}},  // the title's flashing line: a key stops it
+      {{"Checking user file.....please hold.....", "\r"}},
+      {{"WELCOME to The Kestrine Poker", ""}, true},
+      {{"Press Enter to Continue", "\r"}, true},
+      {{"Checking for any waiting challenges", ""}},
+      {{"Press Enter to Continue", "\r"}},
+      {{"Enter amount to bet on each hand (1-", ""}},
+      {{" -> ", "10\r"}},
+      {{std::string(kMainMenuShown), ""}},
   };
+  std::vector<PromptAnswer> answers;
   for (const Step& step : kSteps) {
-    if (step.newCallerOnly && !newCaller) continue;
+    if (!step.newCallerOnly || newCaller) answers.push_back(step.answer);
+  }
+  return answers;
+}
+
+bool SignOnToMainMenu(DoorOnPty& door, bool newCaller) {
+  for (const PromptAnswer& step : SignOnAnswers(newCaller)) {
     if (!door.ReadUntil(step.awaited)) return false;
     if (!step.keys.empty()) door.Send(step.keys);
   }

@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "bench/prompt_answer.h"
+
 namespace kestrine::bench {
 
 using SteadyClock = std::chrono::steady_clock;
@@ -76,6 +78,9 @@ class DoorOnPty {
   void Drain(int ms);
   // The door's processor time so far, from the kernel's scheduler statistics.
   int64_t CpuNs() const;
+  // The times the door has been put on a processor so far (each wake-up at least once), from
+  // the same statistics.
+  int64_t Runs() const;
   // The same once the door has gone idle (no processor time over a short look), so that work
   // it does after its last byte counts and its idle wake-ups hardly do.
   int64_t SettledCpuNs();
@@ -102,11 +107,14 @@ class DoorOnPty {
   std::thread consoleDrain_;
 };
 
-// The caller's keys from the ANSI notice to the main menu, each sent once its prompt shows;
-// a new caller also passes the new player's screen. False when a prompt does not come.
-bool SignOnToMainMenu(DoorOnPty& door, bool newCaller);
-
 // The light bar on Deal Hand: the main menu waits for a key.
 inline constexpr std::string_view kMainMenuShown = "\x1b[31;1;42m\x1b[36mD";
+
+// The caller's answers from the ANSI notice to the main menu; a new caller also passes the
+// new player's screen.
+std::vector<PromptAnswer> SignOnAnswers(bool newCaller);
+
+// Those answers, each sent once its prompt shows. False when a prompt does not come.
+bool SignOnToMainMenu(DoorOnPty& door, bool newCaller);
 
 }  // namespace kestrine::bench

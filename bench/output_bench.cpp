@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "bench/door_on_pty.h"
+#include "bench/figures.h"
 #include "bench/simulated_uart.h"
 #include "door/challenge/challenge_record.h"
 #include "door/players/player_record.h"
@@ -39,6 +40,10 @@ namespace {
 
 using namespace kestrine;
 using bench::Burst;
+using bench::Fixed;
+using bench::Median;
+using bench::Ratio;
+using bench::Table;
 using bench::DoorOnPty;
 using bench::MsBetween;
 using bench::SteadyClock;
@@ -47,69 +52,6 @@ constexpr int kRedrawRuns = 11;
 constexpr int kCallRuns = 9;
 constexpr int kFastHandRuns = 5;
 constexpr int kSlowHandRuns = 3;  // a hand at 2400 bit/s takes seconds of line time
-
-double Median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-std::string Fixed(double value, int decimals = 1) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return text;
-}
-
-std::string Ratio(double value) { return Fixed(value, value < 10 ? 2 : 1) + "x"; }
-
-// Columns as wide as their widest cell: the first left-aligned, the others right-aligned.
-struct Table {
-  std::string title;
-  std::vector<std::string> header;
-  std::vector<std::vector<std::string>> rows;
-
-  void Print() const {
-    std::vector<std::size_t> width(header.size(), 0);
-    auto widen = [&width](const std::vector<std::string>& row) {
-      for (std::size_t i = 0; i < row.size() && i < width.size(); ++i) width[i] = std::max(width[i], row[i].size());
-    };
-    widen(header);
-    for (const auto& row : rows) widen(row);
-    auto line = [&width](const std::vector<std::string>& row) {
-      std::string text;
-      for (std::size_t i = 0; i < row.size(); ++i) {
-        std::string cell = row[i];
-        std::string pad(width[i] - cell.size(), ' ');
-        text += i == 0 ? cell + pad : "  " + pad + cell;
-      }
-      std::printf("  %s\n", text.c_str());
-    };
-    std::printf("\n%s\n", title.c_str());
-    line(header);
-    for (const auto& row : rows) line(row);
-    std::fflush(stdout);
-  }
-};
-
-// The value of the first "key : value" line of /proc/cpuinfo that has the key.
-std::string CpuInfo(const std::string& key) {
-  std::ifstream in("/proc/cpuinfo");
-  for (std::string line; std::getline(in, line);) {
-    const std::size_t colon = line.find(':');
-    if (line.rfind(key, 0) != 0 || colon == std::string::npos) continue;
-    const std::size_t value = line.find_first_not_of(" \t", colon + 1);
-    return value == std::string::npos ? "" : line.substr(value);
-  }
-  return "?";
-}
-
-void PrintMachine() {
-  utsname names{};
-  uname(&names);
-  std::printf("machine: %u processors, kernel %s, %s; data in %s\n", std::thread::hardware_concurrency(),
-              names.release, CpuInfo("model name").c_str(), bench::DataDirBase().c_str());
-}
 
 // ---- The real door ----
 
@@ -512,7 +454,7 @@ void SyscallFigures() {
 
 int main() {
   try {
-    PrintMachine();
+    bench::PrintMachine();
     std::printf("medians of %d redraws, %d calls, %d/%d hands (38400/2400 bit/s)\n", kRedrawRuns, kCallRuns,
                 kFastHandRuns, kSlowHandRuns);
     RedrawFigures();

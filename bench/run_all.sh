@@ -10,5 +10,7 @@ echo "== idle_cpu (10 s)"
 "$bin/idle_cpu" 10
 echo "== output_bench"
 "$bin/output_bench"
+echo "== keys_bench"
+"$bin/keys_bench"
 echo "== nodes_bench (10 s a node count)"
 "$bin/nodes_bench" 10
