@@ -28,6 +28,7 @@
 #include "tests/support/door_challenges.h"
 #include "tests/support/door_hands.h"
 #include "tests/support/door_line.h"
+#include "tests/support/log_events.h"
 
 namespace kestrine::testing {
 namespace {
@@ -101,21 +102,6 @@ constexpr std::string_view kAnnasChallengeWaits = R"(   Checking for any waiting
  FOUND -> Anna Short           has Challenged you for $         100.00
 
 )";
-
-// The log's lines without their date, time and node.
-std::vector<std::string> LogEvents(const BbsDirectory& bbs) {
-  std::vector<std::string> events;
-  const std::string log = bbs.Read("kestrine.log");
-  for (std::size_t start = 0; start < log.size();) {
-    std::size_t end = log.find('\n', start);
-    if (end == std::string::npos) end = log.size();
-    const std::string entry = log.substr(start, end - start);
-    const std::size_t node = entry.find("] ");
-    events.push_back(node == std::string::npos ? entry : entry.substr(node + 2));
-    start = end + 1;
-  }
-  return events;
-}
 
 std::vector<ChallengeRecord> Challenges(const BbsDirectory& bbs) {
   return challenge::testing::DecodeRecords(bbs.Read("KESTCHAL.POK"));
@@ -213,7 +199,7 @@ class CutShortCall : public ::testing::TestWithParam<CutShortCase> {
   // The lines of the log that settle the play cut short.
   std::vector<std::string> Settlements() const {
     std::vector<std::string> lines;
-    for (const std::string& event : LogEvents(bbs)) {
+    for (const std::string& event : LogEventsIn(bbs.Read("kestrine.log"))) {
       if (event.find("settled as dealt") != std::string::npos || event.find(" of 5 hands played)") != std::string::npos) {
         lines.push_back(event);
       }

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "door/core/start_up.h"
+#include "tests/support/log_events.h"
 
 namespace kestrine::testing {
 
@@ -66,21 +67,7 @@ std::vector<players::PlayerRecord> CallRig::SavedPlayers() const {
   return records;
 }
 
-std::vector<std::string> CallRig::LogEvents() const {
-  std::vector<std::string> events;
-  const std::string log = dir.Read("kestrine.log");
-  std::size_t start = 0;
-  while (start < log.size()) {
-    std::size_t end = log.find('\n', start);
-    if (end == std::string::npos) end = log.size();
-    const std::string entry = log.substr(start, end - start);
-    // "date time [node] caller: event"
-    const std::size_t node = entry.find("] ");
-    events.push_back(node == std::string::npos ? entry : entry.substr(node + 2));
-    start = end + 1;
-  }
-  return events;
-}
+std::vector<std::string> CallRig::LogEvents() const { return LogEventsIn(dir.Read("kestrine.log")); }
 
 std::string RecordBytes(const players::PlayerRecord& record) {
   players::PlayerRecordBytes encoded = players::EncodePlayerRecord(record);
