@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
   // Before the host terminal: its fatal-signal handlers leave SIGTERM to these.
   terminal::InstallHangupSignals();
   const std::filesystem::path dataDir = std::filesystem::current_path();
-  const bool local = core::LocalModeRequested(arguments);
+  const bool local = asked.local;
 
   // Under Linux BBS software the caller's line is often the door's own standard input and
   // output; then that terminal belongs to the caller and the sysop watches nothing here.

@@ -12,8 +12,21 @@ bool Is(const std::string& argument, const char* upper, const char* lower) {
 
 }  // namespace
 
+bool LocalModeRequested(const std::vector<std::string>& arguments) {
+  return !arguments.empty() && Is(arguments[0], "-L", "-l");
+}
+
+bool TakeoverRequested(const std::vector<std::string>& arguments) {
+  for (const std::string& argument : arguments) {
+    if (Is(argument, "-T", "-t")) return true;
+  }
+  return false;
+}
+
 DoorArguments ReadDoorArguments(const std::vector<std::string>& arguments) {
   DoorArguments read;
+  read.local = LocalModeRequested(arguments);
+  read.takeover = TakeoverRequested(arguments);
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     if (Is(argument, "-L", "-l") || Is(argument, "-T", "-t")) continue;

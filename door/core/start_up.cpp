@@ -264,17 +264,17 @@ void RunCall(CallState& s, const DoorMachine& machine, const std::vector<std::st
   s.bbsMinutes = s.drop.bbsMinutes;
   s.callerKey = MakeCallerKey(s.drop.callerName);
 
-  if (LocalModeRequested(arguments)) SignOnLocally(s);
+  if (options.local) SignOnLocally(s);
   NormaliseName(s.callerKey);
   s.log.SetCaller(s.callerKey);
   // The speed the line is opened at, which is not always the one read.
   s.log.Write(t.localMode() ? std::string("call started (local)")
                             : "call started (" + s.config.portLine + " at " +
                                   std::to_string(terminal::LineSpeedFor(s.speed)) + " bit/s)");
-  OpenLine(s, TakeoverRequested(arguments));
+  OpenLine(s, options.takeover);
   if (!t.localMode()) SettleLineCharset(s, options);
   if (IsBlankName(s.callerKey)) {
-    s.log.Write(LocalModeRequested(arguments)
+    s.log.Write(options.local
                     ? "no name typed at the console; call ended"
                     : "no caller's name in the drop file (" + BlankNameText(s.drop) + "); caller handed back");
     ShowNoName(s);
@@ -307,17 +307,6 @@ void RunCall(CallState& s, const DoorMachine& machine, const std::vector<std::st
 }
 
 }  // namespace
-
-bool LocalModeRequested(const std::vector<std::string>& arguments) {
-  return !arguments.empty() && (arguments[0] == "-L" || arguments[0] == "-l");
-}
-
-bool TakeoverRequested(const std::vector<std::string>& arguments) {
-  for (const std::string& argument : arguments) {
-    if (argument == "-T" || argument == "-t") return true;
-  }
-  return false;
-}
 
 int RunDoor(DoorMachine& machine, const std::vector<std::string>& arguments) {
   terminal::LocalConsole console(machine.keyboard, machine.clock, machine.waiter, machine.display);

@@ -32,12 +32,6 @@ struct DoorMachine {
   terminal::ScreenModel* finalLocalScreen = nullptr;
 };
 
-// True for exactly "-L" or "-l" as the first argument.
-bool LocalModeRequested(const std::vector<std::string>& arguments);
-// True when "-T" or "-t" is among the arguments: the sysop may take a call without carrier
-// for local play at the local keyboard.
-bool TakeoverRequested(const std::vector<std::string>& arguments);
-
 // Runs the whole call and gives the exit code (always 0).
 int RunDoor(DoorMachine& machine, const std::vector<std::string>& arguments);
 

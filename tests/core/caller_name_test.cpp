@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "door/core/start_up.h"
-
 namespace kestrine::core {
 namespace {
 
@@ -50,27 +48,6 @@ TEST(NormaliseName, BlankAtThe36thPositionTouchesNothingBeyond) {
   std::string key = MakeCallerKey(std::string(35, 'A') + " ");
   NormaliseName(key);
   EXPECT_EQ(key, "A" + std::string(34, 'a') + " ");
-}
-
-TEST(LocalModeRequested, OnlyTheExactSwitchAsFirstArgument) {
-  EXPECT_TRUE(LocalModeRequested({"-L"}));
-  EXPECT_TRUE(LocalModeRequested({"-l"}));
-  EXPECT_TRUE(LocalModeRequested({"-L", "ignored"}));
-  EXPECT_FALSE(LocalModeRequested({}));
-  EXPECT_FALSE(LocalModeRequested({"/L"}));
-  EXPECT_FALSE(LocalModeRequested({"-local"}));
-  EXPECT_FALSE(LocalModeRequested({"L"}));
-  EXPECT_FALSE(LocalModeRequested({"x", "-L"}));
-}
-
-TEST(TakeoverRequested, TheSwitchAnywhereOnTheCommandLine) {
-  EXPECT_TRUE(TakeoverRequested({"-T"}));
-  EXPECT_TRUE(TakeoverRequested({"-t"}));
-  EXPECT_TRUE(TakeoverRequested({"-L", "-T"}));
-  EXPECT_FALSE(TakeoverRequested({}));
-  EXPECT_FALSE(TakeoverRequested({"-L"}));
-  EXPECT_FALSE(TakeoverRequested({"T"}));
-  EXPECT_FALSE(TakeoverRequested({"-Take"}));
 }
 
 }  // namespace

@@ -40,10 +40,37 @@ INSTANTIATE_TEST_SUITE_P(
                       {"unknown argument \"-X\\x1b[2J\"; ignored"}}),
     [](const ::testing::TestParamInfo<ArgumentsCase>& param) { return std::string(param.param.name); });
 
+TEST(DoorArguments, LocalAndTakeover) {
+  EXPECT_TRUE(ReadDoorArguments({"-L", "-D", "x"}).local);
+  EXPECT_FALSE(ReadDoorArguments({"-D", "x", "-L"}).local);
+  EXPECT_TRUE(ReadDoorArguments({"-U", "-t"}).takeover);
+}
+
 TEST(DoorArguments, HelpAndVersion) {
   EXPECT_TRUE(ReadDoorArguments({"--help"}).help);
   EXPECT_TRUE(ReadDoorArguments({"-L", "--version"}).version);
   EXPECT_FALSE(ReadDoorArguments({"-L"}).help);
+}
+
+TEST(LocalModeRequested, OnlyTheExactSwitchAsFirstArgument) {
+  EXPECT_TRUE(LocalModeRequested({"-L"}));
+  EXPECT_TRUE(LocalModeRequested({"-l"}));
+  EXPECT_TRUE(LocalModeRequested({"-L", "ignored"}));
+  EXPECT_FALSE(LocalModeRequested({}));
+  EXPECT_FALSE(LocalModeRequested({"/L"}));
+  EXPECT_FALSE(LocalModeRequested({"-local"}));
+  EXPECT_FALSE(LocalModeRequested({"L"}));
+  EXPECT_FALSE(LocalModeRequested({"x", "-L"}));
+}
+
+TEST(TakeoverRequested, TheSwitchAnywhereOnTheCommandLine) {
+  EXPECT_TRUE(TakeoverRequested({"-T"}));
+  EXPECT_TRUE(TakeoverRequested({"-t"}));
+  EXPECT_TRUE(TakeoverRequested({"-L", "-T"}));
+  EXPECT_FALSE(TakeoverRequested({}));
+  EXPECT_FALSE(TakeoverRequested({"-L"}));
+  EXPECT_FALSE(TakeoverRequested({"T"}));
+  EXPECT_FALSE(TakeoverRequested({"-Take"}));
 }
 
 }  // namespace
