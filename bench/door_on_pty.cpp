@@ -81,7 +81,7 @@ void SetSize(int fd) {
 
 int OpenMaster() {
   int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0 || ptsname(master) == nullptr) {
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
     throw std::runtime_error("cannot open a pseudo-terminal");
   }
   fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
@@ -89,11 +89,20 @@ int OpenMaster() {
   return master;
 }
 
+// ptsname's buffer is shared by every thread: the nodes bench starts its doors from many at
+// once, and a name read from it could be another node's, whose keys two doors would then
+// take turns at.
+std::string SlaveName(int master) {
+  char name[128];
+  if (ptsname_r(master, name, sizeof name) != 0) throw std::runtime_error("cannot name a pseudo-terminal");
+  return name;
+}
+
 }  // namespace
 
 DoorOnPty::DoorOnPty(const DoorOptions& options) {
   master_ = OpenMaster();
-  const std::string slavePath = ptsname(master_);
+  const std::string slavePath = SlaveName(master_);
   slave_ = open(slavePath.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (slave_ < 0) throw std::runtime_error("cannot open " + slavePath);
   fs::path link = options.dir / "com1";
@@ -103,7 +112,7 @@ DoorOnPty::DoorOnPty(const DoorOptions& options) {
   int consoleSlave = -1;
   if (options.sysopConsole) {
     consoleMaster_ = OpenMaster();
-    consoleSlave = open(ptsname(consoleMaster_), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    consoleSlave = open(SlaveName(consoleMaster_).c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (consoleSlave < 0) throw std::runtime_error("cannot open the console's slave");
   }
   int exitPipe[2];

@@ -119,15 +119,19 @@ struct NodeFigures {
   std::vector<double> listMs;
 };
 
-void Expect(DoorOnPty& door, std::string_view text) {
-  if (door.ReadUntil(text, 30000)) return;
-  // The end of what came, readable, for the report.
+// The end of what the door sent, readable, for a report.
+std::string TailOf(const DoorOnPty& door) {
   std::string tail;
   const std::string& got = door.received();
   for (char c : got.substr(got.size() > 400 ? got.size() - 400 : 0)) {
     tail += c == '\x1b' ? std::string("\\e") : std::string(1, c);
   }
-  throw std::runtime_error("the door did not show what was awaited; it sent last: " + tail);
+  return tail;
+}
+
+void Expect(DoorOnPty& door, std::string_view text) {
+  if (door.ReadUntil(text, 30000)) return;
+  throw std::runtime_error("the door did not show what was awaited; it sent last: " + TailOf(door));
 }
 
 // A list from the main menu: the time from its key to its last byte, the Enter prompt.
@@ -162,7 +166,9 @@ void EndCall(DoorOnPty& door) {
 // One call: on, Your Stats, Top Winners, a hand, Near Ranks, off.
 void Call(const fs::path& dir, bool newCaller, NodeFigures& figures) {
   DoorOnPty door({dir});
-  if (!bench::SignOnToMainMenu(door, newCaller)) throw std::runtime_error("the door did not reach its main menu");
+  if (!bench::SignOnToMainMenu(door, newCaller)) {
+    throw std::runtime_error("the door did not reach its main menu; it sent last: " + TailOf(door));
+  }
   figures.listMs.push_back(OpenList(door, 'Y'));
   figures.listMs.push_back(OpenList(door, 'T'));
   PlayHand(door);
