@@ -42,6 +42,12 @@ void SettleHandLeft(CallState& state, challenge::ChallengeContext& context, cons
 
 }  // namespace
 
+bool PlayLeftWaits(CallState& state) {
+  if (state.settings.hangUp != HangUpRule::Settles) return false;
+  const Result<challenge::PlayInProgress> play = challenge::ReadPlay(state.files, state.dataDir, state.callerNumber);
+  return !play.ok() || play->kind != challenge::PlayKind::None;
+}
+
 void SettlePlayLeft(CallState& state) {
   if (state.settings.hangUp != HangUpRule::Settles) return;
   Result<challenge::PlayInProgress> play = challenge::ReadPlay(state.files, state.dataDir, state.callerNumber);

@@ -10,4 +10,9 @@ namespace kestrine::core {
 // only cleared.
 void SettlePlayLeft(CallState& state);
 
+// Under the files' lock, with the caller's number known: whether SettlePlayLeft has anything
+// to do, the caller's table of players with it (a play in his slot, or a slot that cannot be
+// read, which SettlePlayLeft reports).
+bool PlayLeftWaits(CallState& state);
+
 }  // namespace kestrine::core

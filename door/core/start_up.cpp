@@ -113,6 +113,16 @@ void AskColourMonitor(CallState& s) {
   HandBack(s);
 }
 
+// Under the files' lock: the caller's number is marked as playing, or the call is handed back.
+void MarkCaller(CallState& s, std::optional<Result<players::FilesLock::Hold>>& hold) {
+  if (Status marked = s.marks->MarkPlayer(s.callerNumber); !marked.ok()) {
+    hold.reset();
+    if (marked.code() != StatusCode::Busy) ShowFatalError(s, kMissingPlayerFile, marked);
+    s.log.Write("already playing on another line; caller handed back");
+    ShowAlreadyPlaying(s);
+  }
+}
+
 void LookUpPlayer(CallState& s) {
   terminal::Terminal& t = s.terminal;
   t.WriteText("\x1b[2J");
@@ -140,35 +150,44 @@ void LookUpPlayer(CallState& s) {
   if (!hold->ok()) ShowFatalError(s, kMissingPlayerFile, hold->status());
   RemoveLeftoversOfKilledSaves(s);
 
-  Result<players::PlayerTable> loaded = players::LoadPlayers(s.files, s.dataDir, s.playerFile);
+  const Result<players::PlayerFileLook> read = s.playerFile.LookAgain(s.files, s.dataDir);
   // The fatal screen stands for seconds: the other nodes need not wait for it.
-  if (!loaded.ok()) {
+  if (!read.ok()) {
     hold.reset();
-    ShowFatalError(s, kMissingPlayerFile, loaded.status());
+    ShowFatalError(s, kMissingPlayerFile, read.status());
   }
-  s.players = std::move(*loaded);
+  // A caller whom one record names is found in the file's bytes and marked, and the whole
+  // table is decoded and ranked once the other nodes have the lock again. A new caller, a name
+  // several records hold (the ranking tells which is his) and a play of his left to settle
+  // need the table while the lock is held.
+  const std::optional<int16_t> onlyRecord = players::NumberOfOnlyRecordNamed(s.playerFile.bytes(), s.callerKey);
+  if (onlyRecord) {
+    s.callerNumber = *onlyRecord;
+    MarkCaller(s, hold);
+    if (!PlayLeftWaits(s)) hold.reset();
+  }
+  s.players = players::DecodePlayerFile(s.playerFile.bytes());
   s.playersAsRead = s.players.players();
 
   t.WriteText("\x1b[2J");
   s.today = t.console().Now();
-  s.isNewPlayer = !players::FindCaller(s.players, s.callerKey);
-  if (s.isNewPlayer && s.players.Full()) {
-    s.log.Write("no room for new players (" + std::to_string(s.players.count()) + " stored); caller handed back");
-    hold.reset();
-    ShowNoRoom(s);
-  }
-  if (s.isNewPlayer) {
-    players::AddNewPlayer(s.players, s.callerKey, s.dailyLimit, s.bbsMinutes,
-                          players::StoredDay::Of(s.today, s.settings.dates), s.config.startingMoney);
+  if (!onlyRecord) {
+    s.isNewPlayer = !players::FindCaller(s.players, s.callerKey);
+    if (s.isNewPlayer && s.players.Full()) {
+      s.log.Write("no room for new players (" + std::to_string(s.players.count()) + " stored); caller handed back");
+      hold.reset();
+      ShowNoRoom(s);
+    }
+    if (s.isNewPlayer) {
+      players::AddNewPlayer(s.players, s.callerKey, s.dailyLimit, s.bbsMinutes,
+                            players::StoredDay::Of(s.today, s.settings.dates), s.config.startingMoney);
+    }
   }
   players::RankPlayers(s.players, s.callerKey, players::RankKey::ByBank);
   players::AppendEndOfList(s.players);
-  s.callerNumber = s.Caller().number;
-  if (Status marked = s.marks->MarkPlayer(s.callerNumber); !marked.ok()) {
-    hold.reset();
-    if (marked.code() != StatusCode::Busy) ShowFatalError(s, kMissingPlayerFile, marked);
-    s.log.Write("already playing on another line; caller handed back");
-    ShowAlreadyPlaying(s);
+  if (!onlyRecord) {
+    s.callerNumber = s.Caller().number;
+    MarkCaller(s, hold);
   }
   // A new player's record is on the disk at once: his number is his from now on, whatever
   // the other nodes add.
@@ -181,7 +200,7 @@ void LookUpPlayer(CallState& s) {
                 TwoDecimalText(s.config.startingMoney));
   }
   s.saveOnExit = true;
-  SettlePlayLeft(s);
+  if (hold) SettlePlayLeft(s);
   hold.reset();
 
   s.watchdog.callClock.timeUsedUp = false;

@@ -1,5 +1,6 @@
 #include "door/players/player_file.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "common/dos_names.h"
 #include "common/file_io.h"
 #include "common/file_replace.h"
+#include "common/little_endian.h"
 
 namespace kestrine::players {
 
@@ -34,6 +36,24 @@ void DecodePlayerFile(std::string_view bytes, std::vector<PlayerRecord>& records
   records.resize(whole);
   const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
   for (std::size_t i = 0; i < whole; ++i) records[i] = DecodePlayerRecord(data + i * kPlayerRecordSize);
+}
+
+std::optional<int16_t> NumberOfOnlyRecordNamed(std::string_view fileBytes, std::string_view name) {
+  // The length byte and the characters it covers: a length above the field's reads as the
+  // field's, as a decoded name's does.
+  if (name.size() > kPlayerNameLength) return std::nullopt;
+  const auto* data = reinterpret_cast<const uint8_t*>(fileBytes.data());
+  std::optional<int16_t> found;
+  for (std::size_t at = 0; at + kPlayerRecordSize <= fileBytes.size(); at += kPlayerRecordSize) {
+    const uint8_t* field = data + at + kNameOffset;
+    if (std::min<std::size_t>(field[0], kPlayerNameLength) != name.size() ||
+        !std::equal(name.begin(), name.end(), field + 1, [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; })) {
+      continue;
+    }
+    if (found) return std::nullopt;
+    found = ReadInt16(data + at + kNumberOffset);
+  }
+  return found;
 }
 
 std::string EncodePlayerFile(const PlayerTable& table) { return EncodePlayerFile(table.players()); }

@@ -36,6 +36,9 @@ std::filesystem::path PlayerFileRealDirectory(FileSystem& files, const std::file
 PlayerTable DecodePlayerFile(std::string_view bytes);
 // The same into records, whose storage is reused.
 void DecodePlayerFile(std::string_view bytes, std::vector<PlayerRecord>& records);
+// The number of the one whole record whose name is name (as HasName compares), read from a
+// player file's bytes without decoding the rest; nothing when no record or several hold it.
+std::optional<int16_t> NumberOfOnlyRecordNamed(std::string_view fileBytes, std::string_view name);
 // A player file's bytes for entries 1 to count, in table order.
 std::string EncodePlayerFile(const PlayerTable& table);
 std::string EncodePlayerFile(const std::vector<PlayerRecord>& players);

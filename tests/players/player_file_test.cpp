@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -53,6 +54,54 @@ class PlayerFileTest : public ::testing::Test {
   FileSystem& files = kestrine::testing::RealFiles();
   kestrine::testing::TempDir dir;
 };
+
+// The caller's number found in the file's bytes, as the start of a call finds it before the
+// table is decoded: it must name the record that decoding and HasName would, or nothing when
+// they would find none or several.
+struct OnlyRecordCase {
+  const char* label;
+  std::string bytes;
+  std::string name;
+  std::optional<int16_t> number;
+};
+
+std::string WithLengthByte(std::string bytes, std::size_t record, uint8_t length) {
+  bytes[record * kPlayerRecordSize + kNameOffset] = static_cast<char>(length);
+  return bytes;
+}
+
+class OnlyRecordNamedTest : public ::testing::TestWithParam<OnlyRecordCase> {};
+
+TEST_P(OnlyRecordNamedTest, AgreesWithTheDecodedRecords) {
+  const OnlyRecordCase& c = GetParam();
+  EXPECT_EQ(NumberOfOnlyRecordNamed(c.bytes, c.name), c.number);
+  std::vector<int16_t> decoded;
+  const PlayerTable table = DecodePlayerFile(c.bytes);
+  for (const PlayerRecord& record : table.players()) {
+    if (HasName(record, c.name)) decoded.push_back(record.number);
+  }
+  EXPECT_EQ(decoded.size() == 1 ? std::optional<int16_t>(decoded[0]) : std::nullopt, c.number);
+}
+
+const std::string kThree = FileBytes({Player("Ann", 10, 4), Player("Bob", 20, 7), Player("Cy", 30, 9)});
+const std::string kLongName(kPlayerNameLength, 'L');
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, OnlyRecordNamedTest,
+    ::testing::Values(
+        OnlyRecordCase{"OneRecord", kThree, Key36("Bob"), 7},
+        OnlyRecordCase{"NoRecord", kThree, Key36("Dee"), std::nullopt},
+        OnlyRecordCase{"AnEmptyFile", "", Key36("Bob"), std::nullopt},
+        OnlyRecordCase{"TwoRecords", FileBytes({Player("Bob", 10, 4), Player("Ann", 20, 5), Player("Bob", 30, 6)}),
+                       Key36("Bob"), std::nullopt},
+        OnlyRecordCase{"AnotherCase", kThree, Key36("BOB"), std::nullopt},
+        OnlyRecordCase{"AShorterKey", kThree, "Bob", std::nullopt},
+        OnlyRecordCase{"OnlyInAPieceAtTheEnd", kThree + FileBytes({Player("Dee", 5, 11)}).substr(0, 50), Key36("Dee"),
+                       std::nullopt},
+        OnlyRecordCase{"ALengthByteBeyondTheField", WithLengthByte(FileBytes({Player(kLongName, 5, 3)}), 0, 200),
+                       kLongName, 3},
+        OnlyRecordCase{"ANameTooLongForAnyRecord", kThree, kLongName + "X", std::nullopt}),
+    [](const ::testing::TestParamInfo<OnlyRecordCase>& param) { return std::string(param.param.label); });
 
 TEST_F(PlayerFileTest, AMissingFileCannotBeOpened) {
   EXPECT_EQ(LoadPlayers(files, dir.path()).status().code(), StatusCode::NotFound);
