@@ -114,6 +114,13 @@ Rewrite RewriteChallengeFile(FileSystem& files, const std::filesystem::path& dat
   if (!file.ok()) return {false, file.status()};
   Result<std::string> records = ReadWholeRecords(files, std::move(file));
   if (!records.ok()) return {true, records.status()};
+  std::string unfinished = UnfinishedChallengeRecords(*records);
+  // A whole file with nothing finished in it is what its copy would be: it stays unwritten,
+  // and the end of a call costs the other nodes no replacement.
+  if (unfinished.size() == records->size()) {
+    const Result<FileInfo> info = files.PathInfo(path, true);
+    if (info.ok() && info->kind == FileKind::Regular && info->size == records->size()) return {true, {}};
+  }
   // The piece of a record at the end of a damaged file is left out of the copy: it is kept
   // aside first.
   const std::filesystem::path backup = ChallengeBackupPath(files, dataDir);
@@ -121,7 +128,7 @@ Rewrite RewriteChallengeFile(FileSystem& files, const std::filesystem::path& dat
       KeepCopyUnlessWholeRecords(files, path, kChallengeRecordSize, backup, now);
   if (!kept.ok()) return {true, kept.status()};
   if (*kept && keptBackup != nullptr) *keptBackup = **kept;
-  return {true, ReplaceFileContents(files, path, UnfinishedChallengeRecords(*records))};
+  return {true, ReplaceFileContents(files, path, unfinished)};
 }
 
 }  // namespace kestrine::challenge

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "common/file_journal.h"
 #include "tests/challenge/challenge_files.h"
@@ -146,10 +147,15 @@ TEST_P(RewriteTest, KeepsRecordsUpTo20InOrderByteForByte) {
     ++serial;
   }
   dir.Write("KESTCHAL.POK", in);
+  struct stat before {}, after {};
+  ASSERT_EQ(::stat((dir.path() / "KESTCHAL.POK").c_str(), &before), 0);
   EXPECT_TRUE(RewriteChallengeFile(Files(), dir.path(), kNow).status.ok());
   EXPECT_EQ(FileBytes(dir.path() / "KESTCHAL.POK"), expected);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)
       << "no scratch file is left behind";
+  // Only a file that loses records is replaced; one that would come back the same is left.
+  ASSERT_EQ(::stat((dir.path() / "KESTCHAL.POK").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino != before.st_ino, expected.size() != in.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -159,6 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
         RewriteCase{"EveryFinishedValueDropped", {25, 26, 27, 28}, {}},
         RewriteCase{"OddValuesUpTo20Survive", {0, 1, 13, 20, 21, 255}, {0, 1, 13, 20}},
         RewriteCase{"LiveStatusesKeepTheirOrder", {19, 8, 28, 16, 9, 18, 15, 17}, {19, 8, 16, 9, 18, 15, 17}},
+        RewriteCase{"NothingFinishedStaysAsItWas", {9, 19, 0}, {9, 19, 0}},
         RewriteCase{"EmptyFileStaysEmpty", {}, {}}),
     [](const ::testing::TestParamInfo<RewriteCase>& param) { return param.param.name; });
 

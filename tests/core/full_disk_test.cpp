@@ -32,8 +32,11 @@ TEST_P(FullDiskTest, TheCallerIsToldTheLogSaysWhyAndTheOldFileStands) {
   SmallFileSystem store(bbs.path() / "store");
   if (!store.mounted()) GTEST_SKIP() << "no right to mount a tmpfs here";
   const std::string file = GetParam().file;
-  // One waiting challenge between two other players, so that the rewrite has bytes to write.
-  bbs.Write("KESTCHAL.POK", std::string("\x07\x00\x08\x00\x87\x00\x00\x00\x00\x48\x0a\x00\x09", 13));
+  // A waiting challenge between two other players and a finished one, which the end of the
+  // call drops: the rewrite has bytes to write.
+  bbs.Write("KESTCHAL.POK", std::string("\x07\x00\x08\x00\x87\x00\x00\x00\x00\x48\x0a\x00\x09"
+                                        "\x07\x00\x08\x00\x87\x00\x00\x00\x00\x48\x0a\x00\x1a",
+                                        26));
   fs::copy_file(bbs.path() / file, bbs.path() / "store" / file);
   fs::remove(bbs.path() / file);
   fs::create_symlink(fs::path("store") / file, bbs.path() / file);
