@@ -14,6 +14,15 @@ Result<std::filesystem::path> LookUpDosFile(FileSystem& files, const std::filesy
   Result<FileInfo> there = files.PathInfo(spelled, false);
   if (!there.ok()) return there.status();
   if (there->kind != FileKind::Missing) return spelled;
+  // A file from DOS is in capitals, and of all the spellings of one name the capitals come
+  // first in byte order: when they are there, the directory need not be listed.
+  const std::string capitals = AsciiUpper(dosName);
+  if (capitals != dosName) {
+    fs::path inCapitals = dir / fs::path(capitals);
+    Result<FileInfo> dosFile = files.PathInfo(inCapitals, false);
+    if (!dosFile.ok()) return dosFile.status();
+    if (dosFile->kind != FileKind::Missing) return inCapitals;
+  }
   // Several names may match when a Linux directory holds both KESTRINE.DAT and kestrine.dat;
   // the first in byte order wins so that the choice never depends on the directory's order.
   Result<std::vector<std::string>> names = files.List(dir.empty() ? fs::path(".") : dir);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/file_journal.h"
@@ -113,18 +114,19 @@ INSTANTIATE_TEST_SUITE_P(
 // it, or at the list of the directory) must not leave the step to write a second player file
 // under the door's spelling, which later calls would read in place of his.
 TEST(StepPlayerFile, AFailedLookForItMakesNoSecondOne) {
-  for (int operation : {1, 2}) {
-    SCOPED_TRACE(operation == 1 ? "the look at kestuser.dat" : "the list of the directory");
+  for (const auto& [operation, what] : {std::pair{1, "the look at kestuser.dat"}, std::pair{2, "the look at KESTUSER.DAT"},
+                                        std::pair{3, "the list of the directory"}}) {
+    SCOPED_TRACE(what);
     ChallengeRig rig;
     rig.SetPlayers({Player("Anna Caller", 900, 1), Player("Bob Short", 700, 2)}, "Anna Caller");
     const std::string players = players::EncodePlayerFile(rig.table);
-    rig.dir.Write("KESTUSER.DAT", players);
+    rig.dir.Write("KestUser.dat", players);  // neither as the door spells it nor in capitals
     Result<ChallengeFile> file = ChallengeFile::Open(rig.files, rig.dir.path());
     ASSERT_TRUE(file.ok()) << file.status().Text();
     rig.files.FailOperation(operation, EIO);
     EXPECT_FALSE(MakeChallengeStep(rig.context, *file, 0, MakeRecord(2, 1, 100, OutcomeWaiting)).ok());
-    EXPECT_EQ(rig.dir.Names(), (std::vector<std::string>{"KESTUSER.DAT", "kestchal.pok"}));
-    EXPECT_EQ(rig.dir.Read("KESTUSER.DAT"), players);
+    EXPECT_EQ(rig.dir.Names(), (std::vector<std::string>{"KestUser.dat", "kestchal.pok"}));
+    EXPECT_EQ(rig.dir.Read("KestUser.dat"), players);
     EXPECT_EQ(rig.dir.Read("kestchal.pok"), "");
     ASSERT_EQ(rig.logged.size(), 1u);
     EXPECT_NE(rig.logged[0].find("Input/output error; nothing of it was written"), std::string::npos) << rig.logged[0];

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/support/temp_dir.h"
+#include "tests/support/faulty_file_system.h"
 #include "tests/support/real_files.h"
 
 namespace kestrine {
@@ -43,6 +44,17 @@ TEST_F(DosNamesTest, AnExactMatchWinsThenTheFirstInByteOrder) {
   dir.Write("KESTRINE.DAT", "c");
   EXPECT_EQ(FindDosFile(::kestrine::testing::RealFiles(), dir.path(), "Kestrine.dat"), dir / "Kestrine.dat");
   EXPECT_EQ(FindDosFile(::kestrine::testing::RealFiles(), dir.path(), "KESTRINE.dat"), dir / "KESTRINE.DAT");
+}
+
+// Every take of the files' lock looks names up: one in capitals, as DOS left it, is found
+// without a listing of the directory; another spelling still needs one.
+TEST_F(DosNamesTest, ANameInCapitalsIsFoundWithoutAListing) {
+  dir.Write("KESTUSER.DAT", "a");
+  dir.Write("Kestchal.pok", "b");
+  ::kestrine::testing::FaultyFileSystem files;
+  EXPECT_EQ(FindDosFile(files, dir.path(), "kestuser.dat"), dir / "KESTUSER.DAT");
+  for (const std::string& step : files.trace()) EXPECT_EQ(step.find(" list "), std::string::npos) << step;
+  EXPECT_EQ(FindDosFile(files, dir.path(), "kestchal.pok"), dir / "Kestchal.pok");
 }
 
 TEST_F(DosNamesTest, MatchesADanglingLinkByItsName) {

@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "door/players/ranking.h"
@@ -143,16 +144,17 @@ TEST_F(PlayerFileTest, TheFileIsFoundInAnyCaseAndReplacedUnderItsOwnName) {
 // the sysop's KESTUSER.DAT, which later calls would read in place of his.
 TEST_F(PlayerFileTest, AFailedLookForTheFileMakesNoSecondOne) {
   const std::string original = FileBytes(FivePlayers());
-  dir.Write("KESTUSER.DAT", original);
+  dir.Write("KestUser.dat", original);  // neither as the door spells it nor in capitals
   PlayerTable table = Load();
   table.At(1).bank = Real48::FromDouble(5);
-  for (int operation : {1, 2}) {
-    SCOPED_TRACE(operation == 1 ? "the look at kestuser.dat" : "the list of the directory");
+  for (const auto& [operation, what] : {std::pair{1, "the look at kestuser.dat"}, std::pair{2, "the look at KESTUSER.DAT"},
+                                        std::pair{3, "the list of the directory"}}) {
+    SCOPED_TRACE(what);
     kestrine::testing::FaultyFileSystem faulty;
     faulty.FailOperation(operation, EIO);
     EXPECT_EQ(SavePlayers(faulty, dir.path(), table, kNow).errorNumber(), EIO);
-    EXPECT_EQ(dir.Names(), std::vector<std::string>{"KESTUSER.DAT"});
-    EXPECT_EQ(dir.Read("KESTUSER.DAT"), original);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"KestUser.dat"});
+    EXPECT_EQ(dir.Read("KestUser.dat"), original);
   }
 }
 
