@@ -1,5 +1,7 @@
 #include "common/file_replace.h"
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -140,23 +142,34 @@ Status RemoveFileDurably(FileSystem& files, const fs::path& path) {
   return {};
 }
 
-std::vector<fs::path> RemoveAbandonedTemporaries(FileSystem& files, const fs::path& path) {
+std::vector<fs::path> RemoveAbandonedTemporaries(FileSystem& files, const std::vector<fs::path>& paths) {
+  // Each real directory is listed once, for the temporaries of every file that lies in it.
+  std::vector<std::pair<fs::path, std::vector<std::string>>> prefixesByDir;
+  for (const fs::path& path : paths) {
+    Result<fs::path> target = FollowLinks(files, path);
+    if (!target.ok()) continue;
+    const fs::path dir = target->parent_path().empty() ? fs::path(".") : target->parent_path();
+    auto there = std::find_if(prefixesByDir.begin(), prefixesByDir.end(), [&](const auto& entry) { return entry.first == dir; });
+    if (there == prefixesByDir.end()) there = prefixesByDir.insert(prefixesByDir.end(), {dir, {}});
+    there->second.push_back(TemporaryPrefix(*target));
+  }
   std::vector<fs::path> removed;
-  Result<fs::path> target = FollowLinks(files, path);
-  if (!target.ok()) return removed;
-  const fs::path dir = target->parent_path().empty() ? fs::path(".") : target->parent_path();
-  const std::string prefix = TemporaryPrefix(*target);
-  Result<std::vector<std::string>> names = files.List(dir);
-  if (!names.ok()) return removed;
-  for (const std::string& name : *names) {
-    const pid_t writer = WriterOf(name, prefix);
-    if (writer == 0) continue;
-    // A process that is there, or that is not ours to ask about, may still be writing.
-    if (::kill(writer, 0) == 0 || errno != ESRCH) continue;
-    const fs::path leftover = dir / name;
-    Result<FileInfo> info = files.PathInfo(leftover, false);
-    if (!info.ok() || info->kind != FileKind::Regular) continue;
-    if (files.Remove(leftover).ok()) removed.push_back(leftover);
+  for (const auto& [dir, prefixes] : prefixesByDir) {
+    Result<std::vector<std::string>> names = files.List(dir);
+    if (!names.ok()) continue;
+    for (const std::string& name : *names) {
+      pid_t writer = 0;
+      for (const std::string& prefix : prefixes) {
+        if ((writer = WriterOf(name, prefix)) != 0) break;
+      }
+      if (writer == 0) continue;
+      // A process that is there, or that is not ours to ask about, may still be writing.
+      if (::kill(writer, 0) == 0 || errno != ESRCH) continue;
+      const fs::path leftover = dir / name;
+      Result<FileInfo> info = files.PathInfo(leftover, false);
+      if (!info.ok() || info->kind != FileKind::Regular) continue;
+      if (files.Remove(leftover).ok()) removed.push_back(leftover);
+    }
   }
   return removed;
 }

@@ -35,10 +35,12 @@ Status WriteNewFile(FileSystem& files, const std::filesystem::path& path, std::s
 // machine as well; a file that is not there is no error.
 Status RemoveFileDurably(FileSystem& files, const std::filesystem::path& path);
 
-// The temporary files that replacements of path's file left when their writer was killed in
-// the middle: regular files beside the file's real location, named as ReplaceFileContents
-// names them, whose writing process is gone. Removes them and returns where they were; any
-// other file, and one whose writer may still run, is left alone.
-std::vector<std::filesystem::path> RemoveAbandonedTemporaries(FileSystem& files, const std::filesystem::path& path);
+// The temporary files that replacements of the paths' files left when their writer was
+// killed in the middle: regular files beside each file's real location, named as
+// ReplaceFileContents names them, whose writing process is gone. Removes them and returns
+// where they were; any other file, and one whose writer may still run, is left alone. Each
+// directory is listed once, however many of the files lie in it.
+std::vector<std::filesystem::path> RemoveAbandonedTemporaries(FileSystem& files,
+                                                              const std::vector<std::filesystem::path>& paths);
 
 }  // namespace kestrine

@@ -148,14 +148,15 @@ Status FinishInterruptedStep(CallState& state) {
 void RemoveLeftoversOfKilledSaves(CallState& state) {
   const std::filesystem::path& dir = state.dataDir;
   FileSystem& files = state.files;
-  for (const std::filesystem::path& file :
-       {players::PlayerFilePath(files, dir),
-        FindDosFile(files, players::PlayerFileRealDirectory(files, dir), players::kPlayerBackupName),
-        challenge::ChallengeFilePath(files, dir), challenge::ChallengeBackupPath(files, dir),
-        FindDosFile(files, dir, kConfigFileName), challenge::StepJournalPath(files, dir)}) {
-    for (const std::filesystem::path& leftover : RemoveAbandonedTemporaries(files, file)) {
-      state.log.Write("removed " + PathText(leftover) + ", left by a save that was killed");
-    }
+  const std::vector<std::filesystem::path> saved = {
+      players::PlayerFilePath(files, dir),
+      FindDosFile(files, players::PlayerFileRealDirectory(files, dir), players::kPlayerBackupName),
+      challenge::ChallengeFilePath(files, dir),
+      challenge::ChallengeBackupPath(files, dir),
+      FindDosFile(files, dir, kConfigFileName),
+      challenge::StepJournalPath(files, dir)};
+  for (const std::filesystem::path& leftover : RemoveAbandonedTemporaries(files, saved)) {
+    state.log.Write("removed " + PathText(leftover) + ", left by a save that was killed");
   }
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/support/temp_dir.h"
+#include "tests/support/faulty_file_system.h"
 #include "tests/support/real_files.h"
 
 namespace kestrine {
@@ -143,7 +144,7 @@ TEST_F(FileReplaceTest, OnlyTemporariesOfTheFileWhoseWriterIsGoneAreRemoved) {
   fs::create_directory(dir / "store" / (".KESTUSER.DAT.tmp" + gone + "-9"));  // no file at all
   dir.Write(".kestuser.dat.tmp" + gone + "-0", "beside the link, not the file");
 
-  std::vector<fs::path> removed = RemoveAbandonedTemporaries(::kestrine::testing::RealFiles(), dir / "kestuser.dat");
+  std::vector<fs::path> removed = RemoveAbandonedTemporaries(::kestrine::testing::RealFiles(), {dir / "kestuser.dat"});
   std::sort(removed.begin(), removed.end());
   EXPECT_EQ(removed, (std::vector<fs::path>{dir / "store" / leftovers[0], dir / "store" / leftovers[1]}));
   std::vector<std::string> kept = others;
@@ -153,6 +154,30 @@ TEST_F(FileReplaceTest, OnlyTemporariesOfTheFileWhoseWriterIsGoneAreRemoved) {
   EXPECT_EQ(dir.Names("store"), kept);
   EXPECT_TRUE(fs::exists(dir / (".kestuser.dat.tmp" + gone + "-0")));
   EXPECT_EQ(dir.Read("store/KESTUSER.DAT"), "players");
+}
+
+// The start of every call looks for the leftovers of six files under the files' lock: each
+// directory they lie in is listed once for all of them.
+TEST_F(FileReplaceTest, TheTemporariesOfSeveralFilesComeFromOneListingOfEachDirectory) {
+  const std::string gone = std::to_string(GoneProcess());
+  fs::create_directory(dir / "store");
+  dir.Write("store/KESTUSER.DAT", "players");
+  fs::create_symlink("store/KESTUSER.DAT", dir / "kestuser.dat");
+  dir.Write("KESTCHAL.POK", "challenges");
+  dir.Write("store/.KESTUSER.DAT.tmp" + gone + "-0", "half a save");
+  dir.Write("store/.KESTUSER.BAK.tmp" + gone + "-0", "half a copy");
+  dir.Write(".KESTCHAL.POK.tmp" + gone + "-3", "half a save");
+
+  ::kestrine::testing::FaultyFileSystem files;
+  std::vector<fs::path> removed = RemoveAbandonedTemporaries(
+      files, {dir / "kestuser.dat", dir / "store" / "KESTUSER.BAK", dir / "KESTCHAL.POK", dir / "KESTCHAL.BAK"});
+  std::sort(removed.begin(), removed.end());
+  EXPECT_EQ(removed, (std::vector<fs::path>{dir / (".KESTCHAL.POK.tmp" + gone + "-3"),
+                                            dir / "store" / (".KESTUSER.BAK.tmp" + gone + "-0"),
+                                            dir / "store" / (".KESTUSER.DAT.tmp" + gone + "-0")}));
+  const auto listings = std::count_if(files.trace().begin(), files.trace().end(),
+                                      [](const std::string& step) { return step.find(" list ") != std::string::npos; });
+  EXPECT_EQ(listings, 2) << "the directory and the store, once each";
 }
 
 }  // namespace
