@@ -5,6 +5,7 @@
 #include "common/file_journal.h"
 #include "common/file_replace.h"
 #include "common/path_text.h"
+#include "common/touched_room.h"
 #include "door/challenge/challenge_file.h"
 #include "door/challenge/step_journal.h"
 #include "door/core/end_call.h"
@@ -126,6 +127,15 @@ void ReadPlayersAgain(CallState& state) {
   std::swap(state.playersAsRead, state.playersOnDisk);
   RefreshStatusPanel(state);
   state.terminal.WriteAt(24, 6, "\x1b[1;32m" + std::to_string(state.players.count()));
+}
+
+void PrepareForSaves(CallState& state) {
+  // One more than the call holds: a player another node adds meanwhile.
+  const std::size_t records = static_cast<std::size_t>(state.players.count()) + 1;
+  state.merge.Prepare(records);
+  MakeTouchedRoom(state.playersOnDisk, records);
+  MakeTouchedRoom(state.savedPlayers, records);
+  MakeTouchedRoom(state.savedBytes, records * players::kPlayerRecordSize);
 }
 
 void ShowFilesBusy(CallState& state) {

@@ -33,6 +33,10 @@ void TakeSavedPlayers(CallState& state, std::string_view bytes);
 // When the table changed, the status panel shows the caller's bank and place as they are now.
 void ReadPlayersAgain(CallState& state);
 
+// Once the call has its players, with no lock held: the buffers of every later look and save
+// are made for a file of about their number, so that none is first touched under the lock.
+void PrepareForSaves(CallState& state);
+
 // The lock could not be obtained at the player lookup: told and logged as a game in use on
 // another line, and the call ends without touching a file. (Later in a call, a step that
 // cannot have the lock is not made, as when a save fails, and the call goes on.)

@@ -141,6 +141,7 @@ void LookUpPlayer(CallState& s) {
   if (!marks.ok()) ShowFatalError(s, kMissingPlayerFile, marks.status());
   s.marks.emplace(std::move(*marks));
   s.filesLock.SetOnTaken([&s] { return FinishInterruptedStep(s); });
+  s.playerFile.Prepare(s.files, s.dataDir);
   std::optional<Result<players::FilesLock::Hold>> hold;
   hold.emplace(s.filesLock.Take());
   // A lock file that cannot be made guards nothing: that is no game on another line. A step
@@ -202,6 +203,7 @@ void LookUpPlayer(CallState& s) {
   s.saveOnExit = true;
   if (hold) SettlePlayLeft(s);
   hold.reset();
+  PrepareForSaves(s);
 
   s.watchdog.callClock.timeUsedUp = false;
   if (Status shown = screens::ShowWelcome(t, s.files, s.dataDir, s.config.startingMoneyText, s.isNewPlayer);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "common/touched_room.h"
 #include "door/players/player_file.h"
 
 namespace kestrine::players {
@@ -68,6 +69,14 @@ bool TimesTrusted(const FileInfo& seen, timespec lookedAt) {
 bool SameStatus(const FileInfo& a, const FileInfo& b) {
   return a.kind == b.kind && a.device == b.device && a.inode == b.inode && a.size == b.size &&
          SameTime(a.modified, b.modified) && SameTime(a.changed, b.changed);
+}
+
+void KnownPlayerFile::Prepare(FileSystem& files, const std::filesystem::path& dir) {
+  const Result<FileInfo> info = files.PathInfo(PlayerFilePath(files, dir), true);
+  if (!info.ok()) return;
+  const auto room = static_cast<std::size_t>(info->size) + kPlayerRecordSize + 1;
+  MakeTouchedRoom(bytes_, room);
+  MakeTouchedRoom(spare_, room);
 }
 
 Result<PlayerFileLook> KnownPlayerFile::LookAgain(FileSystem& files, const std::filesystem::path& dir) {

@@ -50,6 +50,11 @@ class KnownPlayerFile {
   // otherwise, or when the status cannot be had, the next look reads the file and compares.
   void Wrote(FileSystem& files, const std::filesystem::path& dir, std::string_view bytes, const FilesLock& lock);
 
+  // Before the files' lock is taken: the buffers are made as large as the player file in dir
+  // is now, with room for one record more, and touched, so that no page of them is first
+  // touched while the other nodes wait. Nothing is known of the file by it.
+  void Prepare(FileSystem& files, const std::filesystem::path& dir);
+
   // The file's bytes as the call last read or wrote them.
   const std::string& bytes() const { return bytes_; }
 

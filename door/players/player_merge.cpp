@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/little_endian.h"
+#include "common/touched_room.h"
 
 namespace kestrine::players {
 
@@ -81,6 +82,16 @@ void PlayerMerge::Index::Clear(const std::vector<int16_t>& numbers) {
 }
 
 PlayerMerge::PlayerMerge() = default;
+
+void PlayerMerge::Prepare(std::size_t records) {
+  for (Index* index : {&disk_, &base_}) {
+    if (index->first.empty()) index->first.assign(kNumbers, -1);
+    MakeTouchedRoom(index->next, records);
+  }
+  MakeTouchedRoom(used_, records);
+  MakeTouchedRoom(steps_, records);
+  for (std::vector<int16_t>* numbers : {&diskNumbers_, &baseNumbers_, &mineNumbers_}) MakeTouchedRoom(*numbers, records);
+}
 
 // A file that repeats a number (edited by hand) keeps each of them, the k-th of a number in
 // one list standing for the k-th in another: each of mine takes the next of its number from

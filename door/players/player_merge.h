@@ -32,6 +32,9 @@ class PlayerMerge {
  public:
   PlayerMerge();
 
+  // Makes the index and the buffers for merges of about this many records, their pages
+  // touched, while no lock is held: the first save would otherwise touch them under it.
+  void Prepare(std::size_t records);
   // MergePlayers into merged, whose storage is reused.
   void Merge(const std::vector<PlayerRecord>& onDisk, const std::vector<PlayerRecord>& base,
              const std::vector<PlayerRecord>& mine, int16_t callerNumber, std::vector<PlayerRecord>& merged);

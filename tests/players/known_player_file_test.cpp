@@ -137,6 +137,21 @@ TEST_F(KnownPlayerFileTest, AnotherNodesSaveIsReadAndKnownFromThenOn) {
   EXPECT_FALSE(Look(aged).read);
 }
 
+// The start of a call makes the buffers ready before it takes the lock; neither then nor
+// later may that stand for a look at the file.
+TEST_F(KnownPlayerFileTest, BuffersMadeReadyTellNothingOfTheFile) {
+  known.Prepare(aged, dir.path());
+  EXPECT_TRUE(known.bytes().empty());
+  EXPECT_EQ(Look(aged).look, PlayerFileLook::Changed) << "nothing was known yet";
+  EXPECT_EQ(known.bytes(), Bytes(500));
+  Save(Bytes(650));
+  known.Prepare(aged, dir.path());
+  EXPECT_EQ(known.bytes(), Bytes(500)) << "what was known stays";
+  const Looked after = Look(aged);
+  EXPECT_EQ(after.look, PlayerFileLook::Changed);
+  EXPECT_EQ(known.bytes(), Bytes(650));
+}
+
 TEST_F(KnownPlayerFileTest, ASaveOfTheSameBytesIsReadButIsNoChange) {
   Look(aged);
   Save(Bytes(500));
