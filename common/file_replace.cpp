@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <charconv>
 #include <string>
+#include <string_view>
 
 #include "common/file_io.h"
 
@@ -109,6 +110,22 @@ Status ReplaceFileContents(FileSystem& files, const fs::path& path, std::string_
 }
 
 fs::path RealPath(const fs::path& path) {
+  // A file that is there is named by the kernel itself: three calls, where walking the path
+  // looks at every one of its directories. Every take of the files' lock asks this.
+  const int fd = ::open(path.c_str(), O_PATH | O_CLOEXEC);
+  if (fd >= 0) {
+    char target[4096];
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t length = ::readlink(link.c_str(), target, sizeof target);
+    ::close(fd);
+    const std::string_view named(target, length > 0 ? static_cast<std::size_t>(length) : 0);
+    // Not when the name does not fit, lies outside this process's root, or was removed
+    // meanwhile: those are walked as before.
+    if (length > 0 && static_cast<std::size_t>(length) < sizeof target && named.front() == '/' &&
+        !named.ends_with(" (deleted)")) {
+      return fs::path(std::string(named));
+    }
+  }
   std::error_code error;
   fs::path real = fs::weakly_canonical(path, error);
   return error ? fs::absolute(path, error) : real;

@@ -156,6 +156,32 @@ TEST_F(FileReplaceTest, OnlyTemporariesOfTheFileWhoseWriterIsGoneAreRemoved) {
   EXPECT_EQ(dir.Read("store/KESTUSER.DAT"), "players");
 }
 
+// The real place of a file, as every take of the files' lock asks it: the kernel's own name
+// for a file that is there, the walked path otherwise, and the same either way.
+TEST_F(FileReplaceTest, ARealPathIsTheWalkedOneWhetherTheFileIsThereOrNot) {
+  fs::create_directories(dir / "shared" / "data");
+  dir.Write("shared/data/KESTUSER.DAT", "players");
+  fs::create_directory_symlink("shared", dir / "node1");
+  fs::create_symlink("../shared/data/KESTUSER.DAT", dir / "shared" / "linked.dat");
+  fs::create_symlink("nowhere.dat", dir / "shared" / "dangling.dat");
+  const fs::path real = fs::canonical(dir.path()) / "shared" / "data" / "KESTUSER.DAT";
+  const struct {
+    const char* what;
+    fs::path path;
+    fs::path expected;
+  } cases[] = {
+      {"a file", dir / "shared" / "data" / "KESTUSER.DAT", real},
+      {"through a linked directory", dir / "node1" / "data" / ".." / "data" / "KESTUSER.DAT", real},
+      {"through a link to the file", dir / "node1" / "linked.dat", real},
+      {"a file that is not there", dir / "node1" / "data" / "KESTUSER.BAK", real.parent_path() / "KESTUSER.BAK"},
+      {"a link that leads nowhere", dir / "node1" / "dangling.dat", fs::canonical(dir.path()) / "shared" / "dangling.dat"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RealPath(c.path), c.expected) << c.what;
+    EXPECT_EQ(RealPath(c.path), fs::weakly_canonical(c.path)) << c.what;
+  }
+}
+
 // The start of every call looks for the leftovers of six files under the files' lock: each
 // directory they lie in is listed once for all of them.
 TEST_F(FileReplaceTest, TheTemporariesOfSeveralFilesComeFromOneListingOfEachDirectory) {
