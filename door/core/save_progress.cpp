@@ -2,6 +2,7 @@
 
 #include "common/door_config.h"
 #include "common/dos_names.h"
+#include "common/file_io.h"
 #include "common/file_journal.h"
 #include "common/file_replace.h"
 #include "common/path_text.h"
@@ -143,7 +144,14 @@ void ShowFilesBusy(CallState& state) {
   ShowGameInUse(state);
 }
 
-Status FinishInterruptedStep(CallState& state) {
+Status FinishInterruptedStep(CallState& state, const players::FilesLock::Taken& taken) {
+  // The call's first take looks for a journal in any spelling, as the sysop may have copied
+  // one; a later take only as every door writes it, in capitals beside the lock file: one
+  // look, where a listing of the directory would hold every node up at every take.
+  if (taken.hookDoneBefore) {
+    const Result<bool> none = NothingThere(state.files, taken.lockDir / challenge::kStepJournalName);
+    if (none.ok() && *none) return {};
+  }
   Result<challenge::StepJournalOutcome> done =
       challenge::FinishStepJournal(state.files, state.dataDir, state.terminal.clock().Now());
   if (!done.ok()) {

@@ -47,7 +47,7 @@ void PrepareForSaves(CallState& state);
 // made, or sets an unsound journal aside (challenge::FinishStepJournal). Run under the player
 // file's lock, before the files are read. Returns success, or why the step could not be
 // finished (its journal then stays for a later call).
-Status FinishInterruptedStep(CallState& state);
+Status FinishInterruptedStep(CallState& state, const players::FilesLock::Taken& taken);
 
 // Removes, and logs, the temporary files that saves killed in the middle left beside the
 // door's data files (the player file, the challenge file, their backups, the configuration,

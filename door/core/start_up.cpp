@@ -140,7 +140,7 @@ void LookUpPlayer(CallState& s) {
   }
   if (!marks.ok()) ShowFatalError(s, kMissingPlayerFile, marks.status());
   s.marks.emplace(std::move(*marks));
-  s.filesLock.SetOnTaken([&s] { return FinishInterruptedStep(s); });
+  s.filesLock.SetOnTaken([&s](const players::FilesLock::Taken& taken) { return FinishInterruptedStep(s, taken); });
   s.playerFile.Prepare(s.files, s.dataDir);
   std::optional<Result<players::FilesLock::Hold>> hold;
   hold.emplace(s.filesLock.Take());

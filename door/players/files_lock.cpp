@@ -11,10 +11,12 @@ Result<FilesLock::Hold> FilesLock::Take(int waitMs) {
   if (!taken.ok()) return taken.status();
   lock_.emplace(std::move(*taken));
   if (onTaken_) {
-    if (Status hook = onTaken_(); !hook.ok()) {
+    const std::filesystem::path lockDir = lock_->path().parent_path();
+    if (Status hook = onTaken_(Taken{lockDir, hookDone_}); !hook.ok()) {
       lock_.reset();
       return hook;
     }
+    hookDone_ = true;
   }
   depth_ = 1;
   return Hold(this);

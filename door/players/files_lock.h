@@ -21,10 +21,17 @@ class FilesLock {
   FilesLock(const FilesLock&) = delete;
   FilesLock& operator=(const FilesLock&) = delete;
 
+  // What the hook is told of a take: where the lock file lies (the player file's real
+  // directory), and whether the hook has already succeeded once for this lock.
+  struct Taken {
+    const std::filesystem::path& lockDir;
+    bool hookDoneBefore;
+  };
+
   // Run each time the lock is newly taken, before anything is read under it: a step that a
   // killed node left half made must be finished before its files are looked at. When it
   // fails the lock is given up again and the take fails with its error.
-  void SetOnTaken(std::function<Status()> hook) { onTaken_ = std::move(hook); }
+  void SetOnTaken(std::function<Status(const Taken&)> hook) { onTaken_ = std::move(hook); }
 
   // Gives its share of the lock up when it goes; the last one out releases the lock.
   class Hold {
@@ -60,7 +67,8 @@ class FilesLock {
   FileSystem& files_;
   std::filesystem::path dataDir_;
   Clock& clock_;
-  std::function<Status()> onTaken_;
+  std::function<Status(const Taken&)> onTaken_;
+  bool hookDone_ = false;
   std::optional<PlayerFileLock> lock_;
   int depth_ = 0;
 };

@@ -26,6 +26,9 @@ class PlayerFileLock {
   static Result<PlayerFileLock> TryAcquire(FileSystem& files, const std::filesystem::path& dir, Clock& clock,
                                            int waitMs = kLockWaitMs);
 
+  // The lock file as it was opened.
+  const std::filesystem::path& path() const { return file_.path(); }
+
   // Where the lock file for the player file in dir lies.
   static std::filesystem::path LockPath(FileSystem& files, const std::filesystem::path& dir);
 

@@ -3,6 +3,7 @@
 // cannot be finished, stops before it changes one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -63,6 +64,38 @@ TEST_F(UnfinishedStepTest, IsFinishedBeforeThePlayersAreRead) {
   EXPECT_FALSE(fs::exists(rig.dir / challenge::kStepJournalName));
   EXPECT_EQ(rig.LogEvents().at(1), "John Smith: finished the challenge step of a call that was killed in the "
                                    "middle of it (" + (rig.dir.path() / challenge::kStepJournalName).string() + ")");
+}
+
+// A node killed in the middle of a step while this call plays: the call's next take of the
+// lock (here its list) finishes the step before it reads the players.
+TEST_F(UnfinishedStepTest, LeftByANodeKilledMeanwhileIsFinishedAtTheNextTake) {
+  files.challenges.clear();
+  files.players = FileBytes({Player("Ann Lee", 900, 1), Player("John Smith", 300, 2)});
+  CallRig rig(files);
+  rig.SignOnKnownCaller();
+  std::vector<StepWrite> annsStep = {
+      {rig.dir / "KESTCHAL.POK", 0, annsRecord},
+      {rig.dir / "KESTUSER.DAT", std::nullopt, FileBytes({Player("Ann Lee", 800, 1), Player("John Smith", 300, 2)})}};
+  ::testing::AssertionResult left = ::testing::AssertionSuccess();
+  rig.line.AddStep(0, [&] { left = LeaveJournal(rig, annsStep); });
+  rig.Caller("T");
+  rig.Caller("\r");
+  rig.Caller("QY\r");
+  EXPECT_EQ(rig.Run(), 0);
+  ASSERT_TRUE(left);
+
+  EXPECT_FALSE(fs::exists(rig.dir / challenge::kStepJournalName));
+  const std::vector<players::PlayerRecord> saved = rig.SavedPlayers();
+  ASSERT_EQ(saved.size(), 2u);
+  EXPECT_EQ(saved[0].number, 1);
+  EXPECT_EQ(saved[0].bank.Value(), 800.0) << "the stake the step took stays out of Ann's bank";
+  EXPECT_EQ(rig.File("KESTCHAL.POK"), annsRecord);
+  const std::vector<std::string> events = rig.LogEvents();
+  EXPECT_NE(std::find(events.begin(), events.end(),
+                      "John Smith: finished the challenge step of a call that was killed in the middle of it (" +
+                          (rig.dir.path() / challenge::kStepJournalName).string() + ")"),
+            events.end())
+      << ::testing::PrintToString(events);
 }
 
 TEST_F(UnfinishedStepTest, ThatCannotBeFinishedStopsTheDoorAndTouchesNothing) {

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "tests/support/real_files.h"
 #include "tests/support/temp_dir.h"
@@ -111,7 +112,7 @@ TEST_F(FilesLockTest, NestedHoldsShareOneLockAndTheLastOneOutReleasesIt) {
   dir.Write("kestuser.dat", "");
   FilesLock lock(files, dir.path(), clock);
   int taken = 0;
-  lock.SetOnTaken([&] {
+  lock.SetOnTaken([&](const FilesLock::Taken&) {
     ++taken;
     return Status();
   });
@@ -133,11 +134,31 @@ TEST_F(FilesLockTest, NestedHoldsShareOneLockAndTheLastOneOutReleasesIt) {
 TEST_F(FilesLockTest, AFailingHookGivesTheLockUpAndTheTakeFails) {
   dir.Write("kestuser.dat", "");
   FilesLock lock(files, dir.path(), clock);
-  lock.SetOnTaken([&] { return Status::FromErrorNumber(EIO, dir.path() / "KESTSTEP.JNL", "read"); });
+  lock.SetOnTaken([&](const FilesLock::Taken&) { return Status::FromErrorNumber(EIO, dir.path() / "KESTSTEP.JNL", "read"); });
   Result<FilesLock::Hold> taken = lock.Take();
   ASSERT_FALSE(taken.ok());
   EXPECT_EQ(taken.status().errorNumber(), EIO);
   EXPECT_TRUE(Acquire(dir.path(), 0).has_value());
+}
+
+// The hook is told where the lock lies and whether it already succeeded for this lock, so
+// that only the first take of a call need look at everything.
+TEST_F(FilesLockTest, TheHookIsToldTheLocksPlaceAndWhetherItSucceededBefore) {
+  fs::create_directory(dir / "shared");
+  dir.Write("shared/KESTUSER.DAT", "");
+  fs::create_symlink("shared/KESTUSER.DAT", dir / "kestuser.dat");
+  FilesLock lock(files, dir.path(), clock);
+  std::vector<bool> before;
+  bool fail = true;
+  lock.SetOnTaken([&](const FilesLock::Taken& taken) {
+    EXPECT_EQ(taken.lockDir, fs::canonical(dir / "shared"));
+    before.push_back(taken.hookDoneBefore);
+    return fail ? Status::FromErrorNumber(EIO, dir.path() / "KESTSTEP.JNL", "read") : Status();
+  });
+  EXPECT_FALSE(lock.Take().ok());
+  fail = false;
+  for (int take = 0; take < 2; ++take) EXPECT_TRUE(lock.Take().ok());
+  EXPECT_EQ(before, (std::vector<bool>{false, false, true})) << "a failed hook has not succeeded";
 }
 
 TEST_F(FilesLockTest, AStuckPeerIsWaitedForThenTheTakeIsBusy) {
