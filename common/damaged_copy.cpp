@@ -15,13 +15,15 @@ fs::path DatedCopyPath(FileSystem& files, const fs::path& firstCopy, const DateT
 }
 
 Result<std::optional<fs::path>> KeepCopyUnlessWholeRecords(FileSystem& files, const fs::path& file,
-                                                          std::size_t recordSize, const fs::path& firstCopy,
+                                                          std::size_t recordSize,
+                                                          const std::function<fs::path()>& firstCopyName,
                                                           const DateTime& when) {
   Result<FileInfo> info = files.PathInfo(file, true);
   if (!info.ok()) return info.status();
   if (info->kind != FileKind::Regular || info->size % recordSize == 0) return std::optional<fs::path>();
   Result<std::string> bytes = ReadFileBytes(files, file);
   if (!bytes.ok()) return bytes.status();
+  const fs::path firstCopy = firstCopyName();
   // Only a regular file of the first name is an earlier copy, to be kept; a link there (to
   // whatever file) is replaced, and a directory refuses the copy.
   Result<FileInfo> there = files.PathInfo(firstCopy, false);

@@ -7,6 +7,7 @@
 // A copy is always a new file: a symbolic link in its place is replaced, never written through.
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "common/clock.h"
@@ -18,14 +19,13 @@ namespace kestrine {
 // nothing has, links included.
 std::filesystem::path DatedCopyPath(FileSystem& files, const std::filesystem::path& firstCopy, const DateTime& when);
 
-// Copies file to firstCopy, or to DatedCopyPath when a regular file has that name already,
-// unless its length is a whole number of recordSize-byte records (or it is missing, or no
-// regular file). Where the copy went, or no value when none was needed. On a failure the
-// file must be left as it is.
-Result<std::optional<std::filesystem::path>> KeepCopyUnlessWholeRecords(FileSystem& files,
-                                                                        const std::filesystem::path& file,
-                                                                        std::size_t recordSize,
-                                                                        const std::filesystem::path& firstCopy,
-                                                                        const DateTime& when);
+// Copies file to the first copy's name, or to DatedCopyPath when a regular file has that name
+// already, unless its length is a whole number of recordSize-byte records (or it is missing,
+// or no regular file). The name is looked up (firstCopy) only when a copy is made: a save,
+// under the files' lock, nearly never needs it. Where the copy went, or no value when none
+// was needed. On a failure the file must be left as it is.
+Result<std::optional<std::filesystem::path>> KeepCopyUnlessWholeRecords(
+    FileSystem& files, const std::filesystem::path& file, std::size_t recordSize,
+    const std::function<std::filesystem::path()>& firstCopy, const DateTime& when);
 
 }  // namespace kestrine

@@ -123,9 +123,8 @@ Rewrite RewriteChallengeFile(FileSystem& files, const std::filesystem::path& dat
   }
   // The piece of a record at the end of a damaged file is left out of the copy: it is kept
   // aside first.
-  const std::filesystem::path backup = ChallengeBackupPath(files, dataDir);
-  Result<std::optional<std::filesystem::path>> kept =
-      KeepCopyUnlessWholeRecords(files, path, kChallengeRecordSize, backup, now);
+  Result<std::optional<std::filesystem::path>> kept = KeepCopyUnlessWholeRecords(
+      files, path, kChallengeRecordSize, [&] { return ChallengeBackupPath(files, dataDir); }, now);
   if (!kept.ok()) return {true, kept.status()};
   if (*kept && keptBackup != nullptr) *keptBackup = **kept;
   return {true, ReplaceFileContents(files, path, unfinished)};

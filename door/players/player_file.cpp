@@ -98,8 +98,9 @@ Status SavePlayerFileBytes(FileSystem& files, const fs::path& dir, std::string_v
   const fs::path& file = *found;
   // A file whose length is not a whole number of records is copied aside first, so that the
   // partial record at its end survives the replacement.
-  const fs::path backup = FindDosFile(files, PlayerFileRealDirectory(files, dir), kPlayerBackupName);
-  Result<std::optional<fs::path>> kept = KeepCopyUnlessWholeRecords(files, file, kPlayerRecordSize, backup, now);
+  Result<std::optional<fs::path>> kept = KeepCopyUnlessWholeRecords(
+      files, file, kPlayerRecordSize,
+      [&] { return FindDosFile(files, PlayerFileRealDirectory(files, dir), kPlayerBackupName); }, now);
   if (!kept.ok()) return kept.status();
   if (*kept && keptBackup != nullptr) *keptBackup = **kept;
   return ReplaceFileContents(files, file, bytes);
