@@ -73,7 +73,6 @@ struct CallState {
   players::PlayerMerge merge;
   std::string savedBytes;
   std::vector<players::PlayerRecord> savedPlayers;
-  bool mergeToTake = false;  // savedPlayers is the last merge's, not yet taken
   int16_t callerNumber = 0;  // the caller's record's number, fixed at sign-on
   players::FilesLock filesLock;  // taken only around reads and replacements of the files
   std::optional<players::CallMarks> marks;  // this call, and its player, are playing

@@ -23,17 +23,16 @@ namespace kestrine::core {
 
 namespace {
 
-// The file as it is now with this call's changes merged in: its bytes into state.savedBytes
-// and its records into state.savedPlayers. Only what must see the file as it is now is done
-// here, under the lock: the file is read only when its status says another node wrote it,
-// and the records nobody changed are copied as bytes.
+// The file as it is now with this call's changes merged in, as its bytes into
+// state.savedBytes. Only what must see the file as it is now is done here, under the lock:
+// the file is read only when its status says another node wrote it, the records nobody
+// changed are copied as bytes, and the records of the result are decoded from them later.
 Status MergeWithFile(CallState& state) {
   players::StoreCallerMinutes(state.players, MinutesToStore(state), state.dailyLimit);
   Result<std::string_view> onDisk = state.playerFile.Now(state.files, state.dataDir);
   if (!onDisk.ok()) return onDisk.status();
   state.merge.MergeBytes(*onDisk, state.playerFile.bytes(), state.playersAsRead, state.players.players(),
-                         state.callerNumber, state.savedBytes, state.savedPlayers);
-  state.mergeToTake = true;
+                         state.callerNumber, state.savedBytes, nullptr);
   return {};
 }
 
@@ -61,7 +60,6 @@ void TakeMergedTable(CallState& state) {
   }
   // The merged records are the file as the call last wrote it; the old ones are a buffer now.
   std::swap(state.playersAsRead, state.savedPlayers);
-  state.mergeToTake = false;
 }
 
 }  // namespace
@@ -87,6 +85,7 @@ Status SavePlayerFile(CallState& state) {
     }
   }
   if (failure.ok()) {
+    players::DecodePlayerFile(state.savedBytes, state.savedPlayers);
     TakeMergedTable(state);
   } else {
     state.log.Write("could not save " + failure.Text());
@@ -100,8 +99,7 @@ Result<std::string> PlayerFileBytes(CallState& state) {
 }
 
 void TakeSavedPlayers(CallState& state, std::string_view bytes) {
-  // The bytes of the last merge, as a step gives them back: its records serve as they are.
-  if (!state.mergeToTake || bytes != state.savedBytes) players::DecodePlayerFile(bytes, state.savedPlayers);
+  players::DecodePlayerFile(bytes, state.savedPlayers);
   state.playerFile.Wrote(state.files, state.dataDir, bytes, state.filesLock);
   TakeMergedTable(state);
 }

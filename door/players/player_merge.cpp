@@ -152,7 +152,7 @@ void PlayerMerge::Merge(const std::vector<PlayerRecord>& onDisk, const std::vect
 
 void PlayerMerge::MergeBytes(std::string_view onDisk, std::string_view baseBytes, const std::vector<PlayerRecord>& base,
                              const std::vector<PlayerRecord>& mine, int16_t callerNumber, std::string& bytes,
-                             std::vector<PlayerRecord>& merged) {
+                             std::vector<PlayerRecord>* merged) {
   NumbersOf(onDisk, diskNumbers_);
   NumbersOf(base, baseNumbers_);
   NumbersOf(mine, mineNumbers_);
@@ -160,15 +160,17 @@ void PlayerMerge::MergeBytes(std::string_view onDisk, std::string_view baseBytes
   // baseBytes stands for base record by record only when it holds as many.
   const bool baseBytesKnown = baseBytes.size() / kPlayerRecordSize == base.size();
   bytes.resize(steps_.size() * kPlayerRecordSize);
-  merged.clear();
-  merged.reserve(steps_.size());
+  if (merged != nullptr) {
+    merged->clear();
+    merged->reserve(steps_.size());
+  }
   auto* out = reinterpret_cast<uint8_t*>(bytes.data());
   for (const Step& step : steps_) {
     switch (step.kind) {
       case Step::Kind::Mine: {
-        merged.push_back(mine[step.mine]);
-        const PlayerRecordBytes encoded = EncodePlayerRecord(merged.back());
+        const PlayerRecordBytes encoded = EncodePlayerRecord(mine[step.mine]);
         std::copy(encoded.begin(), encoded.end(), out);
+        if (merged != nullptr) merged->push_back(mine[step.mine]);
         break;
       }
       case Step::Kind::Merged: {
@@ -180,20 +182,23 @@ void PlayerMerge::MergeBytes(std::string_view onDisk, std::string_view baseBytes
         if (record.number != callerNumber && record.bank == read.bank &&
             record.challengeEarnings == read.challengeEarnings) {
           CopyPlayerRecordBytes(disk, out);
-          const bool unchangedOnDisk =
-              baseBytesKnown && std::memcmp(disk, RecordAt(baseBytes, step.base), kPlayerRecordSize) == 0;
-          merged.push_back(unchangedOnDisk ? read : DecodePlayerRecord(disk));
+          if (merged != nullptr) {
+            const bool unchangedOnDisk =
+                baseBytesKnown && std::memcmp(disk, RecordAt(baseBytes, step.base), kPlayerRecordSize) == 0;
+            merged->push_back(unchangedOnDisk ? read : DecodePlayerRecord(disk));
+          }
           break;
         }
-        merged.push_back(MergedRecord(DecodePlayerRecord(disk), read, record, record.number == callerNumber));
-        const PlayerRecordBytes encoded = EncodePlayerRecord(merged.back());
+        const PlayerRecord result = MergedRecord(DecodePlayerRecord(disk), read, record, record.number == callerNumber);
+        const PlayerRecordBytes encoded = EncodePlayerRecord(result);
         std::copy(encoded.begin(), encoded.end(), out);
+        if (merged != nullptr) merged->push_back(result);
         break;
       }
       case Step::Kind::Disk: {
         const uint8_t* disk = RecordAt(onDisk, step.disk);
         CopyPlayerRecordBytes(disk, out);
-        merged.push_back(DecodePlayerRecord(disk));
+        if (merged != nullptr) merged->push_back(DecodePlayerRecord(disk));
         break;
       }
     }

@@ -41,11 +41,13 @@ class PlayerMerge {
 
   // The same from the file's bytes as they are now (onDisk) and as the call last read or
   // wrote them (baseBytes, which base decodes): the file's bytes for the result into bytes,
-  // the result's records into merged. A record the call did not change and that is not the
-  // caller's comes out of onDisk's bytes as they are, without being decoded and encoded again.
+  // and the result's records into merged unless it is null (a save under the files' lock
+  // decodes them from bytes once the lock is given back). A record the call did not change
+  // and that is not the caller's comes out of onDisk's bytes as they are, without being
+  // decoded and encoded again.
   void MergeBytes(std::string_view onDisk, std::string_view baseBytes, const std::vector<PlayerRecord>& base,
                   const std::vector<PlayerRecord>& mine, int16_t callerNumber, std::string& bytes,
-                  std::vector<PlayerRecord>& merged);
+                  std::vector<PlayerRecord>* merged);
 
  private:
   // Where each record of the result comes from; worked out from the numbers alone.

@@ -71,10 +71,15 @@ class MergeBytesTest : public ::testing::TestWithParam<BytesCase> {
     std::vector<PlayerRecord> merged;
     // Twice through one kept merge: what the first left in its index must not show.
     for (int round = 0; round < 2; ++round) {
-      merge_.MergeBytes(onDisk, asRead, base, mine, kCaller, bytes, merged);
+      merge_.MergeBytes(onDisk, asRead, base, mine, kCaller, bytes, &merged);
       EXPECT_EQ(bytes, EncodePlayerFile(expected)) << "round " << round;
       EXPECT_EQ(FileBytes(merged), EncodePlayerFile(expected)) << "round " << round;
     }
+    // A save asks for the bytes alone and decodes its records from them after the lock.
+    std::string alone;
+    merge_.MergeBytes(onDisk, asRead, base, mine, kCaller, alone, nullptr);
+    EXPECT_EQ(alone, bytes);
+    EXPECT_EQ(FileBytes(DecodePlayerFile(alone).players()), EncodePlayerFile(expected));
   }
   PlayerMerge merge_;
 };
@@ -139,7 +144,7 @@ TEST(MergeBytes, KeepsAnotherNodesChangeToARecordTheCallLeftAlone) {
   PlayerMerge merge;
   std::string bytes;
   std::vector<PlayerRecord> merged;
-  merge.MergeBytes(onDisk, asRead, Read(), Read(), kCaller, bytes, merged);
+  merge.MergeBytes(onDisk, asRead, Read(), Read(), kCaller, bytes, &merged);
   EXPECT_EQ(bytes, onDisk);
   EXPECT_EQ(merged[1].bank, Real48::FromDouble(950));
 }
