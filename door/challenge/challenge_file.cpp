@@ -102,7 +102,11 @@ std::string UnfinishedChallengeRecords(std::string_view records) {
 }
 
 std::filesystem::path ChallengeBackupPath(FileSystem& files, const std::filesystem::path& dataDir) {
-  return FindDosFile(files, RealPath(ChallengeFilePath(files, dataDir)).parent_path(), kChallengeBackupName);
+  return ChallengeBackupBeside(files, ChallengeFilePath(files, dataDir));
+}
+
+std::filesystem::path ChallengeBackupBeside(FileSystem& files, const std::filesystem::path& challengeFile) {
+  return FindDosFile(files, RealPath(challengeFile).parent_path(), kChallengeBackupName);
 }
 
 Rewrite RewriteChallengeFile(FileSystem& files, const std::filesystem::path& dataDir, const DateTime& now,

@@ -71,6 +71,8 @@ std::string UnfinishedChallengeRecords(std::string_view records);
 
 // Where the data directory's challenge file is kept when it is damaged.
 std::filesystem::path ChallengeBackupPath(FileSystem& files, const std::filesystem::path& dataDir);
+// The same for the challenge file as ChallengeFilePath found it.
+std::filesystem::path ChallengeBackupBeside(FileSystem& files, const std::filesystem::path& challengeFile);
 
 struct [[nodiscard]] Rewrite {
   bool opened = false;  // false: the file could not be opened or read, and nothing was done

@@ -19,7 +19,11 @@
 namespace kestrine::challenge {
 
 std::filesystem::path StepJournalPath(FileSystem& files, const std::filesystem::path& dataDir) {
-  return FindDosFile(files, players::PlayerFileRealDirectory(files, dataDir), kStepJournalName);
+  return StepJournalIn(files, players::PlayerFileRealDirectory(files, dataDir));
+}
+
+std::filesystem::path StepJournalIn(FileSystem& files, const std::filesystem::path& playersDir) {
+  return FindDosFile(files, playersDir, kStepJournalName);
 }
 
 Result<JournalPlace> StepJournalPlace(FileSystem& files, const std::filesystem::path& dataDir) {

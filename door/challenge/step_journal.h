@@ -26,6 +26,8 @@ inline constexpr const char* kSetAsideJournalName = "KESTSTEP.BAD";
 // location, where every node of a BBS that shares the files looks for it (and where the
 // files' lock is).
 std::filesystem::path StepJournalPath(FileSystem& files, const std::filesystem::path& dataDir);
+// The same in the player file's real directory (PlayerFileRealDirectory) as already found.
+std::filesystem::path StepJournalIn(FileSystem& files, const std::filesystem::path& playersDir);
 
 // That journal with the files a step may write, as the door finds them in the journal's
 // directory: the player file, the challenge file and the plays in progress. Fails when the

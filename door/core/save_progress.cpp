@@ -164,13 +164,17 @@ Status FinishInterruptedStep(CallState& state, const players::FilesLock::Taken& 
 void RemoveLeftoversOfKilledSaves(CallState& state) {
   const std::filesystem::path& dir = state.dataDir;
   FileSystem& files = state.files;
-  const std::vector<std::filesystem::path> saved = {
-      players::PlayerFilePath(files, dir),
-      FindDosFile(files, players::PlayerFileRealDirectory(files, dir), players::kPlayerBackupName),
-      challenge::ChallengeFilePath(files, dir),
-      challenge::ChallengeBackupPath(files, dir),
-      FindDosFile(files, dir, kConfigFileName),
-      challenge::StepJournalPath(files, dir)};
+  // Each file is looked up once, and its real place found once for the names beside it: the
+  // start of every call does this under the files' lock.
+  const std::filesystem::path playerFile = players::PlayerFilePath(files, dir);
+  const std::filesystem::path playersDir = RealPath(playerFile).parent_path();
+  const std::filesystem::path challengeFile = challenge::ChallengeFilePath(files, dir);
+  const std::vector<std::filesystem::path> saved = {playerFile,
+                                                    players::PlayerBackupIn(files, playersDir),
+                                                    challengeFile,
+                                                    challenge::ChallengeBackupBeside(files, challengeFile),
+                                                    FindDosFile(files, dir, kConfigFileName),
+                                                    challenge::StepJournalIn(files, playersDir)};
   for (const std::filesystem::path& leftover : RemoveAbandonedTemporaries(files, saved)) {
     state.log.Write("removed " + PathText(leftover) + ", left by a save that was killed");
   }

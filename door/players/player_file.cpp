@@ -24,6 +24,10 @@ fs::path PlayerFileRealDirectory(FileSystem& files, const fs::path& dir) {
   return RealPath(PlayerFilePath(files, dir)).parent_path();
 }
 
+fs::path PlayerBackupIn(FileSystem& files, const fs::path& playersDir) {
+  return FindDosFile(files, playersDir, kPlayerBackupName);
+}
+
 PlayerTable DecodePlayerFile(std::string_view bytes) {
   std::vector<PlayerRecord> players;
   DecodePlayerFile(bytes, players);
@@ -100,7 +104,7 @@ Status SavePlayerFileBytes(FileSystem& files, const fs::path& dir, std::string_v
   // partial record at its end survives the replacement.
   Result<std::optional<fs::path>> kept = KeepCopyUnlessWholeRecords(
       files, file, kPlayerRecordSize,
-      [&] { return FindDosFile(files, PlayerFileRealDirectory(files, dir), kPlayerBackupName); }, now);
+      [&] { return PlayerBackupIn(files, PlayerFileRealDirectory(files, dir)); }, now);
   if (!kept.ok()) return kept.status();
   if (*kept && keptBackup != nullptr) *keptBackup = **kept;
   return ReplaceFileContents(files, file, bytes);

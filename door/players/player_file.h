@@ -30,6 +30,8 @@ Result<std::filesystem::path> PlayerFileToReplace(FileSystem& files, const std::
 // The directory the player file really lies in, symbolic links followed: nodes of one BBS
 // that link a shared file into their own directories all meet there.
 std::filesystem::path PlayerFileRealDirectory(FileSystem& files, const std::filesystem::path& dir);
+// Where a damaged player file is copied, in the directory PlayerFileRealDirectory gave.
+std::filesystem::path PlayerBackupIn(FileSystem& files, const std::filesystem::path& playersDir);
 
 // The players of a player file's bytes: its whole records, in file order. A trailing piece
 // shorter than a record is no player.
