@@ -146,10 +146,9 @@ Status FinishInterruptedStep(CallState& state, const players::FilesLock::Taken& 
   // The call's first take looks for a journal in any spelling, as the sysop may have copied
   // one; a later take only as every door writes it, in capitals beside the lock file: one
   // look, where a listing of the directory would hold every node up at every take.
-  if (taken.hookDoneBefore) {
-    const Result<bool> none = NothingThere(state.files, taken.lockDir / challenge::kStepJournalName);
-    if (none.ok() && *none) return {};
-  }
+  const std::filesystem::path journal = taken.hookDoneBefore ? taken.lockDir / challenge::kStepJournalName
+                                                             : challenge::StepJournalIn(state.files, taken.lockDir);
+  if (const Result<bool> none = NothingThere(state.files, journal); none.ok() && *none) return {};
   Result<challenge::StepJournalOutcome> done =
       challenge::FinishStepJournal(state.files, state.dataDir, state.terminal.clock().Now());
   if (!done.ok()) {
