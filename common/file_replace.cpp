@@ -60,7 +60,15 @@ Status WriteTemporary(FileSystem& files, OpenFile& file, const fs::path& target,
   return files.Sync(file, SyncMode::Everything);
 }
 
-Status Replace(FileSystem& files, const fs::path& path, std::string_view contents) {
+// Removes a temporary that was never the data file; a leftover of it is removed by the next
+// call.
+void RemoveUnused(FileSystem& files, OpenFile& file) {
+  const fs::path path = file.path();
+  (void)files.Close(file);
+  (void)files.Remove(path);
+}
+
+Status Replace(FileSystem& files, const fs::path& path, std::string_view contents, ReadyTemporary* ready) {
   Result<fs::path> target = FollowLinks(files, path);
   if (!target.ok()) return target.status();
   // A FIFO or a device where the file should be is never replaced (nor is a directory).
@@ -69,7 +77,10 @@ Status Replace(FileSystem& files, const fs::path& path, std::string_view content
   if (there->kind == FileKind::Directory) return Status::FromErrorNumber(EISDIR, *target, "replace");
   if (there->kind == FileKind::Other) return Status::FromErrorNumber(kNotRegularFile, *target, "replace");
 
-  Result<OpenFile> temporary = CreateTemporary(files, *target);
+  // A temporary made ahead for the file as it lay then serves only if the file still does.
+  const bool readyFits = ready != nullptr && ready->file && ready->target == *target;
+  if (ready != nullptr && ready->file && !readyFits) RemoveUnused(files, ready->file);
+  Result<OpenFile> temporary = readyFits ? Result<OpenFile>(std::move(ready->file)) : CreateTemporary(files, *target);
   if (!temporary.ok()) return temporary.status();
   const fs::path temporaryPath = temporary->path();
   Status done = WriteTemporary(files, *temporary, *target, contents);
@@ -105,8 +116,29 @@ Result<fs::path> FollowLinks(FileSystem& files, const fs::path& path) {
 }
 
 Status ReplaceFileContents(FileSystem& files, const fs::path& path, std::string_view contents) {
-  Status replaced = Replace(files, path, contents);
+  Status replaced = Replace(files, path, contents, nullptr);
   return replaced.ok() ? replaced : replaced.About(path, replaced.operation());
+}
+
+Result<ReadyTemporary> MakeReadyTemporary(FileSystem& files, const fs::path& path, uint64_t size) {
+  Result<fs::path> target = FollowLinks(files, path);
+  if (!target.ok()) return target.status();
+  Result<OpenFile> temporary = CreateTemporary(files, *target);
+  if (!temporary.ok()) return temporary.status();
+  if (Status room = files.Reserve(*temporary, size); !room.ok()) {
+    RemoveUnused(files, *temporary);
+    return room;
+  }
+  return ReadyTemporary{std::move(*temporary), std::move(*target)};
+}
+
+Status ReplaceFileContents(FileSystem& files, const fs::path& path, std::string_view contents, ReadyTemporary& ready) {
+  Status replaced = Replace(files, path, contents, &ready);
+  return replaced.ok() ? replaced : replaced.About(path, replaced.operation());
+}
+
+void DiscardReadyTemporary(FileSystem& files, ReadyTemporary& ready) {
+  if (ready.file) RemoveUnused(files, ready.file);
 }
 
 fs::path RealPath(const fs::path& path) {

@@ -1,6 +1,7 @@
 #pragma once
 // Data files belong to the sysop and the players: a file is replaced whole or not at all.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,22 @@ namespace kestrine {
 // the old file is untouched and the status names the file given. A name that is there but is
 // no regular file is refused.
 Status ReplaceFileContents(FileSystem& files, const std::filesystem::path& path, std::string_view contents);
+
+// A temporary file made ahead beside the file a path leads to, with room for about size
+// bytes: a replacement made later, under a lock, then only writes into it, where making the
+// file and finding room for its bytes would hold every other node up.
+struct ReadyTemporary {
+  OpenFile file;
+  std::filesystem::path target;  // the file it is to replace
+};
+Result<ReadyTemporary> MakeReadyTemporary(FileSystem& files, const std::filesystem::path& path, uint64_t size);
+// ReplaceFileContents through ready, when it lies beside the file path leads to now: its
+// file is used up either way (a temporary that no longer fits is removed).
+Status ReplaceFileContents(FileSystem& files, const std::filesystem::path& path, std::string_view contents,
+                           ReadyTemporary& ready);
+// Removes a ready temporary that no replacement used; a leftover of it is removed by the
+// next call, as after a kill.
+void DiscardReadyTemporary(FileSystem& files, ReadyTemporary& ready);
 
 // The file a chain of symbolic links ends at (which need not exist yet).
 Result<std::filesystem::path> FollowLinks(FileSystem& files, const std::filesystem::path& path);

@@ -75,6 +75,13 @@ class FileSystem {
   virtual Result<std::size_t> WriteAt(OpenFile& file, const void* bytes, std::size_t count, uint64_t offset) = 0;
   virtual Status Sync(OpenFile& file, SyncMode mode) = 0;
   virtual Status Truncate(OpenFile& file, uint64_t size) = 0;
+  // Room for size bytes made in the file's storage, its length unchanged, so that writing
+  // them later finds it there. Only a help: a file system that cannot do it does nothing.
+  virtual Status Reserve(OpenFile& file, uint64_t size) {
+    (void)file;
+    (void)size;
+    return {};
+  }
   virtual Result<FileInfo> Info(OpenFile& file) = 0;
   // Gives the file these permissions and, where the process may, this owner and group (only
   // a privileged process may give a file away; it then stays the writer's).

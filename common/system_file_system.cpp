@@ -100,6 +100,14 @@ Status SystemFileSystem::Sync(OpenFile& file, SyncMode mode) {
   return {};
 }
 
+Status SystemFileSystem::Reserve(OpenFile& file, uint64_t size) {
+  if (Retrying([&] { return ::fallocate(file.fd(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)); }) != 0) {
+    if (errno == EOPNOTSUPP || errno == ENOSYS) return {};
+    return Failed(file.path(), "make room in");
+  }
+  return {};
+}
+
 Status SystemFileSystem::Truncate(OpenFile& file, uint64_t size) {
   if (Retrying([&] { return ::ftruncate(file.fd(), static_cast<off_t>(size)); }) != 0) {
     return Failed(file.path(), "cut back");

@@ -32,12 +32,14 @@ void EndCall(CallState& state, terminal::EndReason reason) {
   Status failure;
   // Both files in one hold of the lock, so that no other node's save comes between them.
   std::optional<Result<players::FilesLock::Hold>> hold;
+  std::optional<ReadyTemporary> ready;
   if (state.saveOnExit) {
+    ready = MakeSaveReady(state);
     hold.emplace(HoldForSaving(state));
     failure = hold->status();
   }
   if (hold && hold->ok()) {
-    failure = SavePlayerFile(state);
+    failure = SavePlayerFile(state, ready ? &*ready : nullptr);
     if (failure.ok() && state.playSlotToClear) {
       if (Status cleared = challenge::WritePlay(state.files, state.dataDir, state.callerNumber, {}); !cleared.ok()) {
         state.log.Write("could not clear the play in progress (" + cleared.Text() + ")");
@@ -49,6 +51,7 @@ void EndCall(CallState& state, terminal::EndReason reason) {
     if (!backup.empty()) state.log.Write("damaged challenge file (not whole records) kept as " + PathText(backup));
     if (!rewrite.opened) {
       state.log.Write("could not open the challenge file: " + rewrite.status.Text());
+      if (ready) DiscardReadyTemporary(state.files, *ready);
       t.port().ClosePort();
       terminal::ExitProgram(0);
     }
@@ -58,6 +61,7 @@ void EndCall(CallState& state, terminal::EndReason reason) {
     }
   }
   hold.reset();
+  if (ready) DiscardReadyTemporary(state.files, *ready);
   if (!failure.ok()) {
     // A failure is told, not thanked for: the old files stand, and the sysop must know.
     t.WriteAt(10, 20, "\x1b[31m Sorry, your record could not be saved. Please tell the SysOp.");

@@ -70,7 +70,14 @@ Result<players::FilesLock::Hold> HoldForSaving(CallState& state) {
   return hold;
 }
 
-Status SavePlayerFile(CallState& state) {
+std::optional<ReadyTemporary> MakeSaveReady(CallState& state) {
+  const uint64_t size = state.playerFile.bytes().size() + players::kPlayerRecordSize;
+  Result<ReadyTemporary> ready = MakeReadyTemporary(state.files, players::PlayerFilePath(state.files, state.dataDir), size);
+  if (!ready.ok()) return std::nullopt;
+  return std::move(*ready);
+}
+
+Status SavePlayerFile(CallState& state, ReadyTemporary* ready) {
   Status failure;
   {
     const Result<players::FilesLock::Hold> hold = HoldForSaving(state);
@@ -79,7 +86,7 @@ Status SavePlayerFile(CallState& state) {
     if (failure.ok()) {
       std::filesystem::path backup;
       failure = players::SavePlayerFileBytes(state.files, state.dataDir, state.savedBytes,
-                                             state.terminal.clock().Now(), &backup);
+                                             state.terminal.clock().Now(), &backup, ready);
       if (!backup.empty()) state.log.Write("damaged player file (not whole records) kept as " + PathText(backup));
       if (failure.ok()) state.playerFile.Wrote(state.files, state.dataDir, state.savedBytes, state.filesLock);
     }

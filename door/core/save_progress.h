@@ -13,8 +13,14 @@ namespace kestrine::core {
 // it (players::MergePlayers; the caller's minutes as the watchdog last counted them, or as
 // stored before the allowance runs, 0 once the time is used up) and replaces it with the
 // result, which the call's table then holds too. A damaged file kept aside and a failure are
-// logged; the lock not obtained is a failure too (Busy).
-Status SavePlayerFile(CallState& state);
+// logged; the lock not obtained is a failure too (Busy). Through ready when it is given
+// (MakeSaveReady), whose temporary is used up either way.
+Status SavePlayerFile(CallState& state, ReadyTemporary* ready = nullptr);
+
+// Before the files' lock is taken for a save: the new player file made ahead beside the old,
+// with room for the call's players and one more, so that the save only writes its bytes.
+// Nothing when it cannot be made (the save then makes its own).
+std::optional<ReadyTemporary> MakeSaveReady(CallState& state);
 
 // The files' lock for a save; when it cannot be had, the reason is logged too.
 Result<players::FilesLock::Hold> HoldForSaving(CallState& state);

@@ -96,7 +96,7 @@ Status SavePlayers(FileSystem& files, const fs::path& dir, const PlayerTable& ta
 }
 
 Status SavePlayerFileBytes(FileSystem& files, const fs::path& dir, std::string_view bytes, const DateTime& now,
-                           fs::path* keptBackup) {
+                           fs::path* keptBackup, ReadyTemporary* ready) {
   const Result<fs::path> found = PlayerFileToReplace(files, dir);
   if (!found.ok()) return found.status();
   const fs::path& file = *found;
@@ -107,7 +107,7 @@ Status SavePlayerFileBytes(FileSystem& files, const fs::path& dir, std::string_v
       [&] { return PlayerBackupIn(files, PlayerFileRealDirectory(files, dir)); }, now);
   if (!kept.ok()) return kept.status();
   if (*kept && keptBackup != nullptr) *keptBackup = **kept;
-  return ReplaceFileContents(files, file, bytes);
+  return ready != nullptr ? ReplaceFileContents(files, file, bytes, *ready) : ReplaceFileContents(files, file, bytes);
 }
 
 }  // namespace kestrine::players

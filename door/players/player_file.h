@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/clock.h"
+#include "common/file_replace.h"
 #include "common/file_system.h"
 #include "door/players/known_player_file.h"
 #include "door/players/player_table.h"
@@ -61,8 +62,10 @@ void StoreCallerMinutes(PlayerTable& table, std::optional<int32_t> callerMinutes
 // cannot be made the file is left alone. On a failure the old file is untouched.
 Status SavePlayers(FileSystem& files, const std::filesystem::path& dir, const PlayerTable& table, const DateTime& now,
                    std::filesystem::path* keptBackup = nullptr);
-// The same with the file's bytes as EncodePlayerFile gave them.
+// The same with the file's bytes as EncodePlayerFile gave them; through a temporary made
+// ahead (MakeReadyTemporary) when one is given.
 Status SavePlayerFileBytes(FileSystem& files, const std::filesystem::path& dir, std::string_view bytes,
-                           const DateTime& now, std::filesystem::path* keptBackup = nullptr);
+                           const DateTime& now, std::filesystem::path* keptBackup = nullptr,
+                           ReadyTemporary* ready = nullptr);
 
 }  // namespace kestrine::players

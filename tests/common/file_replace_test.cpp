@@ -156,6 +156,43 @@ TEST_F(FileReplaceTest, OnlyTemporariesOfTheFileWhoseWriterIsGoneAreRemoved) {
   EXPECT_EQ(dir.Read("store/KESTUSER.DAT"), "players");
 }
 
+// A save's new file made ahead of the lock: the replacement writes into it, and leaves nothing
+// of it behind whether it was used, no longer fitted, or went unused.
+TEST_F(FileReplaceTest, AReadyTemporaryBecomesTheFileOrGoes) {
+  fs::create_directory(dir / "store");
+  dir.Write("store/KESTUSER.DAT", "old players");
+  fs::create_symlink("store/KESTUSER.DAT", dir / "kestuser.dat");
+  FileSystem& files = ::kestrine::testing::RealFiles();
+
+  Result<ReadyTemporary> ready = MakeReadyTemporary(files, dir / "kestuser.dat", 64);
+  ASSERT_TRUE(ready.ok()) << ready.status().Text();
+  EXPECT_EQ(ready->target, dir / "store" / "KESTUSER.DAT");
+  struct stat made {}, replaced {};
+  ASSERT_EQ(::stat(ready->file.path().c_str(), &made), 0);
+  ASSERT_TRUE(ReplaceFileContents(files, dir / "kestuser.dat", "new players", *ready).ok());
+  ASSERT_EQ(::stat((dir / "store" / "KESTUSER.DAT").c_str(), &replaced), 0);
+  EXPECT_EQ(replaced.st_ino, made.st_ino) << "the file made ahead is the new one";
+  EXPECT_EQ(dir.Read("store/KESTUSER.DAT"), "new players");
+  EXPECT_TRUE(fs::is_symlink(dir / "kestuser.dat"));
+  EXPECT_EQ(dir.Names("store"), std::vector<std::string>{"KESTUSER.DAT"});
+
+  // Made for the file where it lay; the link now leads elsewhere.
+  ready = MakeReadyTemporary(files, dir / "kestuser.dat", 64);
+  ASSERT_TRUE(ready.ok());
+  dir.Write("KESTUSER.NEW", "moved");
+  fs::remove(dir / "kestuser.dat");
+  fs::create_symlink("KESTUSER.NEW", dir / "kestuser.dat");
+  ASSERT_TRUE(ReplaceFileContents(files, dir / "kestuser.dat", "newer players", *ready).ok());
+  EXPECT_EQ(dir.Read("KESTUSER.NEW"), "newer players");
+  EXPECT_EQ(dir.Names("store"), std::vector<std::string>{"KESTUSER.DAT"}) << "the one made ahead is gone";
+  EXPECT_EQ(dir.Read("store/KESTUSER.DAT"), "new players");
+
+  ready = MakeReadyTemporary(files, dir / "kestuser.dat", 64);
+  ASSERT_TRUE(ready.ok());
+  DiscardReadyTemporary(files, *ready);
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"KESTUSER.NEW", "kestuser.dat", "store"}));
+}
+
 // The real place of a file, as every take of the files' lock asks it: the kernel's own name
 // for a file that is there, the walked path otherwise, and the same either way.
 TEST_F(FileReplaceTest, ARealPathIsTheWalkedOneWhetherTheFileIsThereOrNot) {

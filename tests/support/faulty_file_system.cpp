@@ -118,6 +118,11 @@ Status FaultyFileSystem::Sync(OpenFile& file, SyncMode mode) {
   return real_.Sync(file, mode);
 }
 
+Status FaultyFileSystem::Reserve(OpenFile& file, uint64_t size) {
+  if (int error = Fault("make room", file.path())) return Status::FromErrorNumber(error, file.path(), "make room in");
+  return real_.Reserve(file, size);
+}
+
 Status FaultyFileSystem::Truncate(OpenFile& file, uint64_t size) {
   if (int error = Fault("cut back", file.path())) return Status::FromErrorNumber(error, file.path(), "cut back");
   return real_.Truncate(file, size);

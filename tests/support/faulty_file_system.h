@@ -57,6 +57,7 @@ class FaultyFileSystem : public FileSystem {
   Result<std::size_t> WriteAt(OpenFile& file, const void* bytes, std::size_t count, uint64_t offset) override;
   Status Sync(OpenFile& file, SyncMode mode) override;
   Status Truncate(OpenFile& file, uint64_t size) override;
+  Status Reserve(OpenFile& file, uint64_t size) override;
   Result<FileInfo> Info(OpenFile& file) override;
   Status SetPermissions(OpenFile& file, const FileInfo& like) override;
   Status Close(OpenFile& file) override;
