@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -9,6 +10,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <stdexcept>
 
@@ -129,20 +131,34 @@ DoorOnPty::DoorOnPty(const DoorOptions& options) {
   argv.push_back(nullptr);
   const std::string workDir = options.dir.string();
 
-  child_ = fork();
-  if (child_ < 0) throw std::runtime_error("cannot fork");
-  if (child_ == 0) {
-    // A session of its own, so that no signal of the bench's terminal reaches the door.
-    setsid();
-    int nothing = open("/dev/null", O_RDWR);
-    int console = consoleSlave >= 0 ? consoleSlave : nothing;
-    dup2(console, STDIN_FILENO);
-    dup2(console, STDOUT_FILENO);
-    dup2(nothing, STDERR_FILENO);
-    fcntl(exitPipe[1], F_SETFD, 0);
-    if (chdir(workDir.c_str()) != 0) _exit(126);
-    execvp(argv[0], argv.data());
-    _exit(127);
+  // Spawned, not forked: the nodes bench starts doors from 32 threads at once, and a fork
+  // copies the whole bench's memory map under its lock, which the other threads then wait
+  // for (5 ms a start at 32 nodes, against 0.3 ms alone); a BBS starts each door from a
+  // process of its node's own. The door gets a session of its own, so that no signal of the
+  // bench's terminal reaches it.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  for (int fd : {STDIN_FILENO, STDOUT_FILENO}) {
+    if (consoleSlave >= 0) {
+      posix_spawn_file_actions_adddup2(&actions, consoleSlave, fd);
+    } else {
+      posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", O_RDWR, 0);
+    }
+  }
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_RDWR, 0);
+  // The write end of the pipe whose end tells the bench the door has gone, kept open in it.
+  constexpr int kExitPipeFd = 20;
+  posix_spawn_file_actions_adddup2(&actions, exitPipe[1], kExitPipeFd);
+  posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+  const int spawned = posix_spawnp(&child_, argv[0], &actions, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    child_ = -1;
+    throw std::runtime_error(std::string("cannot start the door: ") + std::strerror(spawned));
   }
   close(exitPipe[1]);
   if (consoleSlave >= 0) close(consoleSlave);
