@@ -1,28 +1,17 @@
 #include "door/challenge/challenge_record.h"
 
-#include "common/little_endian.h"
 
 namespace kestrine::challenge {
 
 ChallengeRecord DecodeChallengeRecord(const uint8_t* bytes) {
   ChallengeRecord record;
-  record.challengee = ReadInt16(bytes + kChallengeeOffset);
-  record.challenger = ReadInt16(bytes + kChallengerOffset);
-  record.stake = Real48::FromBytes(bytes + kStakeOffset);
-  record.challengerPoints = bytes[kChallengerPointsOffset];
-  record.challengeePoints = bytes[kChallengeePointsOffset];
-  record.status = bytes[kStatusOffset];
+  ChallengeRecordLayout::Decode(bytes, record);
   return record;
 }
 
 ChallengeRecordBytes EncodeChallengeRecord(const ChallengeRecord& record) {
   ChallengeRecordBytes bytes{};
-  WriteInt16(bytes.data() + kChallengeeOffset, record.challengee);
-  WriteInt16(bytes.data() + kChallengerOffset, record.challenger);
-  record.stake.ToBytes(bytes.data() + kStakeOffset);
-  bytes[kChallengerPointsOffset] = record.challengerPoints;
-  bytes[kChallengeePointsOffset] = record.challengeePoints;
-  bytes[kStatusOffset] = record.status;
+  ChallengeRecordLayout::Encode(record, bytes.data());
   return bytes;
 }
 

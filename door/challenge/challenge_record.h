@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "common/real48.h"
+#include "common/record_layout.h"
 #include "door/challenge/challenge_status.h"
 
 namespace kestrine::challenge {
@@ -14,9 +15,6 @@ namespace kestrine::challenge {
 // The status of a challenge just issued: waiting, seen by nobody.
 inline constexpr uint8_t OutcomeWaiting =
     ChallengeStatus(ChallengeOutcome::Waiting, ChallengeStage::New).Encode();
-
-inline constexpr std::size_t kChallengeRecordSize = 13;
-using ChallengeRecordBytes = std::array<uint8_t, kChallengeRecordSize>;
 
 struct ChallengeRecord {
   int16_t challengee = 0;  // the challenged player's number
@@ -27,15 +25,24 @@ struct ChallengeRecord {
   uint8_t status = 0;
 };
 
-// Field offsets within the 13 bytes.
-inline constexpr std::size_t kChallengeeOffset = 0;
-inline constexpr std::size_t kChallengerOffset = 2;
-inline constexpr std::size_t kStakeOffset = 4;
-inline constexpr std::size_t kChallengerPointsOffset = 10;
-inline constexpr std::size_t kChallengeePointsOffset = 11;
-inline constexpr std::size_t kStatusOffset = 12;
-static_assert(kStakeOffset + 6 == kChallengerPointsOffset);
-static_assert(kStatusOffset + 1 == kChallengeRecordSize);
+// The record as the file holds it: these fields in this order, back to back.
+using ChallengeRecordLayout =
+    RecordLayout<&ChallengeRecord::challengee, &ChallengeRecord::challenger, &ChallengeRecord::stake,
+                 &ChallengeRecord::challengerPoints, &ChallengeRecord::challengeePoints, &ChallengeRecord::status>;
+
+inline constexpr std::size_t kChallengeRecordSize = 13;
+static_assert(ChallengeRecordLayout::kSize == kChallengeRecordSize);
+using ChallengeRecordBytes = std::array<uint8_t, kChallengeRecordSize>;
+
+// Field offsets within the 13 bytes, for the code that reads a field from the bytes alone.
+inline constexpr std::size_t kChallengeeOffset = ChallengeRecordLayout::OffsetOf<&ChallengeRecord::challengee>();
+inline constexpr std::size_t kChallengerOffset = ChallengeRecordLayout::OffsetOf<&ChallengeRecord::challenger>();
+inline constexpr std::size_t kStakeOffset = ChallengeRecordLayout::OffsetOf<&ChallengeRecord::stake>();
+inline constexpr std::size_t kChallengerPointsOffset =
+    ChallengeRecordLayout::OffsetOf<&ChallengeRecord::challengerPoints>();
+inline constexpr std::size_t kChallengeePointsOffset =
+    ChallengeRecordLayout::OffsetOf<&ChallengeRecord::challengeePoints>();
+inline constexpr std::size_t kStatusOffset = ChallengeRecordLayout::OffsetOf<&ChallengeRecord::status>();
 
 ChallengeRecord DecodeChallengeRecord(const uint8_t* bytes);
 ChallengeRecordBytes EncodeChallengeRecord(const ChallengeRecord& record);

@@ -8,6 +8,7 @@
 
 #include "common/pstring.h"
 #include "common/real48.h"
+#include "common/record_layout.h"
 
 namespace kestrine::players {
 
@@ -29,35 +30,31 @@ struct PlayerRecord {
   Real48 challengeEarnings;
 };
 
+// The record as the file holds it: these fields in this order, back to back.
+using PlayerRecordLayout =
+    RecordLayout<&PlayerRecord::number, &PlayerRecord::name, &PlayerRecord::bank, &PlayerRecord::minutesLeft,
+                 &PlayerRecord::lastDate, &PlayerRecord::gamesPlayed, &PlayerRecord::handsPlayed,
+                 &PlayerRecord::handsWon, &PlayerRecord::largestWin, &PlayerRecord::largestLoss,
+                 &PlayerRecord::reserved, &PlayerRecord::challengeEarnings>;
+
 inline constexpr std::size_t kPlayerRecordSize = 78;
+static_assert(PlayerRecordLayout::kSize == kPlayerRecordSize);
 using PlayerRecordBytes = std::array<uint8_t, kPlayerRecordSize>;
 
-// Field offsets within the 78 bytes.
-inline constexpr std::size_t kNumberOffset = 0;
-inline constexpr std::size_t kNameOffset = 2;
-inline constexpr std::size_t kBankOffset = 39;
-inline constexpr std::size_t kMinutesLeftOffset = 45;
-inline constexpr std::size_t kLastDateOffset = 47;
-inline constexpr std::size_t kGamesPlayedOffset = 53;
-inline constexpr std::size_t kHandsPlayedOffset = 55;
-inline constexpr std::size_t kHandsWonOffset = 57;
-inline constexpr std::size_t kLargestWinOffset = 59;
-inline constexpr std::size_t kLargestLossOffset = 65;
-inline constexpr std::size_t kReservedOffset = 71;
-inline constexpr std::size_t kChallengeEarningsOffset = 72;
-
-static_assert(kNumberOffset + 2 == kNameOffset);
-static_assert(kNameOffset + kPlayerNameLength + 1 == kBankOffset);
-static_assert(kBankOffset + 6 == kMinutesLeftOffset);
-static_assert(kMinutesLeftOffset + 2 == kLastDateOffset);
-static_assert(kLastDateOffset + kLastDateLength + 1 == kGamesPlayedOffset);
-static_assert(kGamesPlayedOffset + 2 == kHandsPlayedOffset);
-static_assert(kHandsPlayedOffset + 2 == kHandsWonOffset);
-static_assert(kHandsWonOffset + 2 == kLargestWinOffset);
-static_assert(kLargestWinOffset + 6 == kLargestLossOffset);
-static_assert(kLargestLossOffset + 6 == kReservedOffset);
-static_assert(kReservedOffset + 1 == kChallengeEarningsOffset);
-static_assert(kChallengeEarningsOffset + 6 == kPlayerRecordSize);
+// Field offsets within the 78 bytes, for the code that reads a field from the bytes alone.
+inline constexpr std::size_t kNumberOffset = PlayerRecordLayout::OffsetOf<&PlayerRecord::number>();
+inline constexpr std::size_t kNameOffset = PlayerRecordLayout::OffsetOf<&PlayerRecord::name>();
+inline constexpr std::size_t kBankOffset = PlayerRecordLayout::OffsetOf<&PlayerRecord::bank>();
+inline constexpr std::size_t kMinutesLeftOffset = PlayerRecordLayout::OffsetOf<&PlayerRecord::minutesLeft>();
+inline constexpr std::size_t kLastDateOffset = PlayerRecordLayout::OffsetOf<&PlayerRecord::lastDate>();
+inline constexpr std::size_t kGamesPlayedOffset = PlayerRecordLayout::OffsetOf<&PlayerRecord::gamesPlayed>();
+inline constexpr std::size_t kHandsPlayedOffset = PlayerRecordLayout::OffsetOf<&PlayerRecord::handsPlayed>();
+inline constexpr std::size_t kHandsWonOffset = PlayerRecordLayout::OffsetOf<&PlayerRecord::handsWon>();
+inline constexpr std::size_t kLargestWinOffset = PlayerRecordLayout::OffsetOf<&PlayerRecord::largestWin>();
+inline constexpr std::size_t kLargestLossOffset = PlayerRecordLayout::OffsetOf<&PlayerRecord::largestLoss>();
+inline constexpr std::size_t kReservedOffset = PlayerRecordLayout::OffsetOf<&PlayerRecord::reserved>();
+inline constexpr std::size_t kChallengeEarningsOffset =
+    PlayerRecordLayout::OffsetOf<&PlayerRecord::challengeEarnings>();
 
 // The text fields keep their raw bytes, so a record written back is byte for byte what was
 // read, except that a Real48 whose exponent byte is 0 is zero and comes back as six zero bytes.

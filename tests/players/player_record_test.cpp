@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace kestrine::players {
@@ -34,6 +35,16 @@ PlayerRecordBytes OddRecord() {
   const std::array<uint8_t, 6> tenth = {0x7D, 0xCD, 0xCC, 0xCC, 0xCC, 0x4C};
   std::copy(tenth.begin(), tenth.end(), bytes.begin() + 72);
   return bytes;
+}
+
+// The offsets that code reading the bytes alone uses come from the one table of fields; here
+// they are as the file's format has them.
+TEST(PlayerRecordTest, TheFieldTableGivesTheFilesOffsets) {
+  const std::pair<std::size_t, std::size_t> offsets[] = {
+      {kNumberOffset, 0},       {kNameOffset, 2},         {kBankOffset, 39},        {kMinutesLeftOffset, 45},
+      {kLastDateOffset, 47},    {kGamesPlayedOffset, 53}, {kHandsPlayedOffset, 55}, {kHandsWonOffset, 57},
+      {kLargestWinOffset, 59},  {kLargestLossOffset, 65}, {kReservedOffset, 71},    {kChallengeEarningsOffset, 72}};
+  for (const auto& [fromTable, inTheFormat] : offsets) EXPECT_EQ(fromTable, inTheFormat);
 }
 
 TEST(PlayerRecordTest, ReadsEveryFieldAtItsOffset) {
