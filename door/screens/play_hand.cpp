@@ -1,7 +1,8 @@
 #include "door/screens/play_hand.h"
 
-#include "door/players/ranking.h"
 #include "common/money_text.h"
+#include "door/players/hand_outcome_record.h"
+#include "door/players/ranking.h"
 #include "door/poker/maximum_bet.h"
 #include "door/poker/money_hand_rules.h"
 #include "door/screens/bet_entry.h"
@@ -39,11 +40,12 @@ void PlayHand(MoneyHand& hand) {
   } catch (const terminal::EndCallRequest& end) {
     if (hand.settledAtTheEnd) {
       // The cards as they are: those dealt, or, once the draw has begun, those drawn too.
-      const poker::HandClass handClass = poker::ClassifyHand(hand.table.hand);
-      const poker::HandOutcome outcome = poker::SettleMoneyHand(caller, hand.table.currentBet, handClass);
+      const poker::HandOutcome outcome = poker::MoneyHandOutcome(
+          hand.table.currentBet, poker::ClassifyHand(hand.table.hand), players::MoneyStandingOf(caller));
+      players::ApplyHandOutcome(caller, outcome.after);
       // The note stays until the end of the call saves the hand: a kill before that leaves
       // it for the next call, and a save that counts the hand makes the next call clear it.
-      hand.settledAtTheEnd(end.reason, handClass, outcome);
+      hand.settledAtTheEnd(end.reason, outcome);
     }
     throw;
   }
@@ -57,7 +59,9 @@ void SettleHand(MoneyHand& hand, poker::HandClass handClass) {
   terminal::Terminal& t = hand.terminal;
   players::PlayerRecord& caller = hand.players.At(hand.players.currentIndex);
   t.WriteAt(kPromptPlace.column, kPromptPlace.row, "\x1b[33;5m");
-  const poker::HandOutcome outcome = poker::SettleMoneyHand(caller, hand.table.currentBet, handClass);
+  const poker::HandOutcome outcome =
+      poker::MoneyHandOutcome(hand.table.currentBet, handClass, players::MoneyStandingOf(caller));
+  players::ApplyHandOutcome(caller, outcome.after);
   std::string amountText = TwoDecimalText(outcome.amount).substr(0, 12);
   switch (outcome.verdict) {
     case poker::HandVerdict::BreakEven:

@@ -24,7 +24,7 @@ struct MoneyHand {
   // When set, a hand that the call's end cuts short (its cards dealt, not yet settled) is
   // settled as it stands, the bet paid or taken by the pay table, and told here; otherwise
   // nothing of it counts and the bet stays.
-  std::function<void(terminal::EndReason, poker::HandClass, const poker::HandOutcome&)> settledAtTheEnd = {};
+  std::function<void(terminal::EndReason, const poker::HandOutcome&)> settledAtTheEnd = {};
   // Told once the cards are dealt and before the caller sees them, once they are drawn and
   // before the result is shown, and once the hand is settled: where a hand in progress is
   // noted for the next call, should a kill end this one.
