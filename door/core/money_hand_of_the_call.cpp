@@ -26,10 +26,9 @@ void PlayMoneyHand(CallState& state) {
   screens::MoneyHand hand{state.terminal, state.poker, state.players, state.callerKey,
                           [&state] { RefreshStatusPanel(state); }};
   if (state.settings.hangUp == HangUpRule::Settles) {
-    hand.settledAtTheEnd = [&state](terminal::EndReason reason, poker::HandClass handClass,
-                                    const poker::HandOutcome& outcome) {
+    hand.settledAtTheEnd = [&state](terminal::EndReason reason, const poker::HandOutcome& outcome) {
       state.log.Write("hand settled as dealt after " + terminal::EndReasonText(reason) + ": " +
-                      std::string(poker::HandClassName(handClass)) + ", " + poker::HandOutcomeWords(outcome));
+                      std::string(poker::HandClassName(outcome.handClass)) + ", " + poker::HandOutcomeWords(outcome));
     };
     // The cards as they stand: a kill after the draw leaves the hand the caller was shown.
     const auto noteHand = [&state] {

@@ -7,6 +7,7 @@
 #include "door/challenge/plays_in_progress.h"
 #include "door/challenge/step_journal.h"
 #include "door/core/challenge_context_of_call.h"
+#include "door/players/hand_outcome_record.h"
 #include "door/poker/money_hand_rules.h"
 
 namespace kestrine::core {
@@ -30,14 +31,15 @@ void SettleHandLeft(CallState& state, challenge::ChallengeContext& context, cons
   }
   const players::PlayerTable before = state.players;
   ++caller.handsPlayed;
-  const poker::HandClass handClass = poker::ClassifyHand(hand);
-  const poker::HandOutcome outcome = poker::SettleMoneyHand(caller, play.bet, handClass);
+  const poker::HandOutcome outcome =
+      poker::MoneyHandOutcome(play.bet, poker::ClassifyHand(hand), players::MoneyStandingOf(caller));
+  players::ApplyHandOutcome(caller, outcome.after);
   if (!challenge::MakePlayersStep(context, {clearing}).ok()) {
     state.players = before;
     return;
   }
   state.log.Write("hand left by a call that was killed settled as dealt: " +
-                  std::string(poker::HandClassName(handClass)) + ", " + poker::HandOutcomeWords(outcome));
+                  std::string(poker::HandClassName(outcome.handClass)) + ", " + poker::HandOutcomeWords(outcome));
 }
 
 }  // namespace

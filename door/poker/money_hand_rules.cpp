@@ -5,17 +5,20 @@
 
 namespace kestrine::poker {
 
-HandOutcome SettleMoneyHand(players::PlayerRecord& caller, Real48 bet, HandClass handClass) {
+HandOutcome MoneyHandOutcome(Real48 bet, HandClass handClass, const MoneyStanding& before) {
   HandOutcome outcome;
+  outcome.handClass = handClass;
   outcome.amount = bet * MoneyMultiplier(handClass);
-  caller.bank += outcome.amount;
+  outcome.after = before;
+  MoneyStanding& after = outcome.after;
+  after.bank += outcome.amount;
   if (static_cast<int>(handClass) >= static_cast<int>(HandClass::TwoPairs)) {
     outcome.verdict = handClass == HandClass::JacksOrBetter ? HandVerdict::BreakEven : HandVerdict::Winner;
-    if (outcome.amount > caller.largestWin) caller.largestWin = outcome.amount;
-    if (handClass != HandClass::JacksOrBetter) ++caller.handsWon;
+    if (outcome.amount > after.largestWin) after.largestWin = outcome.amount;
+    if (handClass != HandClass::JacksOrBetter) ++after.handsWon;
   } else {
     Real48 loss = -outcome.amount;
-    if (loss > caller.largestLoss) caller.largestLoss = loss;
+    if (loss > after.largestLoss) after.largestLoss = loss;
   }
   return outcome;
 }

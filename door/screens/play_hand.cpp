@@ -1,7 +1,8 @@
 #include "door/screens/play_hand.h"
 
-#include "door/players/ranking.h"
 #include "common/money_text.h"
+#include "door/players/hand_outcome_record.h"
+#include "door/players/ranking.h"
 #include "door/poker/maximum_bet.h"
 #include "door/poker/money_hand_rules.h"
 #include "door/screens/bet_entry.h"
@@ -39,25 +40,31 @@ void PlayHand(MoneyHand& hand) {
   } catch (const terminal::EndCallRequest& end) {
     if (hand.settledAtTheEnd) {
       // The cards as they are: those dealt, or, once the draw has begun, those drawn too.
-      const poker::HandClass handClass = poker::ClassifyHand(hand.table.hand);
-      const poker::HandOutcome outcome = poker::SettleMoneyHand(caller, hand.table.currentBet, handClass);
+      const poker::HandOutcome outcome = PayHand(hand, poker::ClassifyHand(hand.table.hand));
       // The note stays until the end of the call saves the hand: a kill before that leaves
       // it for the next call, and a save that counts the hand makes the next call clear it.
-      hand.settledAtTheEnd(end.reason, handClass, outcome);
+      hand.settledAtTheEnd(end.reason, outcome);
     }
     throw;
   }
   if (hand.drawn) hand.drawn();
-  SettleHand(hand, hand.table.handClass);
+  ShowHandOutcome(hand.terminal, PayHand(hand, hand.table.handClass));
+  RankAfterHand(hand);
+  CheckBetAfterHand(hand);
   if (hand.settled) hand.settled();
   hand.refreshStatusPanel();
 }
 
-void SettleHand(MoneyHand& hand, poker::HandClass handClass) {
-  terminal::Terminal& t = hand.terminal;
+poker::HandOutcome PayHand(MoneyHand& hand, poker::HandClass handClass) {
   players::PlayerRecord& caller = hand.players.At(hand.players.currentIndex);
+  const poker::HandOutcome outcome =
+      poker::MoneyHandOutcome(hand.table.currentBet, handClass, players::MoneyStandingOf(caller));
+  players::ApplyHandOutcome(caller, outcome.after);
+  return outcome;
+}
+
+void ShowHandOutcome(terminal::Terminal& t, const poker::HandOutcome& outcome) {
   t.WriteAt(kPromptPlace.column, kPromptPlace.row, "\x1b[33;5m");
-  const poker::HandOutcome outcome = poker::SettleMoneyHand(caller, hand.table.currentBet, handClass);
   std::string amountText = TwoDecimalText(outcome.amount).substr(0, 12);
   switch (outcome.verdict) {
     case poker::HandVerdict::BreakEven:
@@ -74,14 +81,19 @@ void SettleHand(MoneyHand& hand, poker::HandClass handClass) {
   screens::PressEnter(t, 45, 9);
   RestoreShading(t, "\x1b[0;32m");
   t.WriteAt(45, 9, std::string(26, ' '));
+}
 
+void RankAfterHand(MoneyHand& hand) {
   if (PassedNeighbour(hand.players)) {
     players::RankPlayers(hand.players, hand.callerKey, players::RankKey::ByBank);
   }
   hand.refreshStatusPanel();
+}
+
+void CheckBetAfterHand(MoneyHand& hand) {
   Real48 bank = hand.players.At(hand.players.currentIndex).bank;
   if (poker::UncappedMaximumBet(bank) < hand.table.currentBet && bank > Real48::FromDouble(50.0)) {
-    EnterBet(t, hand.table, bank, " ", hand.refreshStatusPanel);
+    EnterBet(hand.terminal, hand.table, bank, " ", hand.refreshStatusPanel);
   }
 }
 

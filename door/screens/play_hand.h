@@ -24,7 +24,7 @@ struct MoneyHand {
   // When set, a hand that the call's end cuts short (its cards dealt, not yet settled) is
   // settled as it stands, the bet paid or taken by the pay table, and told here; otherwise
   // nothing of it counts and the bet stays.
-  std::function<void(terminal::EndReason, poker::HandClass, const poker::HandOutcome&)> settledAtTheEnd = {};
+  std::function<void(terminal::EndReason, const poker::HandOutcome&)> settledAtTheEnd = {};
   // Told once the cards are dealt and before the caller sees them, once they are drawn and
   // before the result is shown, and once the hand is settled: where a hand in progress is
   // noted for the next call, should a kill end this one.
@@ -33,12 +33,22 @@ struct MoneyHand {
   std::function<void()> settled = {};
 };
 
-// Deals, lets the caller hold and drop, and settles the hand.
+// Deals, lets the caller hold and drop, and settles the hand: pays it, shows its result,
+// re-ranks the table and checks the bet, in that order.
 void PlayHand(MoneyHand& hand);
 
-// Pays the hand's class against the pay table, updates the caller's statistics, re-sorts the
-// table when the caller passed a neighbour and asks for a new bet when the old one has grown
-// too large for the bank.
-void SettleHand(MoneyHand& hand, poker::HandClass handClass);
+// Pays the hand's class at the bet against the pay table into the caller's record (his bank,
+// hands won and largest win or loss) and gives what it did. Nothing is drawn.
+poker::HandOutcome PayHand(MoneyHand& hand, poker::HandClass handClass);
+
+// The outcome's result line on the card table, the Enter prompt beside it, and the table as it
+// was once Enter is pressed.
+void ShowHandOutcome(terminal::Terminal& t, const poker::HandOutcome& outcome);
+
+// Re-sorts the table when the caller passed a neighbour, and redraws the status panel.
+void RankAfterHand(MoneyHand& hand);
+
+// Asks for a new bet when the old one has grown too large for the bank.
+void CheckBetAfterHand(MoneyHand& hand);
 
 }  // namespace kestrine::screens

@@ -129,7 +129,12 @@ TEST_P(Settlement, PaysTheClassAndKeepsTheRecord) {
   rig.line.Send("\r");
   for (std::string_view answer : c.answers) rig.line.Send(std::string(answer) + "\r");
   const std::size_t before = rig.Sent().size();
-  SettleHand(hand, c.handClass);
+  const HandOutcome outcome = PayHand(hand, c.handClass);
+  EXPECT_EQ(rig.Sent().size(), before) << "paying the hand draws nothing";
+  // The steps after the draw, in the order the hand takes them.
+  ShowHandOutcome(rig.terminal, outcome);
+  RankAfterHand(hand);
+  CheckBetAfterHand(hand);
   const std::string sent = rig.Sent().substr(before);
 
   // The line, at its place, in its colours, with the Enter prompt beside it.
@@ -202,8 +207,7 @@ TEST_F(MoneyHandTest, SmallerWinsAndLossesLeaveTheRecordsAlone) {
   Caller().largestLoss = Real48::FromDouble(100);
   table.currentBet = Real48::FromDouble(10);
   for (HandClass handClass : {HandClass::TwoPairs, HandClass::Nothing, HandClass::JacksOrBetter}) {
-    rig.line.Send("\r");
-    SettleHand(hand, handClass);
+    PayHand(hand, handClass);
   }
   EXPECT_EQ(Caller().largestWin, Real48::FromDouble(100));
   EXPECT_EQ(Caller().largestLoss, Real48::FromDouble(100));
@@ -229,8 +233,8 @@ TEST_P(Ranking, ThePanelShowsTheCallersNewPlace) {
   const RankCase& c = GetParam();
   Seat(c.banks, c.caller);
   table.currentBet = Real48::FromDouble(10);
-  rig.line.Send("\r");
-  SettleHand(hand, c.handClass);
+  PayHand(hand, c.handClass);
+  RankAfterHand(hand);
 
   EXPECT_EQ(Names(players), c.order);
   EXPECT_EQ(players.currentIndex, c.place);
