@@ -4,7 +4,7 @@
 set(ALLOWED_common "common")
 set(ALLOWED_door/terminal "common")
 set(ALLOWED_door/players "common")
-set(ALLOWED_door/poker "common;door/players")
+set(ALLOWED_door/poker "common")
 set(ALLOWED_door/screens "common;door/terminal;door/players;door/poker")
 set(ALLOWED_door/challenge "common;door/terminal;door/players;door/poker;door/screens")
 set(ALLOWED_door/core "common;door/terminal;door/players;door/poker;door/screens;door/challenge")
