@@ -9,14 +9,14 @@
 #include "admin/text_output.h"
 #include "admin/value_limits.h"
 #include "common/dos_names.h"
+#include "common/drop_file_search.h"
+#include "common/drop_kind.h"
 #include "common/money_text.h"
 #include "common/file_io.h"
 #include "common/path_text.h"
 #include "common/text_file.h"
 #include "door/challenge/challenge_names.h"
 #include "door/challenge/challenge_status.h"
-#include "door/core/drop_file_search.h"
-#include "door/core/drop_kind.h"
 #include "door/players/bank_limits.h"
 #include "door/players/player_file.h"
 #include "door/players/player_table.h"
@@ -39,8 +39,8 @@ bool IsNoNumber(const char* six) {
 }
 
 bool IsDropFile(std::string_view file) {
-  for (core::DropKind kind : {core::DropKind::Dorinfo, core::DropKind::Door32, core::DropKind::DoorSys}) {
-    if (file == core::DropKindName(kind)) return true;
+  for (DropKind kind : {DropKind::Dorinfo, DropKind::Door32, DropKind::DoorSys}) {
+    if (file == DropKindName(kind)) return true;
   }
   return false;
 }
@@ -170,16 +170,16 @@ void CheckTextFiles(FileSystem& files, const std::filesystem::path& dir, std::ve
   if (config.ok()) {
     const DoorConfig parsed = ParseDoorConfig(*config);
     // The one the door reads without -D; the BBS's command line, and any -D on it, is not here.
-    const Result<core::FoundDropFile> drop = core::FindDropFile(files, parsed, dir, std::nullopt);
+    const Result<FoundDropFile> drop = FindDropFile(files, parsed, dir, std::nullopt);
     if (!drop.ok()) {
       // The BBS writes it for each call; between calls it may well be gone. The finding goes by
       // the first name looked for, as one found goes by its kind's.
-      out.push_back({Severity::Note, std::string(core::DropKindName(core::DropKind::Dorinfo)),
+      out.push_back({Severity::Note, std::string(DropKindName(DropKind::Dorinfo)),
                      "not read (" + drop.status().Text() + "); the BBS writes it for each call"});
     } else {
-      const core::DropKind kind = core::DropKindOf(drop->lines);
-      if (const std::size_t reads = core::LastLineRead(kind); drop->lines.size() < reads) {
-        out.push_back({Severity::Problem, std::string(core::DropKindName(kind)),
+      const DropKind kind = DropKindOf(drop->lines);
+      if (const std::size_t reads = LastLineRead(kind); drop->lines.size() < reads) {
+        out.push_back({Severity::Problem, std::string(DropKindName(kind)),
                        PathText(drop->path) + " has " + std::to_string(drop->lines.size()) +
                            " lines where the door reads " + std::to_string(reads)});
       }
