@@ -49,7 +49,7 @@ std::optional<OpenFiles> Open(AdminRun& run, Use use, bool withChallenges, int& 
   }
   files.players = std::move(*players);
   if (withChallenges) {
-    Result<ChallengeFile> challenges = ReadChallengeFile(run.io.files, run.args.dir);
+    Result<challenge::ChallengeFile> challenges = challenge::ChallengeFile::ReadAsItIs(run.io.files, run.args.dir);
     if (!challenges.ok()) {
       Complain(run, kCannotRead, "cannot read the challenge file: " + challenges.status().Text());
       return std::nullopt;

@@ -8,6 +8,7 @@
 #include "admin/arguments.h"
 #include "admin/data_files.h"
 #include "admin/game_guard.h"
+#include "door/challenge/challenge_file.h"
 
 namespace kestrine::admin {
 
@@ -33,7 +34,7 @@ int Complain(AdminRun& run, int status, const std::string& message);
 struct OpenFiles {
   std::optional<GameGuard> guard;  // held until a change is written; let go after a read
   PlayerFile players;
-  ChallengeFile challenges;  // empty unless asked for
+  std::optional<challenge::ChallengeFile> challenges;  // read when asked for
 };
 enum class Use { Read, Change };
 

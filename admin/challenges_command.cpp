@@ -17,10 +17,10 @@ std::string NameOf(const players::PlayerTable& table, int16_t number) {
   return NameOfNumber(table, number) + " (#" + std::to_string(number) + ")";
 }
 
-void Describe(std::ostream& out, const PlayerFile& players, const ChallengeFile& challenges) {
+void Describe(std::ostream& out, const PlayerFile& players, const challenge::ChallengeFile& challenges) {
   int number = 0;
-  for (const ChallengeEntry& entry : challenges.entries) {
-    const challenge::ChallengeRecord& c = entry.record;
+  for (std::size_t at = 0; at < challenges.WholeRecordCount(); ++at) {
+    const challenge::ChallengeRecord c = challenges.RecordAt(at);
     out << ++number << ". " << NameOf(players.table, c.challenger) << " challenged "
         << NameOf(players.table, c.challengee) << " for " << MoneyText(c.stake, 0) << "; points "
         << int{c.challengerPoints} << " to " << int{c.challengeePoints} << "; " << StageInWords(c.status) << "\n";
@@ -34,17 +34,17 @@ int RunChallenges(AdminRun& run) {
   int status = kDone;
   std::optional<OpenFiles> files = Open(run, run.args.purge ? Use::Change : Use::Read, true, status);
   if (!files) return status;
-  ChallengeFile& challenges = files->challenges;
+  challenge::ChallengeFile& challenges = *files->challenges;
   if (run.args.purge) {
     // The end of a call's own rule, on the bytes as read.
-    const std::string kept = challenge::UnfinishedChallengeRecords(challenges.bytes);
-    if (Status failed = ApplyChanges(run.args.dir, {{challenges.path, challenges.bytes, kept}}, run.io);
+    std::string kept = challenge::UnfinishedChallengeRecords(challenges.bytes());
+    if (Status failed = ApplyChanges(run.args.dir, {{challenges.path(), challenges.bytes(), kept}}, run.io);
         !failed.ok()) {
       return ChangeFailed(run, failed);
     }
-    const std::size_t dropped = challenges.entries.size() - kept.size() / challenge::kChallengeRecordSize;
+    const std::size_t dropped = challenges.WholeRecordCount() - kept.size() / challenge::kChallengeRecordSize;
     run.io.out << "dropped " << dropped << " finished challenge" << (dropped == 1 ? "" : "s") << "\n";
-    challenges.entries = ChallengeEntries(kept);
+    challenges = challenges.WithBytes(std::move(kept));
   }
   Describe(run.io.out, files->players, challenges);
   return kDone;

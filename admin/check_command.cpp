@@ -37,13 +37,13 @@ int Repair(AdminRun& run, const CheckReport& report) {
   }
   const Repaired repaired = RepairFiles(*report.players, *report.challenges);
   const std::vector<Left> left = LeftByRepair(report, repaired);
-  if (repaired.players == report.players->bytes && repaired.challenges == report.challenges->bytes) {
+  if (repaired.players == report.players->bytes && repaired.challenges == report.challenges->bytes()) {
     run.io.out << "Nothing in the data files to repair.\n";
   } else {
     if (!Confirmed(run.io, run.args.yes, "Write the repaired files (the originals are kept)?")) return kNotConfirmed;
     // Challenges first: a stake dropped with its challenge goes back to a bank afterwards.
     const std::vector<FileChange> changes = {
-        {report.challenges->path, report.challenges->bytes, repaired.challenges},
+        {report.challenges->path(), report.challenges->bytes(), repaired.challenges},
         {report.players->path, report.players->bytes, repaired.players},
     };
     if (Status failed = ApplyChanges(run.args.dir, changes, run.io); !failed.ok()) return ChangeFailed(run, failed);

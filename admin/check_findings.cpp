@@ -9,14 +9,14 @@
 #include "admin/text_output.h"
 #include "admin/value_limits.h"
 #include "common/dos_names.h"
+#include "common/drop_file_search.h"
+#include "common/drop_kind.h"
 #include "common/money_text.h"
 #include "common/file_io.h"
 #include "common/path_text.h"
 #include "common/text_file.h"
 #include "door/challenge/challenge_names.h"
 #include "door/challenge/challenge_status.h"
-#include "door/core/drop_file_search.h"
-#include "door/core/drop_kind.h"
 #include "door/players/bank_limits.h"
 #include "door/players/player_file.h"
 #include "door/players/player_table.h"
@@ -39,8 +39,8 @@ bool IsNoNumber(const char* six) {
 }
 
 bool IsDropFile(std::string_view file) {
-  for (core::DropKind kind : {core::DropKind::Dorinfo, core::DropKind::Door32, core::DropKind::DoorSys}) {
-    if (file == core::DropKindName(kind)) return true;
+  for (DropKind kind : {DropKind::Dorinfo, DropKind::Door32, DropKind::DoorSys}) {
+    if (file == DropKindName(kind)) return true;
   }
   return false;
 }
@@ -123,9 +123,9 @@ void CheckPlayers(const PlayerFile& file, std::vector<Finding>& out) {
 
 // What is wrong with a challenge's stake, in words after "challenge N": nothing when it is an
 // amount a bank could have staked.
-std::optional<std::string> StakeFault(const ChallengeEntry& entry) {
-  if (IsNoNumber(entry.bytes.data() + challenge::kStakeOffset)) return "has a stake that is no number";
-  const Real48 stake = entry.record.stake;
+std::optional<std::string> StakeFault(const challenge::ChallengeRecord& record, std::string_view bytes) {
+  if (IsNoNumber(bytes.data() + challenge::kStakeOffset)) return "has a stake that is no number";
+  const Real48 stake = record.stake;
   if (stake < Real48()) return "has a stake of " + MoneyText(stake, 0) + ", below zero";
   if (stake > players::BankCeiling()) {
     return "has a stake of " + MoneyText(stake, 0) + ", above " + MoneyText(players::BankCeiling(), 0);
@@ -133,15 +133,15 @@ std::optional<std::string> StakeFault(const ChallengeEntry& entry) {
   return std::nullopt;
 }
 
-void CheckChallenges(const ChallengeFile& file, const PlayerFile* players, std::vector<Finding>& out) {
+void CheckChallenges(const challenge::ChallengeFile& file, const PlayerFile* players, std::vector<Finding>& out) {
   auto problem = [&](std::string text) { out.push_back({Severity::Problem, kChallengeFile, std::move(text)}); };
-  if (std::size_t extra = TrailingBytes(file.bytes.size(), challenge::kChallengeRecordSize)) {
+  if (std::size_t extra = TrailingBytes(file.bytes().size(), challenge::kChallengeRecordSize)) {
     problem(std::to_string(extra) + " bytes after the last whole record (the file is not whole records)");
   }
   int position = 0;
-  for (const ChallengeEntry& entry : file.entries) {
+  for (std::size_t at = 0; at < file.WholeRecordCount(); ++at) {
     ++position;
-    const challenge::ChallengeRecord& c = entry.record;
+    const challenge::ChallengeRecord c = file.RecordAt(at);
     const std::string which = "challenge " + std::to_string(position);
     std::vector<std::string> wrong;
     if (players != nullptr) {
@@ -153,7 +153,7 @@ void CheckChallenges(const ChallengeFile& file, const PlayerFile* players, std::
     }
     if (c.challenger == c.challengee) wrong.push_back("is of #" + std::to_string(c.challenger) + " to himself");
     if (!challenge::ChallengeStatus::Decode(c.status).IsValid()) wrong.push_back("has " + StageInWords(c.status));
-    if (std::optional<std::string> fault = StakeFault(entry)) wrong.push_back(*fault);
+    if (std::optional<std::string> fault = StakeFault(c, file.RecordBytes(at))) wrong.push_back(*fault);
     if (!wrong.empty()) problem(which + " " + Joined(wrong));
   }
 }
@@ -170,16 +170,16 @@ void CheckTextFiles(FileSystem& files, const std::filesystem::path& dir, std::ve
   if (config.ok()) {
     const DoorConfig parsed = ParseDoorConfig(*config);
     // The one the door reads without -D; the BBS's command line, and any -D on it, is not here.
-    const Result<core::FoundDropFile> drop = core::FindDropFile(files, parsed, dir, std::nullopt);
+    const Result<FoundDropFile> drop = FindDropFile(files, parsed, dir, std::nullopt);
     if (!drop.ok()) {
       // The BBS writes it for each call; between calls it may well be gone. The finding goes by
       // the first name looked for, as one found goes by its kind's.
-      out.push_back({Severity::Note, std::string(core::DropKindName(core::DropKind::Dorinfo)),
+      out.push_back({Severity::Note, std::string(DropKindName(DropKind::Dorinfo)),
                      "not read (" + drop.status().Text() + "); the BBS writes it for each call"});
     } else {
-      const core::DropKind kind = core::DropKindOf(drop->lines);
-      if (const std::size_t reads = core::LastLineRead(kind); drop->lines.size() < reads) {
-        out.push_back({Severity::Problem, std::string(core::DropKindName(kind)),
+      const DropKind kind = DropKindOf(drop->lines);
+      if (const std::size_t reads = LastLineRead(kind); drop->lines.size() < reads) {
+        out.push_back({Severity::Problem, std::string(DropKindName(kind)),
                        PathText(drop->path) + " has " + std::to_string(drop->lines.size()) +
                            " lines where the door reads " + std::to_string(reads)});
       }
@@ -211,7 +211,7 @@ CheckReport CheckFiles(FileSystem& files, const std::filesystem::path& dir) {
   } else {
     report.findings.push_back({Severity::Unreadable, kPlayerFile, players.status().Text()});
   }
-  Result<ChallengeFile> challenges = ReadChallengeFile(files, dir);
+  Result<challenge::ChallengeFile> challenges = challenge::ChallengeFile::ReadAsItIs(files, dir);
   if (challenges.ok()) {
     report.challenges = std::move(*challenges);
     CheckChallenges(*report.challenges, report.players ? &*report.players : nullptr, report.findings);
@@ -253,9 +253,14 @@ std::string Credit(PlayerRecord& r, Real48 amount) {
 
 std::string Number(int16_t number) { return "#" + std::to_string(number); }
 
+std::string EncodedBytes(const challenge::ChallengeRecord& record) {
+  const challenge::ChallengeRecordBytes encoded = challenge::EncodeChallengeRecord(record);
+  return std::string(reinterpret_cast<const char*>(encoded.data()), encoded.size());
+}
+
 }  // namespace
 
-Repaired RepairFiles(const PlayerFile& players, const ChallengeFile& challenges) {
+Repaired RepairFiles(const PlayerFile& players, const challenge::ChallengeFile& challenges) {
   Repaired repaired;
   std::vector<std::string>& done = repaired.done;
   const std::vector<PlayerRecord>& records = players.table.players();
@@ -306,16 +311,16 @@ Repaired RepairFiles(const PlayerFile& players, const ChallengeFile& challenges)
     const auto found = firstOfNumber.find(number);
     return found == firstOfNumber.end() ? nullptr : &table.At(static_cast<int>(keptOf[found->second]) + 1);
   };
-  std::vector<ChallengeEntry> stay;
+  std::string stay;
   int position = 0;
-  for (const ChallengeEntry& entry : challenges.entries) {
+  for (std::size_t at = 0; at < challenges.WholeRecordCount(); ++at) {
     ++position;
-    const challenge::ChallengeRecord& c = entry.record;
+    const challenge::ChallengeRecord c = challenges.RecordAt(at);
     const std::string which =
         "challenge " + std::to_string(position) + " (" + Number(c.challenger) + " to " + Number(c.challengee) + ")";
     PlayerRecord* challenger = playerOf(c.challenger);
     PlayerRecord* challengee = playerOf(c.challengee);
-    const std::optional<std::string> stakeFault = StakeFault(entry);
+    const std::optional<std::string> stakeFault = StakeFault(c, challenges.RecordBytes(at));
     // A waiting stake left its challenger's bank; any other has been paid out already.
     const bool waiting = HoldsStake(c);
     auto giveBack = [&](PlayerRecord& to) {
@@ -360,16 +365,16 @@ Repaired RepairFiles(const PlayerFile& players, const ChallengeFile& challenges)
       done.push_back("made the stake of " + which + " zero: it " + *stakeFault + " (paid out already)");
     }
     const bool changed = stakeFault || sound.challenger != c.challenger || sound.challengee != c.challengee;
-    stay.push_back(changed ? MakeChallengeEntry(sound) : entry);
+    stay += changed ? EncodedBytes(sound) : std::string(challenges.RecordBytes(at));
   }
   if (TrailingBytes(players.bytes.size(), players::kPlayerRecordSize) != 0) {
     done.push_back("left out the piece of a record at the end of the player file");
   }
-  if (TrailingBytes(challenges.bytes.size(), challenge::kChallengeRecordSize) != 0) {
+  if (TrailingBytes(challenges.bytes().size(), challenge::kChallengeRecordSize) != 0) {
     done.push_back("left out the piece of a record at the end of the challenge file");
   }
   repaired.players = players::EncodePlayerFile(table);
-  repaired.challenges = ChallengeFileBytes(stay);
+  repaired.challenges = std::move(stay);
   return repaired;
 }
 
@@ -386,7 +391,7 @@ std::vector<Left> LeftByRepair(const CheckReport& report, const Repaired& repair
   }
   // The repaired files as the next check reads them.
   PlayerFile players{report.players->path, repaired.players, players::DecodePlayerFile(repaired.players)};
-  ChallengeFile challenges{report.challenges->path, repaired.challenges, ChallengeEntries(repaired.challenges)};
+  const challenge::ChallengeFile challenges = report.challenges->WithBytes(repaired.challenges);
   std::vector<Finding> still;
   CheckPlayers(players, still);
   CheckChallenges(challenges, &players, still);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "admin/data_files.h"
+#include "door/challenge/challenge_file.h"
 
 namespace kestrine::admin {
 
@@ -23,8 +24,8 @@ struct Finding {
 
 struct CheckReport {
   std::vector<Finding> findings;
-  std::optional<PlayerFile> players;        // no value when unreadable
-  std::optional<ChallengeFile> challenges;  // the same
+  std::optional<PlayerFile> players;                   // no value when unreadable
+  std::optional<challenge::ChallengeFile> challenges;  // the same
   // 0 sound, 1 problems, 2 a file cannot be read.
   int ExitStatus() const;
 };
@@ -46,7 +47,7 @@ struct Repaired {
   std::string challenges;
   std::vector<std::string> done;
 };
-Repaired RepairFiles(const PlayerFile& players, const ChallengeFile& challenges);
+Repaired RepairFiles(const PlayerFile& players, const challenge::ChallengeFile& challenges);
 
 // What a repair leaves: the problems of the files it does not write, and any that its player
 // and challenge files would still show; each with why it was left.

@@ -18,7 +18,7 @@ int RunDelete(AdminRun& run) {
   const std::optional<OpenFiles> files = Open(run, Use::Change, true, status);
   if (!files) return status;
   const PlayerFile* players = &files->players;
-  const ChallengeFile* challenges = &files->challenges;
+  const challenge::ChallengeFile* challenges = &*files->challenges;
   const Selection selected = SelectPlayer(players->table, run.args.operands.front());
   if (selected.index == 0) return Complain(run, kNotFound, selected.why);
   const players::PlayerRecord gone = players->table.At(selected.index);
@@ -30,13 +30,15 @@ int RunDelete(AdminRun& run) {
     if (index != selected.index) kept.push_back(players->table.At(index));
   }
   players::PlayerTable remaining(std::move(kept));
-  std::vector<ChallengeEntry> stay;
-  for (const ChallengeEntry& entry : challenges->entries) {
-    const challenge::ChallengeRecord& c = entry.record;
+  std::string stay;
+  std::size_t dropped = 0;
+  for (std::size_t at = 0; at < challenges->WholeRecordCount(); ++at) {
+    const challenge::ChallengeRecord c = challenges->RecordAt(at);
     if (c.challenger != gone.number && c.challengee != gone.number) {
-      stay.push_back(entry);
+      stay += challenges->RecordBytes(at);
       continue;
     }
+    ++dropped;
     // A stake goes back only to a challenger who stays; the one who is deleted takes his own.
     if (HoldsStake(c) && c.challenger != gone.number && challenge::FindPlayerByNumber(remaining, c.challenger)) {
       challenge::CreditPlayer(remaining, c.challenger, c.stake, Real48());
@@ -47,12 +49,11 @@ int RunDelete(AdminRun& run) {
   // The challenges go first: a crash before the banks are written loses the stakes for the
   // moment (the journal gives them back), never pays them twice.
   const std::vector<FileChange> changes = {
-      {challenges->path, challenges->bytes, ChallengeFileBytes(stay)},
+      {challenges->path(), challenges->bytes(), stay},
       {players->path, players->bytes, players::EncodePlayerFile(remaining)},
   };
   if (Status failed = ApplyChanges(run.args.dir, changes, run.io); !failed.ok()) return ChangeFailed(run, failed);
-  run.io.out << "deleted " << shown << " and " << challenges->entries.size() - stay.size() << " challenge"
-             << (challenges->entries.size() - stay.size() == 1 ? "" : "s") << "\n";
+  run.io.out << "deleted " << shown << " and " << dropped << " challenge" << (dropped == 1 ? "" : "s") << "\n";
   return kDone;
 }
 

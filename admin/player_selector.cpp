@@ -5,7 +5,7 @@
 #include "common/ascii.h"
 #include "common/cp437.h"
 #include "common/numbers.h"
-#include "door/core/caller_name.h"
+#include "door/players/caller_name.h"
 
 namespace kestrine::admin {
 
@@ -29,7 +29,7 @@ Selection ByNumber(const players::PlayerTable& table, std::string_view typed) {
 Selection SelectPlayer(const players::PlayerTable& table, std::string_view typed) {
   if (!typed.empty() && typed[0] == '#') return ByNumber(table, typed);
   const std::string name = Utf8StringToCp437(typed);
-  const std::string key = core::MakeCallerKey(name);
+  const std::string key = players::MakeCallerKey(name);
   std::vector<int> exact, anyCase;
   for (int index = 1; index <= table.count(); ++index) {
     const players::PlayerRecord& record = table.At(index);

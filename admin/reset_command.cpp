@@ -31,7 +31,7 @@ int RunReset(AdminRun& run) {
   const std::optional<OpenFiles> files = Open(run, Use::Change, true, status);
   if (!files) return status;
   const PlayerFile* players = &files->players;
-  const ChallengeFile* challenges = &files->challenges;
+  const challenge::ChallengeFile* challenges = &*files->challenges;
   players::PlayerTable next;
   if (run.args.keepNames) {
     const Result<DoorConfig> config = ReadDoorConfig(run.io.files, run.args.dir);
@@ -46,7 +46,7 @@ int RunReset(AdminRun& run) {
   // A file already empty is left alone, with no copy. The challenges go first, so that no
   // old stake is ever paid into a new season's bank; so do the plays in progress, which the
   // next call would otherwise settle into the new season.
-  std::vector<FileChange> changes = {{challenges->path, challenges->bytes, ""}};
+  std::vector<FileChange> changes = {{challenges->path(), challenges->bytes(), ""}};
   const std::filesystem::path plays = challenge::PlaysPath(run.io.files, run.args.dir);
   if (Result<std::string> inProgress = ReadFileBytes(run.io.files, plays); inProgress.ok()) {
     changes.push_back({plays, *inProgress, ""});

@@ -21,7 +21,7 @@ int RunShow(AdminRun& run) {
   const std::optional<OpenFiles> files = Open(run, Use::Read, true, status);
   if (!files) return status;
   const PlayerFile* players = &files->players;
-  const ChallengeFile* challenges = &files->challenges;
+  const challenge::ChallengeFile* challenges = &*files->challenges;
   const Selection selected = SelectPlayer(players->table, run.args.operands.front());
   if (selected.index == 0) return Complain(run, kNotFound, selected.why);
   const players::PlayerRecord& r = players->table.At(selected.index);
@@ -42,8 +42,8 @@ int RunShow(AdminRun& run) {
   line("reserved byte", std::to_string(r.reserved));
   line("record", std::to_string(selected.index) + " of " + std::to_string(players->table.count()) + " in the file");
   int shown = 0;
-  for (const ChallengeEntry& entry : challenges->entries) {
-    const challenge::ChallengeRecord& c = entry.record;
+  for (std::size_t at = 0; at < challenges->WholeRecordCount(); ++at) {
+    const challenge::ChallengeRecord c = challenges->RecordAt(at);
     if (c.challenger != r.number && c.challengee != r.number) continue;
     if (shown++ == 0) out << "Challenges:\n";
     const bool issued = c.challenger == r.number;

@@ -11,7 +11,7 @@ set(ALLOWED_door/core "common;door/terminal;door/players;door/poker;door/screens
 set(ALLOWED_setup "common")
 set(ALLOWED_term "common;door/terminal")
 set(ALLOWED_bulletin "common;door/terminal;door/players;door/poker;door/screens")
-set(ALLOWED_admin "common;door/players;door/poker;door/challenge;door/core;bulletin")
+set(ALLOWED_admin "common;door/players;door/poker;door/challenge;bulletin")
 
 set(faults "")
 foreach(folder common door/terminal door/players door/poker door/screens door/challenge door/core setup term bulletin admin)

@@ -1,6 +1,6 @@
 #pragma once
-// Blanks in right-aligned fields: money shown without its padding, and answers typed with
-// spaces between the digits.
+// Blanks in right-aligned fields: money shown without its padding, answers typed with spaces
+// between the digits, and the blanks a BBS leaves around a drop file's values.
 #include <string>
 #include <string_view>
 
@@ -8,5 +8,8 @@ namespace kestrine {
 
 // The text with every blank (' ', and nothing else) taken out.
 std::string WithoutBlanks(std::string_view text);
+
+// The text without the blanks before and after it.
+std::string_view TrimmedBlanks(std::string_view text);
 
 }  // namespace kestrine

@@ -40,6 +40,20 @@ Result<ChallengeFile> ChallengeFile::Open(FileSystem& files, const std::filesyst
   return file;
 }
 
+Result<ChallengeFile> ChallengeFile::ReadAsItIs(FileSystem& files, const std::filesystem::path& dataDir) {
+  ChallengeFile file(files, ChallengeFilePath(files, dataDir));
+  Result<std::string> bytes = ReadFileBytes(files, file.path_);
+  if (!bytes.ok()) return bytes.status();
+  file.records_ = std::move(*bytes);
+  return file;
+}
+
+ChallengeFile ChallengeFile::WithBytes(std::string bytes) const {
+  ChallengeFile file(*files_, path_);
+  file.records_ = std::move(bytes);
+  return file;
+}
+
 Status ChallengeFile::Reload() {
   // Another node's end of call may have put a new file in the old one's place.
   Result<std::string> records = ReadWholeRecords(*files_, OpenForSteps(*files_, path_));
@@ -48,9 +62,12 @@ Status ChallengeFile::Reload() {
   return {};
 }
 
-ChallengeRecord ChallengeFile::RecordAt(int recordNumber) const {
-  return DecodeChallengeRecord(
-      reinterpret_cast<const uint8_t*>(records_.data() + static_cast<std::size_t>(recordNumber) * kChallengeRecordSize));
+ChallengeRecord ChallengeFile::RecordAt(std::size_t index) const {
+  return DecodeChallengeRecord(reinterpret_cast<const uint8_t*>(RecordBytes(index).data()));
+}
+
+std::string_view ChallengeFile::RecordBytes(std::size_t index) const {
+  return std::string_view(records_).substr(index * kChallengeRecordSize, kChallengeRecordSize);
 }
 
 Result<bool> ChallengeFile::FindLastAgain(const std::function<bool(const ChallengeRecord&)>& same) {
@@ -69,9 +86,11 @@ Result<bool> ChallengeFile::FindLastAgain(const std::function<bool(const Challen
 }
 
 int ChallengeFile::RecordCount() const {
-  const std::size_t records = records_.size() / kChallengeRecordSize;
+  const std::size_t records = WholeRecordCount();
   return records > kMaxChallengeRecords ? kMaxChallengeRecords : static_cast<int>(records);
 }
+
+std::size_t ChallengeFile::WholeRecordCount() const { return records_.size() / kChallengeRecordSize; }
 
 bool ChallengeFile::ReadNext(ChallengeRecord& record) {
   if (next_ >= RecordCount()) return false;

@@ -5,7 +5,8 @@
 // told to the handle afterwards. Several nodes share the file: the end of each call replaces
 // it without the finished challenges, so every step goes by the file as it is at that moment,
 // read again under the lock, never by what an older reading held. The door never creates
-// the file.
+// the file. kestrine-admin reads the same handle as the file is (ReadAsItIs) and walks its
+// records with RecordAt.
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -33,6 +34,12 @@ class ChallengeFile {
   // The challenge file of the data directory, which must be there and writable, with its
   // whole records read (under the files' lock, which the caller takes).
   static Result<ChallengeFile> Open(FileSystem& files, const std::filesystem::path& dataDir);
+  // The challenge file of the data directory as it is, to show, check and change as a whole:
+  // opened for reading only, so that one the door could not write is read all the same, and
+  // every byte kept, the piece of a record at the end of a damaged file too.
+  static Result<ChallengeFile> ReadAsItIs(FileSystem& files, const std::filesystem::path& dataDir);
+  // The same file as a change that puts bytes in its place leaves it, without reading it again.
+  ChallengeFile WithBytes(std::string bytes) const;
 
   // The next record, from record 0 on; false at the end of the file.
   [[nodiscard]] bool ReadNext(ChallengeRecord& record);
@@ -49,6 +56,14 @@ class ChallengeFile {
   Status Reload();
   // The whole records read, at most kMaxChallengeRecords.
   int RecordCount() const;
+  // Every whole record read, those past kMaxChallengeRecords too, which no record number
+  // reaches but which are in the file all the same.
+  std::size_t WholeRecordCount() const;
+  // The whole record at index (from 0, below WholeRecordCount), and its bytes as read.
+  ChallengeRecord RecordAt(std::size_t index) const;
+  std::string_view RecordBytes(std::size_t index) const;
+  // The bytes read (by Open, only the whole records), with the steps' writes since.
+  const std::string& bytes() const { return records_; }
   // A step has put the record at recordNumber (one past the last: appended it).
   void Took(int recordNumber, const ChallengeRecord& record);
 
@@ -56,12 +71,11 @@ class ChallengeFile {
 
  private:
   ChallengeFile(FileSystem& files, std::filesystem::path path) : files_(&files), path_(std::move(path)) {}
-  ChallengeRecord RecordAt(int recordNumber) const;
 
   FileSystem* files_;
   std::filesystem::path path_;
   int next_ = 0;  // the record number ReadNext reads
-  // The whole records as the last reading found them, with the steps' writes since.
+  // The bytes as the last reading found them, with the steps' writes since.
   std::string records_;
 };
 

@@ -1,6 +1,7 @@
 #include "door/core/door_sys_file.h"
 
 #include "common/ascii.h"
+#include "common/blanks.h"
 #include "door/core/drop_fields.h"
 
 namespace kestrine::core {

@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 
+#include "common/blanks.h"
 #include "common/numbers.h"
 
 namespace kestrine::core {
@@ -35,12 +36,6 @@ std::string LineNumbers(std::size_t first, std::size_t second) {
 std::string DropLine(const std::vector<std::string>& lines, std::size_t number, std::size_t maxLength) {
   if (number == 0 || number > lines.size()) return {};
   return lines[number - 1].substr(0, maxLength);
-}
-
-std::string_view TrimmedBlanks(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 bool ReadsAsZero(std::string_view text) { return ReadWholeNumber(TrimmedBlanks(text)) == 0; }

@@ -16,9 +16,6 @@ namespace kestrine::core {
 // Line number (from 1) cut to maxLength; empty past the end of the file.
 std::string DropLine(const std::vector<std::string>& lines, std::size_t number, std::size_t maxLength);
 
-// The text without the blanks before and after it.
-std::string_view TrimmedBlanks(std::string_view text);
-
 // Whether the text, blanks aside, reads as the number 0.
 bool ReadsAsZero(std::string_view text);
 

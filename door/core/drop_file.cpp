@@ -1,9 +1,9 @@
 #include "door/core/drop_file.h"
 
+#include "common/drop_file_search.h"
 #include "door/core/door32_file.h"
 #include "door/core/door_sys_file.h"
 #include "door/core/dorinfo_file.h"
-#include "door/core/drop_file_search.h"
 
 namespace kestrine::core {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The drop file: the BBS's description of the caller, read once at start-up. It is a
-// DORINFO1.DEF, a DOOR32.SYS or a DOOR.SYS (door/core/drop_kind.h tells which from its lines).
+// DORINFO1.DEF, a DOOR32.SYS or a DOOR.SYS (common/drop_kind.h tells which from its lines).
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "common/door_config.h"
+#include "common/drop_kind.h"
 #include "common/file_system.h"
 #include "common/settings.h"
-#include "door/core/drop_kind.h"
 
 namespace kestrine::core {
 
@@ -40,7 +40,7 @@ DropFile ParseDropFile(const std::vector<std::string>& lines, const DoorConfig& 
                        DropNameRule names = DropNameRule::RealName);
 
 // The file that -D names (named), or else the one the configuration's directory holds
-// (door/core/drop_file_search.h), read and parsed. A file missing or unreadable is the
+// (common/drop_file_search.h), read and parsed. A file missing or unreadable is the
 // status, naming every file looked for.
 Result<DropFile> ReadDropFile(FileSystem& files, const DoorConfig& config, const std::filesystem::path& dataDir,
                               const std::optional<std::string>& named, DropNameRule names);

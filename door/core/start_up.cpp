@@ -7,12 +7,12 @@
 #include "common/dos_names.h"
 #include "door/challenge/challenge_scan.h"
 #include "door/core/call_state.h"
-#include "door/core/caller_name.h"
 #include "door/core/door_arguments.h"
 #include "door/core/end_call.h"
 #include "door/core/fatal_error.h"
 #include "door/core/hand_back.h"
 #include "door/core/save_progress.h"
+#include "door/players/caller_name.h"
 #include "door/players/player_file_lock.h"
 #include "door/players/ranking.h"
 #include "door/players/stored_day.h"
@@ -48,7 +48,7 @@ void SignOnLocally(CallState& s) {
   console.SetLocalColour(Colour::Cyan);
   console.LocalWrite("Please Enter your Full Name    ->");
   console.SetLocalColour(Colour::Magenta);
-  s.callerKey = MakeCallerKey(console.LocalReadLine(36));
+  s.callerKey = players::MakeCallerKey(console.LocalReadLine(36));
   s.terminal.SetLocalMode(true);
 }
 
@@ -283,10 +283,10 @@ void RunCall(CallState& s, const DoorMachine& machine, const std::vector<std::st
   s.drop = *drop;
   s.speed = s.drop.speed;
   s.bbsMinutes = s.drop.bbsMinutes;
-  s.callerKey = MakeCallerKey(s.drop.callerName);
+  s.callerKey = players::MakeCallerKey(s.drop.callerName);
 
   if (options.local) SignOnLocally(s);
-  NormaliseName(s.callerKey);
+  players::NormaliseName(s.callerKey);
   s.log.SetCaller(s.callerKey);
   // The speed the line is opened at, which is not always the one read.
   s.log.Write(t.localMode() ? std::string("call started (local)")
@@ -294,7 +294,7 @@ void RunCall(CallState& s, const DoorMachine& machine, const std::vector<std::st
                                   std::to_string(terminal::LineSpeedFor(s.speed)) + " bit/s)");
   OpenLine(s, options.takeover);
   if (!t.localMode()) SettleLineCharset(s, options);
-  if (IsBlankName(s.callerKey)) {
+  if (players::IsBlankName(s.callerKey)) {
     s.log.Write(options.local
                     ? "no name typed at the console; call ended"
                     : "no caller's name in the drop file (" + BlankNameText(s.drop) + "); caller handed back");

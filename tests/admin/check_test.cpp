@@ -17,6 +17,7 @@
 #include "door/players/player_file.h"
 #include "door/players/player_record.h"
 #include "tests/admin/admin_rig.h"
+#include "tests/challenge/challenge_files.h"
 
 namespace kestrine::admin {
 namespace {
@@ -198,8 +199,8 @@ int64_t CentsHeld(const std::string& players, const std::string& challenges) {
   double held = 0;
   const players::PlayerTable table = players::DecodePlayerFile(players);
   for (const players::PlayerRecord& r : table.players()) held += r.bank.Value();
-  for (const ChallengeEntry& entry : ChallengeEntries(challenges)) {
-    if (HoldsStake(entry.record)) held += entry.record.stake.Value();
+  for (const challenge::ChallengeRecord& c : challenge::testing::DecodeRecords(challenges)) {
+    if (HoldsStake(c)) held += c.stake.Value();
   }
   return std::llround(held * 100);
 }

@@ -1,5 +1,6 @@
 #include "door/challenge/challenge_file.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -15,6 +16,7 @@
 #include <sys/stat.h>
 
 #include "common/file_journal.h"
+#include "common/system_file_system.h"
 #include "tests/challenge/challenge_files.h"
 #include "tests/support/real_files.h"
 #include "tests/support/temp_dir.h"
@@ -118,6 +120,72 @@ TEST_F(ChallengeFileTest, AFileTheDoorCouldNotWriteIsRefusedAtOnce) {
   fs::permissions(dir / "kestchal.pok", fs::perms::owner_read);
   if (::access((dir / "kestchal.pok").c_str(), W_OK) == 0) GTEST_SKIP() << "root writes any file";
   EXPECT_EQ(ChallengeFile::Open(Files(), dir.path()).status().code(), StatusCode::NotPermitted);
+}
+
+// A disk mounted read-only: every open for writing is refused, whoever asks (root too).
+class ReadOnlyDisk : public SystemFileSystem {
+ public:
+  Result<OpenFile> Open(const fs::path& path, int flags, mode_t mode = 0666) override {
+    if ((flags & O_ACCMODE) != O_RDONLY) return Status::FromErrorNumber(EROFS, path, "open");
+    return SystemFileSystem::Open(path, flags, mode);
+  }
+};
+
+// kestrine-admin shows and checks a file that no step could write.
+TEST_F(ChallengeFileTest, AsItIsIsReadWhereTheDoorCouldNotWrite) {
+  dir.Write("kestchal.pok", RecordBytes(1, 2, 10.0, 9));
+  ReadOnlyDisk disk;
+  EXPECT_FALSE(ChallengeFile::Open(disk, dir.path()).ok());
+  Result<ChallengeFile> file = ChallengeFile::ReadAsItIs(disk, dir.path());
+  ASSERT_TRUE(file.ok()) << file.status().Text();
+  EXPECT_EQ(file->WholeRecordCount(), 1u);
+}
+
+// The piece of a record at the end of a damaged file is in the bytes, and in no record.
+TEST_F(ChallengeFileTest, AsItIsKeepsEveryByteAndWalksTheWholeRecords) {
+  // A stake that is no number: it reads as zero, and only its bytes as read say what it was.
+  const std::string first = Bytes({1, 0, 2, 0, 0, 1, 0, 0, 0, 0, 0, 0, 9});
+  const std::string second = RecordBytes(3, 4, 20.0, 19);
+  dir.Write("KESTCHAL.POK", first + second + "\x01\x02");
+  Result<ChallengeFile> file = ChallengeFile::ReadAsItIs(Files(), dir.path());
+  ASSERT_TRUE(file.ok());
+  EXPECT_EQ(file->path(), dir / "KESTCHAL.POK");
+  EXPECT_EQ(file->bytes(), first + second + "\x01\x02");
+  ASSERT_EQ(file->WholeRecordCount(), 2u);
+  EXPECT_EQ(file->RecordBytes(0), first);
+  EXPECT_EQ(file->RecordBytes(1), second);
+  EXPECT_EQ(file->RecordAt(0).stake.Value(), 0.0);
+  EXPECT_EQ(file->RecordAt(1).challengee, 3);
+  EXPECT_EQ(file->RecordAt(1).status, 19);
+
+  Result<ChallengeFile> forSteps = ChallengeFile::Open(Files(), dir.path());
+  ASSERT_TRUE(forSteps.ok());
+  EXPECT_EQ(forSteps->bytes(), first + second) << "a step reads only the whole records";
+}
+
+// Record numbers stop at 32767; the records after them are in the file all the same.
+TEST_F(ChallengeFileTest, RecordsPastTheLastNumberAreWalkedButNotReached) {
+  std::string records;
+  for (int i = 0; i <= kMaxChallengeRecords; ++i) records += RecordBytes(1, 2, 1.0, i == kMaxChallengeRecords ? 29 : 9);
+  dir.Write("kestchal.pok", records);
+  Result<ChallengeFile> file = ChallengeFile::ReadAsItIs(Files(), dir.path());
+  ASSERT_TRUE(file.ok());
+  EXPECT_EQ(file->RecordCount(), kMaxChallengeRecords);
+  ASSERT_EQ(file->WholeRecordCount(), static_cast<std::size_t>(kMaxChallengeRecords) + 1);
+  EXPECT_EQ(file->RecordAt(kMaxChallengeRecords).status, 29);
+}
+
+// What a change leaves, walked as the next reading would walk it, without a reading.
+TEST_F(ChallengeFileTest, WithBytesIsTheSameFileAsAChangeLeavesIt) {
+  dir.Write("KestChal.pok", RecordBytes(1, 2, 10.0, 9) + RecordBytes(3, 4, 20.0, 29));
+  Result<ChallengeFile> file = ChallengeFile::ReadAsItIs(Files(), dir.path());
+  ASSERT_TRUE(file.ok());
+  fs::remove(dir / "KestChal.pok");
+  const ChallengeFile after = file->WithBytes(RecordBytes(5, 6, 7.0, 9));
+  EXPECT_EQ(after.path(), dir / "KestChal.pok");
+  ASSERT_EQ(after.WholeRecordCount(), 1u);
+  EXPECT_EQ(after.RecordAt(0).challengee, 5);
+  EXPECT_EQ(file->WholeRecordCount(), 2u) << "the file as read stays as read";
 }
 
 // Status codes in, status codes expected to remain after the end-of-call rewrite.

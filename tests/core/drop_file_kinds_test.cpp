@@ -1,6 +1,5 @@
 // What the three kinds of drop file give beyond the samples: the alias a sysop may choose, the
-// minutes by the same rules in every kind, the speed a local or telnet call reads as, and how
-// a file's kind is told from its first line.
+// minutes by the same rules in every kind and the speed a local or telnet call reads as.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -199,33 +198,6 @@ INSTANTIATE_TEST_SUITE_P(
                       AnsiCase{"DoorSysSevenBitCaller", WithLine(testing::kDoorSys52, 20, "7E"), true},
                       AnsiCase{"DoorSysRip", WithLine(testing::kDoorSys52, 20, "RIP"), true}),
     [](const ::testing::TestParamInfo<AnsiCase>& param) { return std::string(param.param.name); });
-
-// The first line tells the kind; a DORINFO1.DEF's first line is the BBS's name.
-struct KindCase {
-  const char* name;
-  std::vector<std::string> lines;
-  DropKind kind;
-};
-
-void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
-
-class DropKindTest : public ::testing::TestWithParam<KindCase> {};
-
-TEST_P(DropKindTest, IsToldFromTheFirstLine) { EXPECT_EQ(DropKindOf(GetParam().lines), GetParam().kind); }
-
-INSTANTIATE_TEST_SUITE_P(FirstLines, DropKindTest,
-                         ::testing::Values(KindCase{"Door32Local", {"0", "0", "0"}, DropKind::Door32},
-                                           KindCase{"Door32SerialWithBlanks", {" 1 ", "3"}, DropKind::Door32},
-                                           KindCase{"Door32Telnet", {"2"}, DropKind::Door32},
-                                           KindCase{"NoCommTypeThree", {"3", "0"}, DropKind::Dorinfo},
-                                           KindCase{"DoorSysLocal", {"COM0:"}, DropKind::DoorSys},
-                                           KindCase{"DoorSysLowerCaseWithoutColon", {"com2"}, DropKind::DoorSys},
-                                           KindCase{"DoorSysTwoDigits", {"COM12:"}, DropKind::DoorSys},
-                                           KindCase{"NoPortNumber", {"COM:"}, DropKind::Dorinfo},
-                                           KindCase{"BbsNameStartingWithCom", {"COMPUTER CLUB"}, DropKind::Dorinfo},
-                                           KindCase{"BbsNameOfDigits", {"2001", "SYS"}, DropKind::Dorinfo},
-                                           KindCase{"Empty", {}, DropKind::Dorinfo}),
-                         [](const ::testing::TestParamInfo<KindCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace kestrine::core

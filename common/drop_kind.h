@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace kestrine::core {
+namespace kestrine {
 
 enum class DropKind {
   Dorinfo,  // DORINFO1.DEF: the BBS's name first, the caller's first and last name on lines 7 and 8
@@ -24,4 +24,4 @@ std::string_view DropKindName(DropKind kind);
 // The last line of the kind that the door reads with the real name.
 std::size_t LastLineRead(DropKind kind);
 
-}  // namespace kestrine::core
+}  // namespace kestrine

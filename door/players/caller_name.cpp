@@ -1,12 +1,13 @@
-#include "door/core/caller_name.h"
+#include "door/players/caller_name.h"
 
 #include "common/ascii.h"
+#include "door/players/player_record.h"
 
-namespace kestrine::core {
+namespace kestrine::players {
 
 std::string MakeCallerKey(std::string_view name) {
-  std::string key(name.substr(0, kNameLength));
-  key.resize(kNameLength, '\0');
+  std::string key(name.substr(0, kPlayerNameLength));
+  key.resize(kPlayerNameLength, '\0');
   return key;
 }
 
@@ -15,14 +16,14 @@ bool IsBlankName(std::string_view callerKey) {
 }
 
 void NormaliseName(std::string& callerKey) {
-  callerKey.resize(kNameLength, '\0');
+  callerKey.resize(kPlayerNameLength, '\0');
   callerKey[0] = AsciiUpper(callerKey[0]);
   // Positions are 1-based in the walk; index = position - 1.
   std::size_t position = 2;
-  while (position <= kNameLength && callerKey[position - 1] != '\0') {
+  while (position <= kPlayerNameLength && callerKey[position - 1] != '\0') {
     if (callerKey[position - 1] == ' ') {
       ++position;
-      if (position <= kNameLength) callerKey[position - 1] = AsciiUpper(callerKey[position - 1]);
+      if (position <= kPlayerNameLength) callerKey[position - 1] = AsciiUpper(callerKey[position - 1]);
     } else {
       callerKey[position - 1] = AsciiLower(callerKey[position - 1]);
     }
@@ -30,4 +31,4 @@ void NormaliseName(std::string& callerKey) {
   }
 }
 
-}  // namespace kestrine::core
+}  // namespace kestrine::players

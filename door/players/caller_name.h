@@ -3,9 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace kestrine::core {
-
-inline constexpr std::size_t kNameLength = 36;
+namespace kestrine::players {
 
 // The name's first 36 characters followed by zero bytes up to 36.
 std::string MakeCallerKey(std::string_view name);
@@ -18,4 +16,4 @@ bool IsBlankName(std::string_view callerKey);
 // key: "JOHN SMITH" and "john smith" both become "John Smith". Only ASCII letters change.
 void NormaliseName(std::string& callerKey);
 
-}  // namespace kestrine::core
+}  // namespace kestrine::players

@@ -1,8 +1,10 @@
-#include "door/core/caller_name.h"
+#include "door/players/caller_name.h"
 
 #include <gtest/gtest.h>
 
-namespace kestrine::core {
+#include "door/players/player_record.h"
+
+namespace kestrine::players {
 namespace {
 
 struct NameCase {
@@ -18,7 +20,7 @@ class NormaliseNameTest : public ::testing::TestWithParam<NameCase> {};
 TEST_P(NormaliseNameTest, GivesTheStoredSpelling) {
   std::string key = MakeCallerKey(GetParam().typed);
   NormaliseName(key);
-  ASSERT_EQ(key.size(), kNameLength);
+  ASSERT_EQ(key.size(), kPlayerNameLength);
   EXPECT_EQ(key, MakeCallerKey(GetParam().normalised));
 }
 
@@ -51,4 +53,4 @@ TEST(NormaliseName, BlankAtThe36thPositionTouchesNothingBeyond) {
 }
 
 }  // namespace
-}  // namespace kestrine::core
+}  // namespace kestrine::players

@@ -10,7 +10,7 @@
 #include "common/door_config.h"
 #include "common/file_system.h"
 
-namespace kestrine::core {
+namespace kestrine {
 
 struct FoundDropFile {
   std::filesystem::path path;
@@ -28,4 +28,4 @@ std::vector<std::filesystem::path> DropFileCandidates(FileSystem& files, const D
 Result<FoundDropFile> FindDropFile(FileSystem& files, const DoorConfig& config, const std::filesystem::path& dataDir,
                                    const std::optional<std::string>& named);
 
-}  // namespace kestrine::core
+}  // namespace kestrine

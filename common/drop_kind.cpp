@@ -1,9 +1,9 @@
-#include "door/core/drop_kind.h"
+#include "common/drop_kind.h"
 
 #include "common/ascii.h"
-#include "door/core/drop_fields.h"
+#include "common/blanks.h"
 
-namespace kestrine::core {
+namespace kestrine {
 
 namespace {
 
@@ -49,4 +49,4 @@ std::size_t LastLineRead(DropKind kind) {
   return 0;
 }
 
-}  // namespace kestrine::core
+}  // namespace kestrine

@@ -1,10 +1,10 @@
-#include "door/core/drop_file_search.h"
+#include "common/drop_file_search.h"
 
 #include "common/dos_names.h"
 #include "common/path_text.h"
 #include "common/text_file.h"
 
-namespace kestrine::core {
+namespace kestrine {
 
 namespace {
 
@@ -54,4 +54,4 @@ Result<FoundDropFile> FindDropFile(FileSystem& files, const DoorConfig& config, 
   return Status::Failure(missing.code(), missing.errorNumber(), {}, LookedFor(candidates));
 }
 
-}  // namespace kestrine::core
+}  // namespace kestrine

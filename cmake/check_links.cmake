@@ -1,0 +1,41 @@
+# Stops the configuration when a program reaches a library it must not link, through its own
+# link line or any library's beneath it: a static library pulled in for one small piece brings
+# in everything it links too, and the build would never say so.
+#
+#   kestrine_forbid_links(program library...)
+#
+# Run at configuration, when every target is known; `cmake -S . -B build` repeats it.
+function(kestrine_forbid_links program)
+  set(queue ${program})
+  set(seen ${program})
+  set(via_${program} "${program}")
+  while(queue)
+    list(POP_FRONT queue current)
+    set(linked "")
+    foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      get_target_property(more ${current} ${property})
+      if(more)
+        list(APPEND linked ${more})
+      endif()
+    endforeach()
+    foreach(library ${linked})
+      # A static library's private links reach its users as $<LINK_ONLY:...>.
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" library "${library}")
+      if(NOT TARGET ${library} OR library IN_LIST seen)
+        continue()
+      endif()
+      list(APPEND seen ${library})
+      set(via_${library} "${via_${current}} -> ${library}")
+      list(APPEND queue ${library})
+    endforeach()
+  endwhile()
+  set(faults "")
+  foreach(library ${ARGN})
+    if(library IN_LIST seen)
+      string(APPEND faults "  ${via_${library}}\n")
+    endif()
+  endforeach()
+  if(faults)
+    message(FATAL_ERROR "${program} links what it must not (${ARGN}):\n${faults}")
+  endif()
+endfunction()
