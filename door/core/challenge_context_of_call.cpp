@@ -1,7 +1,7 @@
 #include "door/core/challenge_context_of_call.h"
 
 #include "door/core/fatal_error.h"
-#include "door/core/main_menu.h"
+#include "door/core/status_panel_of_the_call.h"
 #include "door/core/save_progress.h"
 #include "door/poker/deck.h"
 #include "door/screens/menu.h"
@@ -25,7 +25,9 @@ challenge::ChallengeContext MakeChallengeContext(CallState& state) {
       [&state](std::string_view bytes) { TakeSavedPlayers(state, bytes); },
       [&state](const std::string& line) { state.log.Write(line); },
       [&state] { return state.filesLock.Take(); },
-      [&state] { ReadPlayersAgain(state); },
+      [&state] {
+        if (ReadPlayersAgain(state)) ShowPlayersReadAgain(state);
+      },
   };
   context.settleCutShort = state.settings.hangUp == HangUpRule::Settles;
   context.averageMinHands = state.settings.averageMinHands;

@@ -10,14 +10,6 @@
 
 namespace kestrine::core {
 
-std::optional<int32_t> MinutesToStore(const CallState& state) {
-  const screens::CallClock& clock = state.watchdog.callClock;
-  // Before the allowance runs the watchdog counts towards a deadline of zero, which says
-  // nothing about the caller's time: keep what the record holds.
-  if (!state.allowanceSet) return clock.timeUsedUp ? std::optional<int32_t>(0) : std::nullopt;
-  return (clock.timeUsedUp ? 0 : clock.remainingMinutes) + state.minutesAfterThisCall;
-}
-
 void EndCall(CallState& state, terminal::EndReason reason) {
   if (state.saveOnExit) state.log.Write("bank at the end of the call: " + TwoDecimalText(state.Caller().bank));
   state.log.Write("call ended: " + terminal::EndReasonText(reason));

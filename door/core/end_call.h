@@ -11,8 +11,4 @@ namespace kestrine::core {
 // Never returns: ends with ProgramExit{0} (door/terminal/exits.h). The reason goes to the log.
 [[noreturn]] void EndCall(CallState& state, terminal::EndReason reason);
 
-// The minutes the caller keeps for today when the call ends now; no value keeps what the
-// record holds.
-std::optional<int32_t> MinutesToStore(const CallState& state);
-
 }  // namespace kestrine::core

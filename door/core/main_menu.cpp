@@ -5,9 +5,9 @@
 #include "door/core/challenge_context_of_call.h"
 #include "door/core/end_call.h"
 #include "door/core/fatal_error.h"
-#include "door/core/keep_the_floor.h"
 #include "door/core/money_hand_of_the_call.h"
 #include "door/core/save_progress.h"
+#include "door/core/status_panel_of_the_call.h"
 #include "door/poker/deck.h"
 #include "door/screens/bet_entry.h"
 #include "door/screens/pay_table_screen.h"
@@ -56,11 +56,6 @@ bool AskQuit(CallState& s) {
 
 }  // namespace
 
-void RefreshStatusPanel(CallState& s) {
-  if (s.settings.bankFloor == BankFloorRule::EveryRedraw) KeepTheFloor(s);
-  DrawStatusPanel(s.terminal, s.watchdog, s.players.currentIndex, s.Caller().bank, s.poker.currentBet);
-}
-
 void RefreshScreen(CallState& s) {
   terminal::Terminal& t = s.terminal;
   t.WriteText("\x1b[2J");
@@ -94,12 +89,12 @@ MenuOutcome MainMenuChoice(CallState& s) {
       DrawMenuPanel(t, s.menu, kMainMenuTitle);
       break;
     case MainItem::TopWinners:
-      ReadPlayersAgain(s);
+      if (ReadPlayersAgain(s)) ShowPlayersReadAgain(s);
       ShowTopWinners(t, s.players);
       DrawMenuPanel(t, s.menu, kMainMenuTitle);
       break;
     case MainItem::NearRanks:
-      ReadPlayersAgain(s);
+      if (ReadPlayersAgain(s)) ShowPlayersReadAgain(s);
       ShowNearRanks(t, s.players);
       DrawMenuPanel(t, s.menu, kMainMenuTitle);
       break;
@@ -107,7 +102,7 @@ MenuOutcome MainMenuChoice(CallState& s) {
       RunChallengeMenu(s);
       break;
     case MainItem::YourStats:
-      ReadPlayersAgain(s);
+      if (ReadPlayersAgain(s)) ShowPlayersReadAgain(s);
       ShowYourStats(t, players::StatsOf(s.players, s.players.currentIndex, s.config.startingMoney,
                                         s.settings.averageMinHands));
       screens::PressEnterAtPrompt(t);

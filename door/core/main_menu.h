@@ -10,9 +10,6 @@ enum class MenuOutcome { Stay, Quit };
 // One choice in the main menu and its action; Quit once the caller has confirmed it.
 MenuOutcome MainMenuChoice(CallState& state);
 
-// The status panel for the caller: place, bank, bet, time left.
-void RefreshStatusPanel(CallState& state);
-
 // Redraws the whole main screen.
 void RefreshScreen(CallState& state);
 

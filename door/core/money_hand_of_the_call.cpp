@@ -4,7 +4,7 @@
 
 #include "common/money_text.h"
 #include "door/challenge/plays_in_progress.h"
-#include "door/core/main_menu.h"
+#include "door/core/status_panel_of_the_call.h"
 #include "door/screens/play_hand.h"
 
 namespace kestrine::core {

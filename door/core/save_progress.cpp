@@ -9,9 +9,8 @@
 #include "common/touched_room.h"
 #include "door/challenge/challenge_file.h"
 #include "door/challenge/step_journal.h"
-#include "door/core/end_call.h"
+#include "door/core/minutes_to_store.h"
 #include "door/core/hand_back.h"
-#include "door/core/main_menu.h"
 #include "door/players/player_file.h"
 #include "door/players/ranking.h"
 
@@ -111,7 +110,7 @@ void TakeSavedPlayers(CallState& state, std::string_view bytes) {
   TakeMergedTable(state);
 }
 
-void ReadPlayersAgain(CallState& state) {
+bool ReadPlayersAgain(CallState& state) {
   {
     // Only the look is under the lock: the redraw below may wait on a held line. A file that
     // cannot be locked or read now leaves the lists as the call last saw them.
@@ -121,9 +120,9 @@ void ReadPlayersAgain(CallState& state) {
     if (!look.ok()) {
       state.log.Write("could not read the players again (" + look.status().Text() +
                       "); the list shows them as this call last saw them");
-      return;
+      return false;
     }
-    if (*look == players::PlayerFileLook::Unchanged) return;
+    if (*look == players::PlayerFileLook::Unchanged) return false;
   }
   players::DecodePlayerFile(state.playerFile.bytes(), state.playersOnDisk);
   state.merge.Merge(state.playersOnDisk, state.playersAsRead, state.players.players(), state.callerNumber,
@@ -131,8 +130,7 @@ void ReadPlayersAgain(CallState& state) {
   TakeTable(state, state.savedPlayers);
   // What the call has not saved stays measured from the file as it is now.
   std::swap(state.playersAsRead, state.playersOnDisk);
-  RefreshStatusPanel(state);
-  state.terminal.WriteAt(24, 6, "\x1b[1;32m" + std::to_string(state.players.count()));
+  return true;
 }
 
 void PrepareForSaves(CallState& state) {

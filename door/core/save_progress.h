@@ -36,8 +36,8 @@ void TakeSavedPlayers(CallState& state, std::string_view bytes);
 // table becomes the file with this call's unsaved changes applied, ranked by bank. Nothing
 // changes when the file is as the call last read or wrote it (which its status alone tells
 // when its times can be trusted: players::KnownPlayerFile), or cannot be read or locked now.
-// When the table changed, the status panel shows the caller's bank and place as they are now.
-void ReadPlayersAgain(CallState& state);
+// True when the table changed: the caller then redraws what shows it (ShowPlayersReadAgain).
+bool ReadPlayersAgain(CallState& state);
 
 // Once the call has its players, with no lock held: the buffers of every later look and save
 // are made for a file of about their number, so that none is first touched under the lock.

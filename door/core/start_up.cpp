@@ -19,6 +19,7 @@
 #include "door/screens/bet_entry.h"
 #include "door/poker/deck.h"
 #include "door/core/main_menu.h"
+#include "door/core/status_panel_of_the_call.h"
 #include "door/core/keep_the_floor.h"
 #include "door/core/plays_left.h"
 #include "door/screens/pictures.h"
