@@ -6,21 +6,10 @@
 #include <vector>
 
 #include "admin/data_files.h"
+#include "admin/finding.h"
 #include "door/challenge/challenge_file.h"
 
 namespace kestrine::admin {
-
-enum class Severity {
-  Note,        // worth knowing, harmless to the door
-  Problem,     // a fault: a damaged or impossible value
-  Unreadable,  // a file the door needs cannot be read at all
-};
-
-struct Finding {
-  Severity severity;
-  std::string file;  // its name as the sysop knows it: KESTUSER.DAT, ...
-  std::string text;
-};
 
 struct CheckReport {
   std::vector<Finding> findings;

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "admin/check_findings.h"
+#include "admin/finding.h"
 #include "common/file_system.h"
 
 namespace kestrine::admin {

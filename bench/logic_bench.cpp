@@ -123,9 +123,9 @@ class ListCall {
     if (!port_.OpenPort(1, 38400)) throw std::runtime_error("the bench's line did not open");
     records_ = FullTable().players();
     if (!WriteFile(records_)) throw std::runtime_error("the bench's player file could not be written");
-    Result<players::PlayerTable> loaded = players::LoadPlayers(files_, dir_, state_.playerFile);
-    if (!loaded.ok()) throw std::runtime_error("the bench's player file could not be read");
-    state_.players = std::move(*loaded);
+    // As the start of a call reads it: the look, then the table from the bytes.
+    if (!state_.playerFile.LookAgain(files_, dir_).ok()) throw std::runtime_error("the bench's player file could not be read");
+    state_.players = players::DecodePlayerFile(state_.playerFile.bytes());
     state_.playersAsRead = state_.players.players();
     state_.callerKey = records_.front().name.Text();
     players::RankPlayers(state_.players, state_.callerKey, players::RankKey::ByBank);

@@ -12,7 +12,7 @@
 
 #include "common/door_config.h"
 #include "common/settings.h"
-#include "door/core/drop_file.h"
+#include "door/core/drop_values.h"
 
 namespace kestrine::core {
 

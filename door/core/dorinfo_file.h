@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/door_config.h"
-#include "door/core/drop_file.h"
+#include "door/core/drop_values.h"
 
 namespace kestrine::core {
 

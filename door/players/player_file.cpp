@@ -78,12 +78,6 @@ Result<PlayerTable> LoadPlayers(FileSystem& files, const fs::path& dir) {
   return DecodePlayerFile(*bytes);
 }
 
-Result<PlayerTable> LoadPlayers(FileSystem& files, const fs::path& dir, KnownPlayerFile& known) {
-  Result<PlayerFileLook> look = known.LookAgain(files, dir);
-  if (!look.ok()) return look.status();
-  return DecodePlayerFile(known.bytes());
-}
-
 void StoreCallerMinutes(PlayerTable& table, std::optional<int32_t> callerMinutes, int16_t dailyLimit) {
   if (callerMinutes && table.currentIndex >= 1 && table.currentIndex <= table.count()) {
     table.Current().minutesLeft = MinutesWithinLimit(*callerMinutes, dailyLimit);

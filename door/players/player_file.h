@@ -11,7 +11,6 @@
 #include "common/clock.h"
 #include "common/file_replace.h"
 #include "common/file_system.h"
-#include "door/players/known_player_file.h"
 #include "door/players/player_table.h"
 
 namespace kestrine::players {
@@ -49,8 +48,6 @@ std::string EncodePlayerFile(const std::vector<PlayerRecord>& players);
 // Entries 1 to count from the file's whole records, in file order. Nothing is tested or
 // changed, and the file is left as it is.
 Result<PlayerTable> LoadPlayers(FileSystem& files, const std::filesystem::path& dir);
-// The same through what the call knows of the file, which then knows the file as it is now.
-Result<PlayerTable> LoadPlayers(FileSystem& files, const std::filesystem::path& dir, KnownPlayerFile& known);
 
 // Stores callerMinutes as the current entry's minutesLeft, kept within 0 and the daily
 // limit, unless it has no value.

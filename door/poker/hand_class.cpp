@@ -5,7 +5,6 @@
 #include <functional>
 #include <string>
 
-#include "door/poker/table.h"
 
 namespace kestrine::poker {
 
