@@ -8,31 +8,37 @@ namespace kestrine::screens {
 
 namespace {
 
-constexpr std::array<const char*, 9> kMainItems = {
-    "\x1b[36mC\x1b[31mhange Bet",     "\x1b[36mD\x1b[31meal Hand",    "\x1b[36mR\x1b[31mefresh Screen",
-    "\x1b[36mV\x1b[31miew Values",    "\x1b[36mT\x1b[31mop Winners",  "\x1b[36mN\x1b[31mear Ranks",
-    "\x1b[36m+\x1b[31mChallenge",     "\x1b[36mY\x1b[31mour Stats",   "\x1b[36mQ\x1b[31muit Poker",
+// An item as the menu shows it: its hot key in cyan, the rest of its name in red.
+struct ItemName {
+  char hotKey;
+  const char* rest;
 };
 
-constexpr std::array<const char*, 9> kChallengeItems = {
-    "\x1b[36mL\x1b[31mist Users    ", "\x1b[36mR\x1b[31mesults of Chall", "\x1b[36mG\x1b[31met User Stats",
-    "\x1b[36mS\x1b[31mearch Name",     "\x1b[36mC\x1b[31mhall User",       "\x1b[36mA\x1b[31mccept Chall",
-    "\x1b[36mH\x1b[31melp",            "\x1b[36mI\x1b[31mnformation",      "\x1b[36mQ\x1b[31muit Chall",
-};
+constexpr std::array<ItemName, 9> kMainItems = {{
+    {'C', "hange Bet"}, {'D', "eal Hand"},   {'R', "efresh Screen"},
+    {'V', "iew Values"}, {'T', "op Winners"}, {'N', "ear Ranks"},
+    {'+', "Challenge"},  {'Y', "our Stats"},  {'Q', "uit Poker"},
+}};
+
+constexpr std::array<ItemName, 9> kChallengeItems = {{
+    {'L', "ist Users    "}, {'R', "esults of Chall"}, {'G', "et User Stats"},
+    {'S', "earch Name"},     {'C', "hall User"},       {'A', "ccept Chall"},
+    {'H', "elp"},            {'I', "nformation"},      {'Q', "uit Chall"},
+}};
 
 constexpr std::array<int, 3> kColumns = {35, 52, 66};
 
 }  // namespace
 
 void SetMenuItems(Menu& menu, MenuKind kind) {
-  const auto& texts = kind == MenuKind::Main ? kMainItems : kChallengeItems;
-  for (std::size_t i = 0; i < texts.size(); ++i) menu.items[i] = texts[i];
+  const auto& names = kind == MenuKind::Main ? kMainItems : kChallengeItems;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    menu.hotKeys[i] = names[i].hotKey;
+    menu.items[i] = "\x1b[36m" + std::string(1, names[i].hotKey) + "\x1b[31m" + names[i].rest;
+  }
 }
 
-char HotKey(const Menu& menu, int item) {
-  const std::string& text = menu.items[static_cast<std::size_t>(item - 1)];
-  return text.size() > 5 ? text[5] : '\0';
-}
+char HotKey(const Menu& menu, int item) { return menu.hotKeys[static_cast<std::size_t>(item - 1)]; }
 
 int ItemColumn(int item) { return kColumns[static_cast<std::size_t>((item - 1) / 3)]; }
 int ItemRow(int item) { return 5 + (item - 1) % 3; }

@@ -11,11 +11,12 @@ namespace kestrine::screens {
 enum class MenuKind { Main, Challenge };
 
 struct Menu {
-  std::array<std::string, 9> items;  // item k is items[k - 1]
+  std::array<std::string, 9> items;  // item k is items[k - 1], as the menu draws it
+  std::array<char, 9> hotKeys{};     // the key that chooses item k, shown first in its name
 };
 
 void SetMenuItems(Menu& menu, MenuKind kind);
-// The item's hot key: the letter right after its colour sequence.
+// The key that chooses the item.
 char HotKey(const Menu& menu, int item);
 // Where item k stands on the screen.
 int ItemColumn(int item);
