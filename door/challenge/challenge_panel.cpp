@@ -20,7 +20,7 @@ std::string AskForName(terminal::Terminal& terminal, std::string_view question) 
   terminal.WriteAt(32, 3, question);
   terminal.WriteAt(40, 4, "-  >                                 ");
   terminal.MoveCursor(45, 4);
-  return terminal.ReadLine(36);
+  return terminal.ReadLine(static_cast<int>(players::kPlayerNameLength));
 }
 
 }  // namespace kestrine::challenge

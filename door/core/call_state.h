@@ -1,6 +1,7 @@
 #pragma once
 // The state of one call: everything the door keeps from start-up to the end of the call,
 // owned in one place and handed to the screens that need it.
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -25,6 +26,9 @@
 
 namespace kestrine::core {
 
+// As much of the caller's name as the main screen's name line shows.
+inline constexpr std::size_t kShownNameLength = 20;
+
 struct CallState {
   CallState(terminal::Terminal& t, FileSystem& fileSystem, std::filesystem::path directory, FallbackLog& fallback)
       : terminal(t),
@@ -44,7 +48,7 @@ struct CallState {
   Settings settings;  // KESTRINE.INI, read once the configuration is
   DropFile drop;
   std::string callerKey;  // exactly 36 bytes
-  std::string shownName;  // the first 20 bytes of callerKey, screen-safe
+  std::string shownName;  // the first kShownNameLength bytes of callerKey, screen-safe
   uint16_t speed = 0;
   int16_t bbsMinutes = 0;
   int16_t dailyLimit = 0;

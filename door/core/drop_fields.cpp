@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "common/blanks.h"
+#include "door/players/player_record.h"
 #include "common/numbers.h"
 
 namespace kestrine::core {
@@ -56,7 +57,7 @@ void SetSpeed(DropFile& drop, const std::string& speedLine, const DoorConfig& co
 void SetName(DropFile& drop, const std::string& first, const std::string& last) {
   drop.firstName = first.substr(0, kNameLength);
   drop.lastName = last.substr(0, kNameLength);
-  drop.callerName = (drop.firstName + " " + drop.lastName).substr(0, 36);
+  drop.callerName = (drop.firstName + " " + drop.lastName).substr(0, players::kPlayerNameLength);
 }
 
 void SetFullName(DropFile& drop, const std::vector<std::string>& lines, std::size_t realLine, std::size_t aliasLine,

@@ -49,7 +49,7 @@ void SignOnLocally(CallState& s) {
   console.SetLocalColour(Colour::Cyan);
   console.LocalWrite("Please Enter your Full Name    ->");
   console.SetLocalColour(Colour::Magenta);
-  s.callerKey = players::MakeCallerKey(console.LocalReadLine(36));
+  s.callerKey = players::MakeCallerKey(console.LocalReadLine(static_cast<int>(players::kPlayerNameLength)));
   s.terminal.SetLocalMode(true);
 }
 
@@ -130,7 +130,7 @@ void LookUpPlayer(CallState& s) {
   t.WriteText("\x1b[31m Checking user file.....please hold.....");
   t.Flush();
   s.isNewPlayer = false;
-  s.shownName = players::ScreenSafeName(s.callerKey.substr(0, 20));
+  s.shownName = players::ScreenSafeName(s.callerKey.substr(0, kShownNameLength));
   s.poker.currentBet = Real48();
 
   // A call in progress, for the other nodes and the sysop's tools, before any file is read.
