@@ -124,17 +124,14 @@ void MarkCaller(CallState& s, std::optional<Result<players::FilesLock::Hold>>& h
   }
 }
 
-void LookUpPlayer(CallState& s) {
-  terminal::Terminal& t = s.terminal;
-  t.WriteText("\x1b[2J");
-  t.WriteText("\x1b[31m Checking user file.....please hold.....");
-  t.Flush();
-  s.isNewPlayer = false;
-  s.shownName = players::ScreenSafeName(s.callerKey.substr(0, kShownNameLength));
-  s.poker.currentBet = Real48();
+using FilesHold = std::optional<Result<players::FilesLock::Hold>>;
 
+// The call marked as in progress, the files' lock taken and a killed call's leftovers gone,
+// and the player file read under it; a failure ends the call.
+FilesHold TakeTheFiles(CallState& s) {
   // A call in progress, for the other nodes and the sysop's tools, before any file is read.
-  Result<players::CallMarks> marks = players::CallMarks::Begin(s.files, s.dataDir, t.clock(), players::kLockWaitMs);
+  Result<players::CallMarks> marks =
+      players::CallMarks::Begin(s.files, s.dataDir, s.terminal.clock(), players::kLockWaitMs);
   if (marks.status().code() == StatusCode::Busy) {
     s.log.Write("the sysop's tools hold the game's files; caller handed back");
     ShowGameInUse(s);
@@ -143,7 +140,7 @@ void LookUpPlayer(CallState& s) {
   s.marks.emplace(std::move(*marks));
   s.filesLock.SetOnTaken([&s](const players::FilesLock::Taken& taken) { return FinishInterruptedStep(s, taken); });
   s.playerFile.Prepare(s.files, s.dataDir);
-  std::optional<Result<players::FilesLock::Hold>> hold;
+  FilesHold hold;
   hold.emplace(s.filesLock.Take());
   // A lock file that cannot be made guards nothing: that is no game on another line. A step
   // a killed call left half made that cannot be finished stops the call before the files,
@@ -158,6 +155,43 @@ void LookUpPlayer(CallState& s) {
     hold.reset();
     ShowFatalError(s, kMissingPlayerFile, read.status());
   }
+  return hold;
+}
+
+// A caller the file does not know yet gets a record of his own, or is told there is no room.
+void AddTheNewCaller(CallState& s, FilesHold& hold) {
+  s.isNewPlayer = !players::FindCaller(s.players, s.callerKey);
+  if (!s.isNewPlayer) return;
+  if (s.players.Full()) {
+    s.log.Write("no room for new players (" + std::to_string(s.players.count()) + " stored); caller handed back");
+    hold.reset();
+    ShowNoRoom(s);
+  }
+  players::AddNewPlayer(s.players, s.callerKey, s.dailyLimit, s.bbsMinutes,
+                        players::StoredDay::Of(s.today, s.settings.dates), s.config.startingMoney);
+}
+
+// A new player's record is on the disk at once: his number is his from now on, whatever the
+// other nodes add.
+void SaveTheNewCaller(CallState& s, FilesHold& hold) {
+  if (Status failed = SavePlayerFile(s); !failed.ok()) {
+    hold.reset();
+    ShowFatalError(s, kMissingPlayerFile, failed);
+  }
+  s.log.Write("new player, number " + std::to_string(s.callerNumber) + ", starting with " +
+              TwoDecimalText(s.config.startingMoney));
+}
+
+void LookUpPlayer(CallState& s) {
+  terminal::Terminal& t = s.terminal;
+  t.WriteText("\x1b[2J");
+  t.WriteText("\x1b[31m Checking user file.....please hold.....");
+  t.Flush();
+  s.isNewPlayer = false;
+  s.shownName = players::ScreenSafeName(s.callerKey.substr(0, kShownNameLength));
+  s.poker.currentBet = Real48();
+
+  FilesHold hold = TakeTheFiles(s);
   // A caller whom one record names is found in the file's bytes and marked, and the whole
   // table is decoded and ranked once the other nodes have the lock again. A new caller, a name
   // several records hold (the ranking tells which is his) and a play of his left to settle
@@ -173,34 +207,14 @@ void LookUpPlayer(CallState& s) {
 
   t.WriteText("\x1b[2J");
   s.today = t.console().Now();
-  if (!onlyRecord) {
-    s.isNewPlayer = !players::FindCaller(s.players, s.callerKey);
-    if (s.isNewPlayer && s.players.Full()) {
-      s.log.Write("no room for new players (" + std::to_string(s.players.count()) + " stored); caller handed back");
-      hold.reset();
-      ShowNoRoom(s);
-    }
-    if (s.isNewPlayer) {
-      players::AddNewPlayer(s.players, s.callerKey, s.dailyLimit, s.bbsMinutes,
-                            players::StoredDay::Of(s.today, s.settings.dates), s.config.startingMoney);
-    }
-  }
+  if (!onlyRecord) AddTheNewCaller(s, hold);
   players::RankPlayers(s.players, s.callerKey, players::RankKey::ByBank);
   players::AppendEndOfList(s.players);
   if (!onlyRecord) {
     s.callerNumber = s.Caller().number;
     MarkCaller(s, hold);
   }
-  // A new player's record is on the disk at once: his number is his from now on, whatever
-  // the other nodes add.
-  if (s.isNewPlayer) {
-    if (Status failed = SavePlayerFile(s); !failed.ok()) {
-      hold.reset();
-      ShowFatalError(s, kMissingPlayerFile, failed);
-    }
-    s.log.Write("new player, number " + std::to_string(s.callerNumber) + ", starting with " +
-                TwoDecimalText(s.config.startingMoney));
-  }
+  if (s.isNewPlayer) SaveTheNewCaller(s, hold);
   s.saveOnExit = true;
   if (hold) SettlePlayLeft(s);
   hold.reset();
