@@ -220,7 +220,7 @@ void LookUpPlayer(CallState& s) {
   hold.reset();
   PrepareForSaves(s);
 
-  s.watchdog.callClock.timeUsedUp = false;
+  s.watchdog.callClock.SetTimeUsedUp(false);
   if (Status shown = screens::ShowWelcome(t, s.files, s.dataDir, s.config.startingMoneyText, s.isNewPlayer);
       !shown.ok()) {
     ShowFatalError(s, kMissingWelcomeText, shown);
@@ -253,7 +253,7 @@ void SettleAllowance(CallState& s) {
     t.WriteText("\x1b[32m I'm Sorry you have used up all of your time for today.");
     t.WriteText("\x1b[4B\r       Please call back tomorrow ");
     t.console().DelayMs(3000);
-    s.watchdog.callClock.timeUsedUp = true;
+    s.watchdog.callClock.SetTimeUsedUp(true);
     terminal::RequestEndCall(terminal::EndReason::TimeUsedUp);
   }
   const bool dayIsTheLimit = s.settings.bbsTime == BbsTimeRule::ThisCall;
@@ -269,8 +269,7 @@ void SettleAllowance(CallState& s) {
   s.minutesAfterThisCall = caller.minutesLeft - callMinutes;
   t.WriteAt(10, 5, "\x1b[33;1m" + s.shownName);
   // Worked out in 32 bits: a 16-bit product would wrap for allowances above 546 minutes.
-  s.watchdog.callClock.timeDeadline = s.watchdog.SecondsSinceMidnight() + callMinutes * 60;
-  s.watchdog.callClock.showTimeLeft = true;
+  s.watchdog.callClock.StartAllowance(s.watchdog.SecondsSinceMidnight() + callMinutes * 60);
   s.allowanceSet = true;
   t.port().PurgeInput();
   RefreshStatusPanel(s);
@@ -284,7 +283,7 @@ void RunCall(CallState& s, const DoorMachine& machine, const std::vector<std::st
   t.SetColourMonitor(true);
   t.SetLocalMode(false);
   s.saveOnExit = false;
-  s.watchdog.callClock.showTimeLeft = false;
+  s.watchdog.callClock.StopShowingTimeLeft();
 
   if (!machine.config.ok()) ShowFatalError(s, kMissingConfigFile, machine.config.status());
   s.config = *machine.config;

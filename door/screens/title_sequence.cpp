@@ -31,7 +31,7 @@ bool KeyStopsTheFlash(terminal::Terminal& terminal) {
 // On the call's clock a deadline that has passed reads as negative: a title that has not
 // finished in three minutes means a stalled line.
 bool Stalled(Watchdog& watchdog) {
-  return Watchdog::SecondsUntil(watchdog.SecondsSinceMidnight(), watchdog.callClock.idleDeadline) < 0;
+  return Watchdog::SecondsUntil(watchdog.SecondsSinceMidnight(), watchdog.callClock.idleDeadline()) < 0;
 }
 
 // What is left of a pass that took less than the shortest time, waited for a key. True when
@@ -52,7 +52,7 @@ bool RestOfPassStoppedByKey(terminal::Terminal& terminal, Watchdog& watchdog, in
 
 TitleOutcome ShowTitleSequence(terminal::Terminal& terminal, Watchdog& watchdog) {
   terminal.console().FlushKeyboard();
-  watchdog.callClock.idleDeadline = watchdog.SecondsSinceMidnight() + kIdleSeconds;
+  watchdog.callClock.MoveIdleDeadline(watchdog.SecondsSinceMidnight() + kIdleSeconds);
   SendTitlePicture(terminal);
   for (int pass = 1; pass <= kPasses; ++pass) {
     const int64_t passStartMs = terminal.clock().MonotonicMs();

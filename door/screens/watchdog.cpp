@@ -46,15 +46,13 @@ int32_t Watchdog::SecondsSinceMidnight() {
 int32_t Watchdog::SecondsUntil(int32_t from, int32_t to) { return to - from; }
 
 void Watchdog::StartIdlePeriod() {
-  callClock.idleDeadline = SecondsSinceMidnight() + kIdleSeconds;
-  callClock.idleMinutes = kIdleSeconds / 60;
-  callClock.warnCount = kWarnings;
+  callClock.StartIdlePeriod(SecondsSinceMidnight() + kIdleSeconds, kIdleSeconds / 60, kWarnings);
 }
 
 void Watchdog::RefreshClocks() {
   const int32_t now = SecondsSinceMidnight();
-  callClock.remainingMinutes = MinutesLeft(now, callClock.timeDeadline);
-  callClock.idleMinutes = SecondsUntil(now, callClock.idleDeadline) / 60;
+  callClock.CountRemaining(MinutesLeft(now, callClock.timeDeadline()));
+  callClock.CountIdle(SecondsUntil(now, callClock.idleDeadline()) / 60);
 }
 
 // Waits never outlast the current second of the call clock, so the time display and the
@@ -66,7 +64,7 @@ int Watchdog::MsToNextTurn() {
 
 // The allowance counts only once start-up has set it for the chosen caller; before that the
 // deadline is zero and says nothing about the caller's time.
-bool Watchdog::AllowanceSpent() const { return callClock.showTimeLeft && callClock.remainingMinutes == 0; }
+bool Watchdog::AllowanceSpent() const { return callClock.showsTimeLeft() && callClock.remainingMinutes() == 0; }
 
 void Watchdog::EndForLostCarrier() {
   terminal::LocalConsole& console = terminal_.console();
@@ -88,24 +86,24 @@ void Watchdog::EndForTimeUsedUp() {
   terminal_.WriteText("\x1b[32m>>>>>> I'm Sorry you have used up all of your time for today. <<<<<<");
   terminal_.WriteText("\x1b[4B\r\x1b[34m>>>>>>> Please call back tomorrow <<<<<<");
   terminal_.console().DelayMs(3000);
-  callClock.timeUsedUp = true;
+  callClock.SetTimeUsedUp(true);
   terminal::RequestEndCall(terminal::EndReason::TimeUsedUp);
 }
 
 void Watchdog::Step() {
   RefreshClocks();
-  if (int32_t{callClock.warnCount} > callClock.idleMinutes) {
+  if (int32_t{callClock.warnCount()} > callClock.idleMinutes()) {
     const int column = terminal_.console().CursorColumn();
     const int row = terminal_.console().CursorRow();
     DrawTimeLeft();
-    if (callClock.warnCount == 3) {
+    if (callClock.warnCount() == 3) {
       terminal_.MoveCursor(kIdleWarningPlace.column, kIdleWarningPlace.row);
       terminal_.WriteText("\x1b[37m Please RESPOND!");
     }
-    --callClock.warnCount;
+    callClock.CountWarning();
     terminal_.MoveCursor(column, row);
   }
-  if (callClock.idleMinutes < 1) {
+  if (callClock.idleMinutes() < 1) {
     DrawTimeLeft();
     // A caller whose side holds the output cannot be told to respond, nor answer: his line is
     // held, whichever limit came first.
@@ -121,11 +119,11 @@ void Watchdog::EndIfTheLineHasGone() {
 }
 
 void Watchdog::DrawTimeLeft() {
-  if (!callClock.showTimeLeft) return;
-  callClock.remainingMinutes = MinutesLeft(SecondsSinceMidnight(), callClock.timeDeadline);
+  if (!callClock.showsTimeLeft()) return;
+  callClock.CountRemaining(MinutesLeft(SecondsSinceMidnight(), callClock.timeDeadline()));
   terminal_.MoveCursor(kTimeLeftPlace.column, kTimeLeftPlace.row);
-  const std::string text = ClampPString(std::to_string(callClock.remainingMinutes) + " Min. ", 12);
-  if (callClock.remainingMinutes < 6) {
+  const std::string text = ClampPString(std::to_string(callClock.remainingMinutes()) + " Min. ", 12);
+  if (callClock.remainingMinutes() < 6) {
     terminal_.WriteText("\x1b[31;1;0m" + text + "\x1b[37;1m");
   } else {
     terminal_.WriteText("\x1b[37;1;1m" + text);
@@ -138,7 +136,7 @@ uint8_t Watchdog::ExtendedKey(uint8_t scanCode) {
   uint8_t key = scanCode;
   if (scanCode == terminal::kScanF1 || scanCode == terminal::kScanF2) {
     if (!terminal_.localMode()) terminal_.port().PurgeInput();
-    callClock.timeDeadline += scanCode == terminal::kScanF1 ? 60 : -60;
+    callClock.MoveDeadline(scanCode == terminal::kScanF1 ? 60 : -60);
     key = 0;
     DrawTimeLeft();
   } else if (scanCode == terminal::kScanF3) {
@@ -156,7 +154,7 @@ uint8_t Watchdog::SysopKey(uint8_t key, bool extended) {
 }
 
 bool Watchdog::KeyAnsweredWarning() {
-  if (callClock.idleMinutes >= kWarnedBelowMinutes) return false;
+  if (callClock.idleMinutes() >= kWarnedBelowMinutes) return false;
   const int column = terminal_.console().CursorColumn();
   const int row = terminal_.console().CursorRow();
   terminal_.MoveCursor(kIdleWarningPlace.column, kIdleWarningPlace.row);

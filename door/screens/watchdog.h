@@ -5,25 +5,11 @@
 // (Ctrl-X hangs up, F1 and F2 move the deadline a minute, F3 clears the sysop's line).
 #include <cstdint>
 
+#include "door/terminal/call_clock.h"
 #include "door/terminal/key_wait_watch.h"
 #include "door/terminal/terminal.h"
 
 namespace kestrine::screens {
-
-// The clock state of the call. Times are seconds on the call's clock: seconds since the
-// midnight before the call began, counting on past 86400, so a deadline that has passed
-// always reads as passed.
-struct CallClock {
-  int32_t timeDeadline = 0;
-  int32_t remainingMinutes = 0;
-  int32_t idleDeadline = 0;
-  int32_t idleMinutes = 0;
-  uint16_t warnCount = 5;
-  // The day's allowance runs: the minutes left are shown and, on a line, their end ends the
-  // call. Start-up sets it once the caller's allowance is settled.
-  bool showTimeLeft = false;
-  bool timeUsedUp = false;
-};
 
 class Watchdog final : public terminal::KeyWaitWatch {
  public:
@@ -34,7 +20,7 @@ class Watchdog final : public terminal::KeyWaitWatch {
   Watchdog(const Watchdog&) = delete;
   Watchdog& operator=(const Watchdog&) = delete;
 
-  CallClock callClock;
+  terminal::CallClock callClock;
 
   // The call clock: the time of day at construction plus the whole seconds elapsed since,
   // counted on the monotonic clock, so it runs on past 86400 and ignores wall-clock jumps.

@@ -77,8 +77,8 @@ TEST(CallClockTest, RefreshClocksRecomputesAndWritesNothing) {
   rig.watchdog.StartIdlePeriod();
   rig.clock.Advance(90'500);
   rig.watchdog.RefreshClocks();
-  EXPECT_EQ(rig.watchdog.callClock.remainingMinutes, 8);
-  EXPECT_EQ(rig.watchdog.callClock.idleMinutes, 3);
+  EXPECT_EQ(rig.watchdog.callClock.remainingMinutes(), 8);
+  EXPECT_EQ(rig.watchdog.callClock.idleMinutes(), 3);
   EXPECT_EQ(rig.Sent(), "");
 }
 
@@ -96,7 +96,7 @@ TEST(DrawTimeLeftTest, FiguresBelowSixAreRed) {
     rig.clock.Advance(c.elapsedMs);
     rig.watchdog.DrawTimeLeft();
     EXPECT_EQ(rig.Sent(), Figure(c.shown));
-    EXPECT_EQ(rig.watchdog.callClock.remainingMinutes, c.shown);
+    EXPECT_EQ(rig.watchdog.callClock.remainingMinutes(), c.shown);
   }
 }
 
@@ -154,7 +154,7 @@ TEST(SilentWaitTest, WarnsAt121AndEndsAt241SecondsRefreshingOnTheMinute) {
       course[piece.atMs / 1000] += piece.bytes;
     }
     EXPECT_EQ(course, ExpectedCourse());
-    EXPECT_FALSE(rig.watchdog.callClock.timeUsedUp);
+    EXPECT_FALSE(rig.watchdog.callClock.timeUsedUp());
   }
 }
 
@@ -224,14 +224,14 @@ TEST_P(SysopKeyTest, F1AndF2MoveTheDeadlineAndShowItAtOnce) {
     const bool remote = GetParam() == Mode::Remote;
     DoorRig rig(GetParam());
     rig.SetAllowance(10);
-    const int32_t deadline = rig.watchdog.callClock.timeDeadline;
+    const int32_t deadline = rig.watchdog.callClock.timeDeadline();
     rig.terminal.MoveCursor(5, 7);
     // The sysop's key and the caller's bytes wait together.
     rig.line.SendNow("zz");
     rig.keyboard.TypeNow(std::string{'\0', static_cast<char>(c.scanCode)});
     EXPECT_EQ(rig.terminal.GetKey(), 0);
     EXPECT_TRUE(rig.terminal.LastKeyWasExtended());
-    EXPECT_EQ(rig.watchdog.callClock.timeDeadline, deadline + (c.scanCode == kScanF1 ? 60 : -60));
+    EXPECT_EQ(rig.watchdog.callClock.timeDeadline(), deadline + (c.scanCode == kScanF1 ? 60 : -60));
     EXPECT_EQ(ShownFigure(rig.LocalScreen()), std::to_string(c.shown) + " Min.");
     EXPECT_EQ(rig.console.CursorColumn(), 5);
     EXPECT_EQ(rig.console.CursorRow(), 7);
@@ -281,8 +281,8 @@ TEST(TimeLimitTest, EndsARemoteCallInTheLastMinute) {
   EXPECT_TRUE(KeysUntilTheEnd(rig, 10));
   // The step at 61 s finds less than a minute left; the texts stand for 3 seconds.
   EXPECT_EQ(rig.NowMs(), 64'000);
-  EXPECT_TRUE(rig.watchdog.callClock.timeUsedUp);
-  EXPECT_EQ(rig.watchdog.callClock.remainingMinutes, 0);
+  EXPECT_TRUE(rig.watchdog.callClock.timeUsedUp());
+  EXPECT_EQ(rig.watchdog.callClock.remainingMinutes(), 0);
   ASSERT_GE(rig.Sent().size(), kTimeUsedUpTexts.size());
   EXPECT_EQ(rig.Sent().substr(rig.Sent().size() - kTimeUsedUpTexts.size()), kTimeUsedUpTexts);
   EXPECT_EQ(rig.CallerView().Text(1, 5, 40), ">>>>>>> Please call back tomorrow <<<<<<");
@@ -295,8 +295,8 @@ TEST(TimeLimitTest, NeverEndsALocalCall) {
   for (int i = 0; i < 4; ++i) rig.SysopTypes("k", 50'000);
   EXPECT_EQ(rig.TakeKeys(4), "kkkk");
   EXPECT_EQ(rig.NowMs(), 200'000);
-  EXPECT_FALSE(rig.watchdog.callClock.timeUsedUp);
-  EXPECT_EQ(rig.watchdog.callClock.remainingMinutes, 0);
+  EXPECT_FALSE(rig.watchdog.callClock.timeUsedUp());
+  EXPECT_EQ(rig.watchdog.callClock.remainingMinutes(), 0);
   EXPECT_EQ(ShownFigure(rig.LocalScreen()), "0 Min.");
 }
 
@@ -306,7 +306,7 @@ TEST(TimeLimitTest, HoldsAcrossMidnight) {
   rig.SetAllowance(5);
   for (int i = 0; i < 10; ++i) rig.line.Send("k", 60'000);
   EXPECT_TRUE(KeysUntilTheEnd(rig, 10));
-  EXPECT_TRUE(rig.watchdog.callClock.timeUsedUp);
+  EXPECT_TRUE(rig.watchdog.callClock.timeUsedUp());
   EXPECT_EQ(rig.NowMs(), 241'000 + 3000);
   EXPECT_EQ(rig.watchdog.SecondsSinceMidnight(), 86400 + 2 * 60 + 4);
 }
@@ -316,14 +316,14 @@ TEST(TimeLimitTest, ADeadlineMovedIntoThePastEndsARemoteCallAtTheNextStep) {
   rig.SetAllowance(1);
   for (int i = 0; i < 3; ++i) rig.watchdog.ExtendedKey(kScanF2);
   // Two minutes past the deadline: shown and kept as 0, never as a negative figure.
-  EXPECT_EQ(rig.watchdog.callClock.remainingMinutes, 0);
+  EXPECT_EQ(rig.watchdog.callClock.remainingMinutes(), 0);
   EXPECT_EQ(ShownFigure(rig.CallerView().model()), "0 Min.");
   EXPECT_EQ(rig.Sent().find("-"), std::string::npos);
   rig.line.Send("k", 500);
   const int64_t before = rig.NowMs();
   EXPECT_TRUE(EndsTheCall([&] { rig.terminal.GetKey(); }));
   EXPECT_EQ(rig.NowMs(), before + 3000);
-  EXPECT_TRUE(rig.watchdog.callClock.timeUsedUp);
+  EXPECT_TRUE(rig.watchdog.callClock.timeUsedUp());
 }
 
 TEST(TimeLimitTest, ADeadlineInThePastLeavesALocalCallRunning) {
@@ -332,15 +332,15 @@ TEST(TimeLimitTest, ADeadlineInThePastLeavesALocalCallRunning) {
   for (int i = 0; i < 3; ++i) rig.watchdog.ExtendedKey(kScanF2);
   rig.SysopTypes("k", 5000);
   EXPECT_EQ(rig.terminal.GetKey(), 'k');
-  EXPECT_EQ(rig.watchdog.callClock.remainingMinutes, 0);
+  EXPECT_EQ(rig.watchdog.callClock.remainingMinutes(), 0);
 }
 
 TEST(TimeLimitTest, NothingEndsForTimeBeforeTheAllowanceIsSet) {
   DoorRig rig;
-  rig.watchdog.callClock.timeDeadline = 0;  // reads as long past
+  ASSERT_EQ(rig.watchdog.callClock.timeDeadline(), 0) << "reads as long past";
   rig.line.Send("k", 30'000);
   EXPECT_EQ(rig.terminal.GetKey(), 'k');
-  EXPECT_FALSE(rig.watchdog.callClock.timeUsedUp);
+  EXPECT_FALSE(rig.watchdog.callClock.timeUsedUp());
 }
 
 TEST(CarrierTest, ALostCarrierEndsARemoteCallAtTheNextStep) {
@@ -360,7 +360,7 @@ TEST(CarrierTest, ALostCarrierEndsARemoteCallAtTheNextStep) {
     c.drop(rig);
     EXPECT_TRUE(EndsTheCall([&] { rig.terminal.GetKey(); }));
     EXPECT_EQ(rig.NowMs(), 5000);
-    EXPECT_FALSE(rig.watchdog.callClock.timeUsedUp);
+    EXPECT_FALSE(rig.watchdog.callClock.timeUsedUp());
     // On the cleared local screen only, red on grey.
     EXPECT_TRUE(kestrine::testing::ScreenMatches(rig.LocalScreen(), ">>>>>>>  Carrier LOST!! <<<<<<<"));
     EXPECT_EQ(Attributes(rig.LocalScreen(), 1, 1, 2), "74 74");

@@ -42,8 +42,7 @@ DoorRig::DoorRig(Mode mode, DateTime start, unsigned speed) : clock(start) {
 }
 
 void DoorRig::SetAllowance(int minutes) {
-  watchdog.callClock.timeDeadline = watchdog.SecondsSinceMidnight() + minutes * 60;
-  watchdog.callClock.showTimeLeft = true;
+  watchdog.callClock.StartAllowance(watchdog.SecondsSinceMidnight() + minutes * 60);
 }
 
 void DoorRig::SysopTypes(std::string_view keys, int64_t delayMs) {

@@ -137,7 +137,7 @@ TEST(ReadLineSysopTest, FunctionAndCursorKeysTypeTheCharacterOfTheirScanCode) {
   rig.terminal.MoveCursor(5, 5);
   EXPECT_EQ(rig.terminal.ReadLine(10), "=H");
   EXPECT_EQ(rig.LocalScreen().RowText(5).substr(4, 3), "=H ");
-  EXPECT_EQ(rig.watchdog.callClock.timeDeadline, rig.watchdog.SecondsSinceMidnight() + 11 * 60);
+  EXPECT_EQ(rig.watchdog.callClock.timeDeadline(), rig.watchdog.SecondsSinceMidnight() + 11 * 60);
 }
 
 class ReadLineWarningTest : public ::testing::TestWithParam<Mode> {};
