@@ -57,7 +57,7 @@ Status SettleOnDisk(ChallengeContext& context, ChallengeFile& file, const Challe
                     const ChallengeRecord& asRead, const players::PlayerTable& playersBefore,
                     std::vector<StepWrite> alsoWrites = {}) {
   Status saved = [&] {
-    Result<players::FilesLock::Hold> hold = context.holdFiles();
+    Result<players::FilesLock::Hold> hold = context.call.HoldFiles();
     if (!hold.ok()) {
       LogLockNotObtained(context, hold.status());
       return hold.status();
@@ -65,13 +65,13 @@ Status SettleOnDisk(ChallengeContext& context, ChallengeFile& file, const Challe
     Result<bool> found =
         file.FindLastAgain([&asRead](const ChallengeRecord& onFile) { return StillWaiting(onFile, asRead); });
     if (!found.ok()) {
-      context.log("could not save the challenge step: " + found.status().Text() + "; nothing of it was written");
+      context.call.Log("could not save the challenge step: " + found.status().Text() + "; nothing of it was written");
       return found.status();
     }
     if (!*found) {
       // Only its challengee answers a challenge, so this is a file edited meanwhile; what the
       // file says stands, and nothing of the answer is kept.
-      context.log("the challenge answered is no longer waiting in the challenge file; the answer is not kept");
+      context.call.Log("the challenge answered is no longer waiting in the challenge file; the answer is not kept");
       return Status::Failure(StatusCode::NotFound, 0, file.path(), "find the challenge");
     }
     return MakeChallengeStep(context, file, file.LastReadNumber(), record, WithPlayers::Yes, std::move(alsoWrites));
@@ -117,7 +117,7 @@ void PlayAccepted(ChallengeContext& context, ChallengeFile& file, ChallengeRecor
       record.challengeePoints = progress.points;
       SettleChallenge(context.players, context.players.Current(), record);
       if (SettleOnDisk(context, file, record, asRead, playersBefore, clearing()).ok()) {
-        context.log("accepted " + OfTheChallenge(context, record) + ": " + Result(record) + " after " +
+        context.call.Log("accepted " + OfTheChallenge(context, record) + ": " + Result(record) + " after " +
                     terminal::EndReasonText(end.reason) + " (" + std::to_string(progress.hands) +
                     " of 5 hands played)");
       }
@@ -126,12 +126,12 @@ void PlayAccepted(ChallengeContext& context, ChallengeFile& file, ChallengeRecor
   }
   SettleChallenge(context.players, context.players.Current(), record);
   if (SettleOnDisk(context, file, record, asRead, playersBefore, clearing()).ok()) {
-    context.log("accepted " + OfTheChallenge(context, record) + ": " + Result(record));
+    context.call.Log("accepted " + OfTheChallenge(context, record) + ": " + Result(record));
     ShowChallengeeOutcome(context, record, challengerName);
     return;
   }
   if (note) note->Clear();
-  context.refreshStatusPanel();
+  context.call.RefreshStatusPanel();
   TellStepNotSaved(context.terminal);
 }
 
@@ -140,11 +140,11 @@ void SaveAnswer(ChallengeContext& context, ChallengeFile& file, const ChallengeR
                 const ChallengeRecord& asRead, const players::PlayerTable& playersBefore, std::string_view what,
                 std::string_view why = {}) {
   if (SettleOnDisk(context, file, record, asRead, playersBefore).ok()) {
-    context.log(std::string(what) + " " + OfTheChallenge(context, record) + (why.empty() ? "" : ": ") +
+    context.call.Log(std::string(what) + " " + OfTheChallenge(context, record) + (why.empty() ? "" : ": ") +
                 std::string(why));
     return;
   }
-  context.refreshStatusPanel();
+  context.call.RefreshStatusPanel();
   TellStepNotSaved(context.terminal);
 }
 
@@ -191,8 +191,8 @@ void AnswerChallenges(ChallengeContext& context) {
   t.WriteAt(40, 10, "\x1b[35m NO MORE CHALLENGES FOUND");
   screens::PressEnterAtPrompt(t);
   screens::RestoreShading(t, "\x1b[0;32m", "\x1b[1m");
-  context.refreshStatusPanel();
-  context.redrawMenuTitle();
+  context.call.RefreshStatusPanel();
+  context.call.RedrawMenuTitle();
 }
 
 }  // namespace kestrine::challenge

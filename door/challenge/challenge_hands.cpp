@@ -25,7 +25,7 @@ constexpr int kHandsInContest = 5;
 
 int PlayFiveHands(ChallengeContext& context, ChallengeRole role, ContestProgress* progress) {
   terminal::Terminal& t = context.terminal;
-  context.shuffle(context.poker.deck);
+  context.call.Shuffle(context.poker.deck);
   int total = 0;
   screens::ClearMenuPanel(t);
   t.WriteAt(49, 2, "\x1b[32mCHALLENGE HANDS");
@@ -91,7 +91,7 @@ void ShowOutcome(ChallengeContext& context, const ChallengeRecord& record, std::
 void Rerank(ChallengeContext& context) {
   players::PlayerTable& table = context.players;
   players::RankPlayers(table, table.Current().name.Text(), players::RankKey::ByBank);
-  context.refreshStatusPanel();
+  context.call.RefreshStatusPanel();
 }
 
 // The challengee has seen the outcome he has just played.

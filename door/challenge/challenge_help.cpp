@@ -43,7 +43,7 @@ void ShowPage(ChallengeContext& context, const PageLine (&page)[N]) {
   for (const PageLine& line : page) t.WriteAt(37, line.first, line.second);
   screens::PressEnterAtPrompt(t);
   screens::RestoreShading(t, "\x1b[1;42m\x1b[0;32;40m");
-  context.redrawMenuTitle();
+  context.call.RedrawMenuTitle();
 }
 
 }  // namespace

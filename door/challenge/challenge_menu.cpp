@@ -13,7 +13,7 @@ void RunChallengeItem(ChallengeContext& context, screens::ChallengeItem item) {
   // The lists show the players as the other nodes left them.
   if (item == ChallengeItem::ListUsers || item == ChallengeItem::UserStats || item == ChallengeItem::SearchName ||
       item == ChallengeItem::ChallengeUser) {
-    if (context.readPlayersAgain) context.readPlayersAgain();
+    context.call.ReadPlayersAgain();
   }
   switch (item) {
     case screens::ChallengeItem::ListUsers: ListPlayers(context); break;

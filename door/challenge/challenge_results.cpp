@@ -62,7 +62,7 @@ void DrawResultsBox(terminal::Terminal& t) {
 // could not be written is told.
 void MarkSeen(ChallengeContext& context, ChallengeFile& file, ChallengeRecord& record, uint8_t status) {
   const Status saved = [&] {
-    Result<players::FilesLock::Hold> hold = context.holdFiles();
+    Result<players::FilesLock::Hold> hold = context.call.HoldFiles();
     if (!hold.ok()) {
       LogLockNotObtained(context, hold.status());
       return hold.status();
@@ -71,7 +71,7 @@ void MarkSeen(ChallengeContext& context, ChallengeFile& file, ChallengeRecord& r
     Result<bool> found =
         file.FindLastAgain([&shown](const ChallengeRecord& onFile) { return EncodeChallengeRecord(onFile) == shown; });
     if (!found.ok()) {
-      context.log("could not save the challenge step: " + found.status().Text() + "; nothing of it was written");
+      context.call.Log("could not save the challenge step: " + found.status().Text() + "; nothing of it was written");
       return found.status();
     }
     if (!*found) return Status();
@@ -80,7 +80,7 @@ void MarkSeen(ChallengeContext& context, ChallengeFile& file, ChallengeRecord& r
     Status made = MakeChallengeStep(context, file, file.LastReadNumber(), marked, WithPlayers::No);
     if (!made.ok()) return made;
     record = marked;
-    context.log("saw the result of the challenge of " + LoggedName(context.players, record.challenger) + " to " +
+    context.call.Log("saw the result of the challenge of " + LoggedName(context.players, record.challenger) + " to " +
                 LoggedName(context.players, record.challengee) + " for " + TwoDecimalText(record.stake) + ": " +
                 std::string(OutcomeWords(ChallengeStatus::Decode(record.status).Outcome())));
     return made;
@@ -168,7 +168,7 @@ void ShowChallengeResults(ChallengeContext& context) {
   while (file.ReadNext(record)) {
     if (record.challenger != caller && record.challengee != caller) continue;
     if (!ShowRecord(context, file, record, caller)) {
-      context.redrawMenuTitle();
+      context.call.RedrawMenuTitle();
       return;
     }
   }
@@ -176,7 +176,7 @@ void ShowChallengeResults(ChallengeContext& context) {
   t.WriteAt(44, 10, "\x1b[37m     NO MORE CHALLENGES FOUND   ");
   screens::PressEnterAtPrompt(t);
   screens::RestoreShading(t, "\x1b[1;42m\x1b[0;32;40m");
-  context.redrawMenuTitle();
+  context.call.RedrawMenuTitle();
 }
 
 }  // namespace kestrine::challenge

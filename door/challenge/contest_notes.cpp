@@ -21,13 +21,13 @@ void ContestNote::Update(uint8_t points, int hands) {
 }
 
 void ContestNote::Write() {
-  const Result<players::FilesLock::Hold> hold = context_.holdFiles();
+  const Result<players::FilesLock::Hold> hold = context_.call.HoldFiles();
   Status written = hold.status();
   if (written.ok()) written = WritePlay(context_.files, context_.dataDir, context_.players.Current().number, play_);
   if (written.ok()) {
     noted_ = play_.kind != PlayKind::None;
   } else {
-    context_.log("could not note the play in progress (" + written.Text() + ")");
+    context_.call.Log("could not note the play in progress (" + written.Text() + ")");
   }
 }
 

@@ -67,17 +67,17 @@ std::string Issued(const ChallengeContext& context, const ChallengeRecord& recor
 
 Status SaveIssuedChallenge(ChallengeContext& context, ChallengeFile& file, const ChallengeRecord& record,
                            std::vector<StepWrite> alsoWrites) {
-  Result<players::FilesLock::Hold> hold = context.holdFiles();
+  Result<players::FilesLock::Hold> hold = context.call.HoldFiles();
   if (!hold.ok()) {
     LogLockNotObtained(context, hold.status());
     return hold.status();
   }
   if (Status read = file.Reload(); !read.ok()) {
-    context.log("could not save the challenge step: " + read.Text() + "; nothing of it was written");
+    context.call.Log("could not save the challenge step: " + read.Text() + "; nothing of it was written");
     return read;
   }
   if (file.RecordCount() >= kMaxChallengeRecords) {
-    context.log("the challenge file holds all the challenges it can; the challenge was not issued");
+    context.call.Log("the challenge file holds all the challenges it can; the challenge was not issued");
     return Status::Failure(StatusCode::NoSpace, 0, file.path(), "append");
   }
   return MakeChallengeStep(context, file, file.RecordCount(), record, WithPlayers::Yes, std::move(alsoWrites));
@@ -90,7 +90,7 @@ void IssueChallenge(ChallengeContext& context) {
 
   int challengeeIndex = AskForChallengee(context);
   if (challengeeIndex == 0) {
-    context.redrawMenuTitle();
+    context.call.RedrawMenuTitle();
     return;
   }
   const players::PlayerRecord& challengee = table.At(challengeeIndex);
@@ -103,7 +103,7 @@ void IssueChallenge(ChallengeContext& context) {
   Real48 stake = AskForStake(t, table.Current().bank, challengee.bank);
 
   StakeInPlay held(table, stake, context.stakeInPlay);
-  context.refreshStatusPanel();
+  context.call.RefreshStatusPanel();
 
   ChallengeRecord record;
   record.challengee = challengeeNumber;
@@ -123,7 +123,7 @@ void IssueChallenge(ChallengeContext& context) {
       record.challengerPoints = progress.points;
       if (SaveIssued(context, file, record, note).ok()) {
         held.Commit();
-        context.log(Issued(context, record) + " after " + terminal::EndReasonText(end.reason) + " (" +
+        context.call.Log(Issued(context, record) + " after " + terminal::EndReasonText(end.reason) + " (" +
                     std::to_string(progress.hands) + " of 5 hands played)");
       }
     }
@@ -132,7 +132,7 @@ void IssueChallenge(ChallengeContext& context) {
   const auto issue = [&] {
     if (!SaveIssued(context, file, record, note).ok()) return false;
     held.Commit();
-    context.log(Issued(context, record));
+    context.call.Log(Issued(context, record));
     return true;
   };
   // When a contest cut short stands as played, the challenge stands once its hands are
@@ -145,10 +145,10 @@ void IssueChallenge(ChallengeContext& context) {
   if (!*issued) {
     if (note) note->Clear();
     held.GiveBack();
-    context.refreshStatusPanel();
+    context.call.RefreshStatusPanel();
     TellStepNotSaved(t);
   }
-  context.redrawMenuTitle();
+  context.call.RedrawMenuTitle();
 }
 
 }  // namespace kestrine::challenge

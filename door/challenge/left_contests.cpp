@@ -23,10 +23,10 @@ std::vector<StepWrite> Clearing(ChallengeContext& context) {
 }
 
 void Forget(ChallengeContext& context, const std::string& why) {
-  context.log("the contest a killed call left " + why + "; it is dropped");
+  context.call.Log("the contest a killed call left " + why + "; it is dropped");
   if (Status cleared = WritePlay(context.files, context.dataDir, context.players.Current().number, PlayInProgress{});
       !cleared.ok()) {
-    context.log("could not clear the play in progress (" + cleared.Text() + ")");
+    context.call.Log("could not clear the play in progress (" + cleared.Text() + ")");
   }
 }
 
@@ -47,7 +47,7 @@ void IssueLeft(ChallengeContext& context, ChallengeFile& file, ChallengeRecord r
     context.players = before;
     return;
   }
-  context.log("challenged " + LoggedName(table, record.challengee) + " for " + TwoDecimalText(record.stake) +
+  context.call.Log("challenged " + LoggedName(table, record.challengee) + " for " + TwoDecimalText(record.stake) +
               " with " + std::to_string(record.challengerPoints) + " points" + Played(play));
 }
 
@@ -64,7 +64,7 @@ void AnswerLeft(ChallengeContext& context, ChallengeFile& file, const PlayInProg
     context.players = before;
     return;
   }
-  context.log("accepted the challenge of " + LoggedName(table, record.challenger) + " for " +
+  context.call.Log("accepted the challenge of " + LoggedName(table, record.challenger) + " for " +
               TwoDecimalText(record.stake) + " with " + std::to_string(record.challengeePoints) + " points to " +
               std::to_string(record.challengerPoints) + Played(play));
 }
@@ -74,7 +74,7 @@ void AnswerLeft(ChallengeContext& context, ChallengeFile& file, const PlayInProg
 void SettleContestLeft(ChallengeContext& context, const PlayInProgress& play) {
   Result<ChallengeFile> file = ChallengeFile::Open(context.files, context.dataDir);
   if (!file.ok()) {
-    context.log("could not settle the contest a killed call left (" + file.status().Text() + "); it waits");
+    context.call.Log("could not settle the contest a killed call left (" + file.status().Text() + "); it waits");
     return;
   }
   if (play.kind == PlayKind::ChallengerContest) IssueLeft(context, *file, play.challenge, play);

@@ -53,7 +53,7 @@ void ListPlayers(ChallengeContext& context) {
       for (; row <= 10; ++row) t.WriteAt(kPanelColumn, row, std::string(46, ' '));
     }
     bool ended = screens::PressEnterOrQuitAtPrompt(t) || page.final;
-    if (ended) context.redrawMenuTitle();
+    if (ended) context.call.RedrawMenuTitle();
     screens::RestoreShading(t, "\x1b[0;32;40m");
     if (ended) return;
     start += kListPageSize;
@@ -68,7 +68,7 @@ void ViewPlayerStats(ChallengeContext& context) {
   while (found == 0) {
     std::string entry = AskForName(t, "\x1b[35m Enter Person's Name to View Stats (0->Quit)");
     if (!entry.empty() && entry[0] == '0') {
-      context.redrawMenuTitle();
+      context.call.RedrawMenuTitle();
       return;
     }
     found = FindTypedName(table, entry);
@@ -85,7 +85,7 @@ void ViewPlayerStats(ChallengeContext& context) {
 
   screens::PressEnterAtPrompt(t);
   screens::RestoreShading(t, "\x1b[0;32;40m");
-  context.redrawMenuTitle();
+  context.call.RedrawMenuTitle();
 }
 
 std::string HighlightMatch(const std::string& upperName, std::size_t position, std::size_t length) {
@@ -101,7 +101,7 @@ void SearchPlayers(ChallengeContext& context) {
   screens::ClearMenuPanel(t);
   std::string text = AskForName(t, "\x1b[35m Please Enter TEXT to Search for (0->Quit)");
   if (!text.empty() && text[0] == '0') {
-    context.redrawMenuTitle();
+    context.call.RedrawMenuTitle();
     return;
   }
   text = AsciiUpper(text);
@@ -114,7 +114,7 @@ void SearchPlayers(ChallengeContext& context) {
     t.WriteAt(45, row + 2, "\x1b[33m" + HighlightMatch(players::ScreenSafeName(name), position, text.size()));
     if (row == 8) {
       if (screens::PressEnterOrQuitAtPrompt(t)) {
-        context.redrawMenuTitle();
+        context.call.RedrawMenuTitle();
         return;
       }
       screens::RestoreShading(t, "\x1b[0;32;40m", "\x1b[1m");
@@ -125,7 +125,7 @@ void SearchPlayers(ChallengeContext& context) {
   }
   t.WriteAt(45, 10, "\x1b[35m END OF SEARCH");
   screens::PressEnterAtPrompt(t);
-  context.redrawMenuTitle();
+  context.call.RedrawMenuTitle();
   screens::RestoreShading(t, "\x1b[0;32;40m");
 }
 

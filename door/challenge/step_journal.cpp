@@ -60,7 +60,7 @@ bool IsSetAsideName(std::string_view name) {
 }
 
 Status NotSaved(ChallengeContext& context, const Status& why, std::string_view what) {
-  context.log("could not save the challenge step: " + why.Text() + "; " + std::string(what));
+  context.call.Log("could not save the challenge step: " + why.Text() + "; " + std::string(what));
   return why;
 }
 
@@ -70,7 +70,7 @@ Result<std::optional<std::string>> MakeStep(ChallengeContext& context, std::vect
                                             WithPlayers withPlayers) {
   std::optional<std::string> playerFile;
   if (withPlayers == WithPlayers::Yes) {
-    Result<std::string> bytes = context.playerFileBytes();
+    Result<std::string> bytes = context.call.PlayerFileBytes();
     if (!bytes.ok()) return NotSaved(context, bytes.status(), "nothing of it was written");
     Result<std::filesystem::path> found = players::PlayerFileToReplace(context.files, context.dataDir);
     if (!found.ok()) return NotSaved(context, found.status(), "nothing of it was written");
@@ -90,10 +90,10 @@ Result<std::optional<std::string>> MakeStep(ChallengeContext& context, std::vect
                         "): whoever next holds the files completes it as " + kStepJournalName + " says");
   }
   if (Status committed = step->Commit(); !committed.ok()) {
-    context.log("the challenge step was saved, but its journal stays (" + committed.Text() +
+    context.call.Log("the challenge step was saved, but its journal stays (" + committed.Text() +
                 "): whoever next holds the files makes the same writes again and removes it");
   }
-  if (playerFile) context.playerFileSaved(*playerFile);
+  if (playerFile) context.call.PlayerFileSaved(*playerFile);
   return playerFile;
 }
 
@@ -166,7 +166,7 @@ Status MakePlayersStep(ChallengeContext& context, std::vector<StepWrite> writes)
 }
 
 void LogLockNotObtained(ChallengeContext& context, const Status& why) {
-  context.log("could not save the challenge step: the lock was not obtained (" + why.Text() +
+  context.call.Log("could not save the challenge step: the lock was not obtained (" + why.Text() +
               "); nothing of it was written");
 }
 

@@ -30,7 +30,8 @@ void RunChallengeMenu(CallState& s) {
   PlainItem(t, s.menu, ItemNumber(MainItem::Challenge));
   SetMenuItems(s.menu, MenuKind::Challenge);
   DrawMenuPanel(t, s.menu, kChallengeMenuTitle);
-  challenge::ChallengeContext context = MakeChallengeContext(s);
+  CallServicesOfCall services(s);
+  challenge::ChallengeContext context = MakeChallengeContext(s, services);
   for (;;) {
     HighlightItem(t, s.menu, ItemNumber(ChallengeItem::Results));
     const auto item = static_cast<ChallengeItem>(ChooseItem(t, s.menu));

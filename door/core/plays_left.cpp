@@ -57,7 +57,8 @@ void SettlePlayLeft(CallState& state) {
     state.log.Write("could not read the play in progress (" + play.status().Text() + "); it waits");
     return;
   }
-  challenge::ChallengeContext context = MakeChallengeContext(state);
+  CallServicesOfCall services(state);
+  challenge::ChallengeContext context = MakeChallengeContext(state, services);
   switch (play->kind) {
     case challenge::PlayKind::None:
       return;

@@ -168,40 +168,45 @@ class ChallengeRig {
   kestrine::testing::FaultyFileSystem files;
 
   players::FilesLock filesLock{files, dir.path(), door.clock};
+
+  // What the screens ask of the call, counted and kept for the tests.
+  class Services final : public CallServices {
+   public:
+    explicit Services(ChallengeRig& rig) : rig_(rig) {}
+    void RefreshStatusPanel() override {
+      ++rig_.statusRefreshes;
+      screens::DrawStatusPanel(rig_.terminal, rig_.door.watchdog, rig_.table.currentIndex, rig_.table.Current().bank,
+                               rig_.poker.currentBet);
+    }
+    void RedrawMenuTitle() override {
+      ++rig_.titleRedraws;
+      screens::DrawMenuPanel(rig_.terminal, rig_.menu, screens::kChallengeMenuTitle);
+    }
+    void Shuffle(poker::Deck& deck) override {
+      ++rig_.shuffles;
+      if (rig_.decks.empty()) {
+        deck = DeckOf(Contest({}));
+        return;
+      }
+      deck = rig_.decks.front();
+      rig_.decks.pop_front();
+    }
+    [[noreturn]] void StopForMissingFile(const Status& error) override {
+      rig_.missingFileError = error;
+      throw terminal::ProgramExit{0};
+    }
+    Result<std::string> PlayerFileBytes() override { return players::EncodePlayerFile(rig_.table); }
+    void PlayerFileSaved(std::string_view) override { ++rig_.playerSaves; }
+    void Log(const std::string& line) override { rig_.logged.push_back(line); }
+    Result<players::FilesLock::Hold> HoldFiles() override { return rig_.filesLock.Take(); }
+    void ReadPlayersAgain() override {}
+
+   private:
+    ChallengeRig& rig_;
+  };
+  Services services{*this};
   ChallengeContext context{
-      terminal,
-      door.watchdog,
-      table,
-      poker,
-      files,
-      dir.path(),
-      Real48::FromDouble(500.0),
-      [this] {
-        ++statusRefreshes;
-        screens::DrawStatusPanel(terminal, door.watchdog, table.currentIndex, table.Current().bank, poker.currentBet);
-      },
-      [this] {
-        ++titleRedraws;
-        screens::DrawMenuPanel(terminal, menu, screens::kChallengeMenuTitle);
-      },
-      [this](poker::Deck& deck) {
-        ++shuffles;
-        if (decks.empty()) {
-          deck = DeckOf(Contest({}));
-          return;
-        }
-        deck = decks.front();
-        decks.pop_front();
-      },
-      [this](const Status& error) {
-        missingFileError = error;
-        throw terminal::ProgramExit{0};
-      },
-      [this]() -> Result<std::string> { return players::EncodePlayerFile(table); },
-      [this](std::string_view) { ++playerSaves; },
-      [this](const std::string& entry) { logged.push_back(entry); },
-      [this] { return filesLock.Take(); },
-      {},
+      terminal, door.watchdog, table, poker, files, dir.path(), Real48::FromDouble(500.0), services,
   };
 };
 
