@@ -65,7 +65,7 @@ void EndCall(CallState& state, terminal::EndReason reason) {
     t.WriteAt(10, 20, "\x1b[36m Thank-You.....\x1b[37m Now Returning you to \x1b[32m" + state.config.bbsName + " ");
   }
   // A slow line is given the time to send the farewell; a held one is not waited for.
-  if (!t.port().OutputHeld()) t.port().DrainOutput(20);
+  if (!t.port().OutputHeld()) t.port().DrainOutput(terminal::kScreenDrainSeconds);
   t.port().ClosePort();
   terminal::ExitProgram(0);
 }

@@ -11,7 +11,7 @@ void HandBack(CallState& s) {
   t.WriteText("\r");
   t.WriteText("\r\r");
   t.WriteText("\x1b[2B Returning you to " + s.config.bbsName);
-  t.port().DrainOutput(20);
+  t.port().DrainOutput(terminal::kScreenDrainSeconds);
   t.port().ClosePort();
   terminal::ExitProgram(0);
 }

@@ -236,9 +236,9 @@ void ReportChallenges(CallState& s) {
   screens::PressEnter(t, 12, 23);
   screens::DrawMainScreenPicture(t);
   t.port().PurgeInput();
-  if (!t.localMode()) t.port().DrainOutput(20);
+  if (!t.localMode()) t.port().DrainOutput(terminal::kScreenDrainSeconds);
   if (!s.isNewPlayer) ++s.Caller().gamesPlayed;
-  t.port().DrainOutput(6);
+  t.port().DrainOutput(terminal::kTextDrainSeconds);
 }
 
 void SettleAllowance(CallState& s) {
@@ -324,7 +324,7 @@ void RunCall(CallState& s, const DoorMachine& machine, const std::vector<std::st
     t.port().ClosePort();
     terminal::ExitProgram(0);
   }
-  t.port().DrainOutput(6);
+  t.port().DrainOutput(terminal::kTextDrainSeconds);
   t.port().PurgeInput();
 
   LookUpPlayer(s);

@@ -8,7 +8,6 @@ namespace {
 
 constexpr int kIdleSeconds = 180;
 constexpr int kPasses = 4;
-constexpr int kDrainSeconds = 6;
 // A line or console that takes the block at once would flash it faster than the eye sees.
 constexpr int kShortestPassMs = 400;
 
@@ -16,7 +15,7 @@ constexpr int kShortestPassMs = 400;
 // is flushed. Either way one blank is written, between whole sequences.
 bool KeyStopsTheFlash(terminal::Terminal& terminal) {
   if (!terminal.localMode() && terminal.port().InputWaiting()) {
-    terminal.port().DrainOutput(kDrainSeconds);
+    terminal.port().DrainOutput(terminal::kTextDrainSeconds);
     terminal.WriteText(" ");
     return true;
   }
@@ -65,7 +64,7 @@ TitleOutcome ShowTitleSequence(terminal::Terminal& terminal, Watchdog& watchdog)
       // A caller who hangs up here has not been looked up: the call ends before the player
       // file is locked or written.
       watchdog.EndIfTheLineHasGone();
-      if (!terminal.localMode()) terminal.port().DrainOutput(kDrainSeconds);
+      if (!terminal.localMode()) terminal.port().DrainOutput(terminal::kTextDrainSeconds);
       // The blank written on a key must not land inside a half-sent sequence.
       if (insideSequence) return true;
       if (KeyStopsTheFlash(terminal)) return false;

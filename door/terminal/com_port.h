@@ -32,6 +32,11 @@ enum class LineHold {
   TookNothing,  // the system took no byte offered, whatever else held it meanwhile
 };
 
+// The longest a drain of the output waits: for a whole screen on a slow line (4 KB takes about
+// 17 s at 2400 bit/s), and for the rest of a short text.
+inline constexpr int kScreenDrainSeconds = 20;
+inline constexpr int kTextDrainSeconds = 6;
+
 class ComPort {
  public:
   ComPort(LineDevice& device, Clock& clock, Waiter& waiter);
