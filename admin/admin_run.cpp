@@ -12,7 +12,8 @@ int Complain(AdminRun& run, int status, const std::string& message) {
 }
 
 std::optional<GameGuard> HoldOrComplain(AdminRun& run, bool forChange, int& status) {
-  Result<GameGuard> guard = HoldTheGame(run.io.files, run.args.dir, run.io.clock, forChange);
+  const int waitMs = run.args.waitSeconds ? *run.args.waitSeconds * 1000 : kGameWaitMs;
+  Result<GameGuard> guard = HoldTheGame(run.io.files, run.args.dir, run.io.clock, forChange, waitMs);
   if (guard.ok()) return std::move(*guard);
   if (guard.status().code() == StatusCode::Busy) {
     // A read waits only for a save; a change for every call, and for another change.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <string_view>
 
 #include "common/numbers.h"
@@ -49,6 +50,18 @@ SortKey ParseSort(std::string_view value) {
   throw UsageError("--sort takes bank, average, name or number, not \"" + std::string(value) + "\"");
 }
 
+// Only digits: a wait is whole seconds, with no sign, blank or hexadecimal form.
+int ParseWait(std::string_view value) {
+  unsigned seconds = 0;
+  const char* end = value.data() + value.size();
+  const std::from_chars_result read = std::from_chars(value.data(), end, seconds);
+  if (value.empty() || read.ec != std::errc() || read.ptr != end || seconds > kMostWaitSeconds) {
+    throw UsageError("--wait takes whole seconds from 0 to " + std::to_string(kMostWaitSeconds) + ", not \"" +
+                     std::string(value) + "\"");
+  }
+  return static_cast<int>(seconds);
+}
+
 }  // namespace
 
 Arguments ParseArguments(const std::vector<std::string>& args) {
@@ -80,6 +93,8 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
       parsed.version = true;
     } else if (arg == "-d" || arg == "--dir") {
       parsed.dir = valueOf(i, arg);
+    } else if (arg == "--wait") {
+      parsed.waitSeconds = ParseWait(valueOf(i, arg));
     } else if (arg == "-y" || arg == "--yes") {
       parsed.yes = true;
       given.push_back("--yes");
@@ -131,7 +146,7 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
 }
 
 std::string UsageText() {
-  return "usage: kestrine-admin [-d DIR] COMMAND [OPTIONS]\n"
+  return "usage: kestrine-admin [-d DIR] [--wait SECONDS] COMMAND [OPTIONS]\n"
          "  list [--sort bank|average|name|number] [--csv | --json]\n"
          "  show NAME|#N\n"
          "  set NAME|#N FIELD=VALUE...\n"
@@ -150,7 +165,8 @@ std::string HelpText() {
          "The sysop's maintenance program for The Kestrine Poker. It works on the door's data\n"
          "files in DIR (the current directory by default) and waits for a call in progress to\n"
          "end before it changes the players or challenges; every change keeps a dated copy of\n"
-         "the file it replaces beside it.\n"
+         "the file it replaces beside it. --wait gives how many seconds a call is waited for\n"
+         "(5 unless given; 0 tries once) before the game is said to be in use.\n"
          "\n"
          "set's fields: bank, minutes, date (MM-DD), games, played, won, largest-win,\n"
          "largest-loss, earnings.\n"

@@ -1,6 +1,6 @@
 #pragma once
-// kestrine-admin's command line: the options common to every subcommand (-d DIR, --yes,
-// --help, --version), the subcommand, its own options and its operands.
+// kestrine-admin's command line: the options common to every subcommand (-d DIR, --wait
+// SECONDS, --yes, --help, --version), the subcommand, its own options and its operands.
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -12,8 +12,13 @@ namespace kestrine::admin {
 enum class SortKey { Bank, Average, Name, Number };
 enum class ListFormat { Table, Csv, Json };
 
+// The longest --wait: a day, far beyond any call, and within an int of milliseconds.
+inline constexpr int kMostWaitSeconds = 86400;
+
 struct Arguments {
   std::filesystem::path dir = ".";
+  // How long a call holding the files is waited for; none: the door's own wait (kGameWaitMs).
+  std::optional<int> waitSeconds;
   bool yes = false;
   bool help = false;
   bool version = false;

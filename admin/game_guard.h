@@ -12,7 +12,8 @@
 
 namespace kestrine::admin {
 
-// How long a call in progress is waited for before the game is said to be in use.
+// How long a call in progress is waited for before the game is said to be in use, unless the
+// sysop gives another wait (--wait).
 inline constexpr int kGameWaitMs = players::kLockWaitMs;
 
 // Held while it lives: no call reads or replaces a file; for a change, also no call is in
@@ -29,10 +30,11 @@ class GameGuard {
 };
 
 // Takes the door's own lock on the data directory's player file, and for a change first the
-// calls' marks (players::GameQuiet), waiting up to kGameWaitMs on the clock for each: for a
+// calls' marks (players::GameQuiet), waiting up to waitMs on the clock for each: for a
 // call's read or save to end, and for a change, for every call to end, no new call starting
-// while it waits. Busy when a call holds the game all the wait long; another failure when the
-// guard itself cannot be made (then the files cannot be guarded).
-Result<GameGuard> HoldTheGame(FileSystem& files, const std::filesystem::path& dir, Clock& clock, bool forChange);
+// while it waits; a wait of 0 tries once. Busy when a call holds the game all the wait long;
+// another failure when the guard itself cannot be made (then the files cannot be guarded).
+Result<GameGuard> HoldTheGame(FileSystem& files, const std::filesystem::path& dir, Clock& clock, bool forChange,
+                              int waitMs = kGameWaitMs);
 
 }  // namespace kestrine::admin

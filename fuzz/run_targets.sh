@@ -18,7 +18,8 @@ for source in *.cpp; do
       -artifact_prefix="regressions/$name/" "$work" >"$work.log" 2>&1; then
     echo "$name: $(grep -o 'Done [0-9]* runs in [0-9]* second(s)' "$work.log")"
   else
-    echo "$name: FAILED; the input is in fuzz/regressions/$name/"
+    echo "$name: FAILED; the input is in fuzz/regressions/$name/ (make test replays it once $name is"
+    echo "  listed in kTargetsWithKeptInputs, tests/fuzz/replay_test.cpp)"
     # What broke first (a property, a sanitizer's report), then how the run ended.
     grep -m 1 -E 'property broken|ERROR: |runtime error' "$work.log"
     tail -n 40 "$work.log"

@@ -238,8 +238,10 @@ void PollWaiter::Wait(unsigned what, int timeoutMs) {
       fds[count++] = pollfd{fd, events, 0};
     }
   }
-  // A hang-up signal wakes every wait on the line at once.
-  if ((what & kWaitLineInput) != 0 && HangupWakeFd() >= 0) fds[count++] = pollfd{HangupWakeFd(), POLLIN, 0};
+  // A hang-up signal wakes every wait on the line at once, and a wait that asks for it.
+  if ((what & (kWaitLineInput | kWaitHangup)) != 0 && HangupWakeFd() >= 0) {
+    fds[count++] = pollfd{HangupWakeFd(), POLLIN, 0};
+  }
   // A resize is drawn whatever the wait is for: the sysop sees the new size at once.
   const int resizeFd = display_ != nullptr ? display_->ResizeFd() : -1;
   if (resizeFd >= 0) fds[count++] = pollfd{resizeFd, POLLIN, 0};

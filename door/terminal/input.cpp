@@ -25,7 +25,9 @@ uint8_t Terminal::GetKey() {
   constexpr int kUnwatchedWaitMs = 1000;
   if (watch_ != nullptr) watch_->WaitBegins();
   extendedKey_ = false;
-  const unsigned sources = kWaitKeyboard | (localMode_ ? 0u : kWaitLineInput);
+  // A hang-up signal wakes the wait at the console too: one that came after the look below
+  // and before the wait would otherwise be seen only at the watch's next turn.
+  const unsigned sources = kWaitKeyboard | kWaitHangup | (localMode_ ? 0u : kWaitLineInput);
   for (;;) {
     if (console_.KeyWaiting()) {
       const uint8_t key = TakeLocalKey();

@@ -17,6 +17,7 @@ enum WaitFor : unsigned {
   kWaitKeyboard = 1u,    // a local key
   kWaitLineInput = 2u,   // a byte (or a hang-up) on the caller's line
   kWaitLineOutput = 4u,  // room to send on the caller's line
+  kWaitHangup = 8u,      // a hang-up signal (a wait for the line's input wakes for it too)
 };
 
 class Waiter {

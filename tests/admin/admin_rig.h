@@ -103,6 +103,7 @@ struct AdminResult {
   int status = -1;
   std::string out;
   std::string err;
+  int64_t sleptMs = 0;  // how far the run's sleeps moved its clock: its waits for the game
 };
 
 // A run with standard input on a terminal where the sysop types the answers given, or, with
@@ -118,6 +119,7 @@ inline AdminResult RunAdminIn(const kestrine::testing::BbsDirectory& dir, std::v
   result.status = RunAdmin(args, io);
   result.out = out.str();
   result.err = err.str();
+  result.sleptMs = clock.MonotonicMs();
   return result;
 }
 

@@ -36,9 +36,10 @@ TEST(GameInUse, AChangeDuringACallIsRefusedAndTheFilesStayAsTheyWere) {
   const std::string challenges = dir.Read("KESTCHAL.POK");
   const std::vector<std::string> names = dir.Names();
 
+  // After a real wait in the kernel, and given up at once: the call holds the game throughout.
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"set", "Bob Ray", "bank=1"}, {"reset", "--yes"}}) {
-    SCOPED_TRACE(args.front());
+           {"--wait", "1", "set", "Bob Ray", "bank=1"}, {"--wait", "0", "reset", "--yes"}}) {
+    SCOPED_TRACE(args[2]);
     const PipedRun run = RunPiped(KESTRINE_ADMIN_BINARY, {dir.path(), args, std::chrono::seconds(30)});
     EXPECT_EQ(run.exitCode, kGameInUse) << run.output;
     EXPECT_NE(run.output.find("the game is in use"), std::string::npos) << run.output;

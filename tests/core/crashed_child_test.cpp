@@ -2,7 +2,6 @@
 // even where the test checks nothing after it. That is how a sanitizer's finding in the door
 // or the setup program (an abort, under `make sanitize`) reaches the suite.
 #include <gtest/gtest-spi.h>
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -18,8 +17,6 @@
 
 namespace kestrine::testing {
 namespace {
-
-using ::testing::HasSubstr;
 
 // A shell that says something on its standard error and then dies as a bad address does.
 const std::vector<std::string> kCrashingShell = {"-c", "echo 'the last words' >&2; kill -SEGV $$"};
@@ -84,8 +81,9 @@ TEST_P(CrashedChildTest, FailsTheTestAndShowsTheProgramsLastWords) {
   ASSERT_EQ(failures.size(), 1) << "a crash passed unnoticed" << kUnnoticedWhy;
   const ::testing::TestPartResult& failure = failures.GetTestPartResult(0);
   EXPECT_TRUE(failure.nonfatally_failed()) << "the test goes on to check what the program left";
-  EXPECT_THAT(failure.message(), HasSubstr("crashed"));
-  EXPECT_THAT(failure.message(), HasSubstr(GetParam().lastWords));
+  const std::string message = failure.message();
+  EXPECT_NE(message.find("crashed"), std::string::npos) << message;
+  EXPECT_NE(message.find(GetParam().lastWords), std::string::npos) << message;
 }
 
 INSTANTIATE_TEST_SUITE_P(Harnesses, CrashedChildTest,

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fuzz/targets.h"
@@ -59,10 +60,6 @@ TEST_P(FuzzReplayTest, EverySeedKeepsTheProperty) {
   for (const fs::path& seed : seeds) Replay(GetParam(), seed);
 }
 
-TEST_P(FuzzReplayTest, EveryInputThatOnceBrokeItKeepsTheProperty) {
-  for (const fs::path& input : FilesIn(kFuzzDir / "regressions" / GetParam().name)) Replay(GetParam(), input);
-}
-
 // "player_file" as "PlayerFile".
 std::string TestName(const ::testing::TestParamInfo<FuzzTarget>& info) {
   std::string name;
@@ -79,6 +76,48 @@ std::string TestName(const ::testing::TestParamInfo<FuzzTarget>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplayTest, ::testing::ValuesIn(kFuzzTargets), TestName);
+
+// The targets with inputs that once broke them, kept in fuzz/regressions/<name>/ (make fuzz
+// puts them there). Only these are replayed: a folder of none would pass whatever the target
+// did. One listed whose folder is empty has lost the very inputs it is listed for.
+constexpr std::string_view kTargetsWithKeptInputs[] = {"key_decoder"};
+
+std::vector<FuzzTarget> TargetsWithKeptInputs() {
+  std::vector<FuzzTarget> targets;
+  for (const FuzzTarget& target : kFuzzTargets) {
+    if (std::find(std::begin(kTargetsWithKeptInputs), std::end(kTargetsWithKeptInputs), target.name) !=
+        std::end(kTargetsWithKeptInputs)) {
+      targets.push_back(target);
+    }
+  }
+  return targets;
+}
+
+class FuzzRegressionTest : public ::testing::TestWithParam<FuzzTarget> {};
+
+TEST_P(FuzzRegressionTest, EveryInputThatOnceBrokeItKeepsTheProperty) {
+  const fs::path folder = kFuzzDir / "regressions" / GetParam().name;
+  const std::vector<fs::path> inputs = FilesIn(folder);
+  ASSERT_FALSE(inputs.empty()) << folder.string() << " holds no input, yet " << GetParam().name
+                               << " is listed as a target with kept inputs";
+  for (const fs::path& input : inputs) Replay(GetParam(), input);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, FuzzRegressionTest, ::testing::ValuesIn(TargetsWithKeptInputs()), TestName);
+
+// An input make fuzz has just kept, for a target not listed above, would never be replayed.
+TEST(FuzzTargets, EveryFolderOfKeptInputsIsReplayed) {
+  std::vector<std::string> holding;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(kFuzzDir / "regressions", error)) {
+    if (entry.is_directory() && !FilesIn(entry.path()).empty()) holding.push_back(entry.path().filename().string());
+  }
+  std::sort(holding.begin(), holding.end());
+  std::vector<std::string> listed(std::begin(kTargetsWithKeptInputs), std::end(kTargetsWithKeptInputs));
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(holding, listed) << "kTargetsWithKeptInputs lists the targets whose fuzz/regressions/ folder holds inputs";
+  EXPECT_EQ(TargetsWithKeptInputs().size(), listed.size()) << "a listed name is no fuzz target";
+}
 
 // A target file missing from the table would be fuzzed but never replayed.
 TEST(FuzzTargets, EveryTargetFileIsReplayed) {

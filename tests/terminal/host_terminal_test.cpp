@@ -16,6 +16,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "door/terminal/hangup_signals.h"
+
 namespace kestrine::terminal {
 namespace {
 
@@ -239,6 +241,19 @@ TEST(PollWaiter, WakesForTheLine) {
   EXPECT_LT(clock.MonotonicMs() - start, 10000);
   close(fds[0]);
   close(fds[1]);
+}
+
+// At the console there is no line to wake a key wait: a hang-up signal that came before the
+// wait began must wake it all the same, or the call would end only at the watch's next turn.
+TEST(PollWaiter, AHangUpSignalWakesAWaitThatAsksForIt) {
+  InstallHangupSignals();
+  RaiseHangup();
+  SystemClock clock;
+  PollWaiter waiter(clock, nullptr);
+  const int64_t start = clock.MonotonicMs();
+  waiter.Wait(kWaitKeyboard | kWaitHangup, 20000);
+  EXPECT_LT(clock.MonotonicMs() - start, 10000);
+  ResetHangup();
 }
 
 TEST(PollWaiter, WithNothingToWatchItSleepsTheTimeout) {
