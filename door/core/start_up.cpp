@@ -276,21 +276,15 @@ void SettleAllowance(CallState& s) {
   t.WriteAt(24, 6, "\x1b[1;32m" + std::to_string(s.players.count()));
 }
 
-void RunCall(CallState& s, const DoorMachine& machine, const std::vector<std::string>& arguments) {
-  terminal::Terminal& t = s.terminal;
-  screens::SetMenuItems(s.menu, screens::MenuKind::Main);
-  t.console().FlushKeyboard();
-  t.SetColourMonitor(true);
-  t.SetLocalMode(false);
-  s.saveOnExit = false;
-  s.watchdog.callClock.StopShowingTimeLeft();
-
+// The configuration, the settings, the command line and the drop file, read into the call;
+// what cannot be read ends it.
+DoorArguments ReadTheCallsFiles(CallState& s, const DoorMachine& machine, const std::vector<std::string>& arguments) {
   if (!machine.config.ok()) ShowFatalError(s, kMissingConfigFile, machine.config.status());
   s.config = *machine.config;
   const SettingsRead settings = ReadSettings(s.files, s.dataDir);
   s.settings = settings.settings;
   for (const std::string& problem : settings.problems) s.log.Write(problem);
-  const DoorArguments options = ReadDoorArguments(arguments);
+  DoorArguments options = ReadDoorArguments(arguments);
   for (const std::string& problem : options.problems) s.log.Write(problem);
   Result<DropFile> drop = ReadDropFile(s.files, s.config, s.dataDir, options.dropFile, s.settings.dropName);
   if (!drop.ok()) ShowFatalError(s, kMissingDropFile, drop.status());
@@ -298,7 +292,13 @@ void RunCall(CallState& s, const DoorMachine& machine, const std::vector<std::st
   s.speed = s.drop.speed;
   s.bbsMinutes = s.drop.bbsMinutes;
   s.callerKey = players::MakeCallerKey(s.drop.callerName);
+  return options;
+}
 
+// The caller on the line (or the sysop at the console), named, asked for ANSI and colour, and
+// shown the title.
+void GreetTheCaller(CallState& s, const DoorArguments& options) {
+  terminal::Terminal& t = s.terminal;
   if (options.local) SignOnLocally(s);
   players::NormaliseName(s.callerKey);
   s.log.SetCaller(s.callerKey);
@@ -326,7 +326,19 @@ void RunCall(CallState& s, const DoorMachine& machine, const std::vector<std::st
   }
   t.port().DrainOutput(terminal::kTextDrainSeconds);
   t.port().PurgeInput();
+}
 
+void RunCall(CallState& s, const DoorMachine& machine, const std::vector<std::string>& arguments) {
+  terminal::Terminal& t = s.terminal;
+  screens::SetMenuItems(s.menu, screens::MenuKind::Main);
+  t.console().FlushKeyboard();
+  t.SetColourMonitor(true);
+  t.SetLocalMode(false);
+  s.saveOnExit = false;
+  s.watchdog.callClock.StopShowingTimeLeft();
+
+  const DoorArguments options = ReadTheCallsFiles(s, machine, arguments);
+  GreetTheCaller(s, options);
   LookUpPlayer(s);
   ReportChallenges(s);
   SettleAllowance(s);
