@@ -83,6 +83,39 @@ Status SaveIssuedChallenge(ChallengeContext& context, ChallengeFile& file, const
   return MakeChallengeStep(context, file, file.RecordCount(), record, WithPlayers::Yes, std::move(alsoWrites));
 }
 
+// A challenge as it is issued: waiting, seen by nobody, the challenger's points to come.
+ChallengeRecord NewChallenge(int16_t challengee, int16_t challenger, Real48 stake) {
+  ChallengeRecord record;
+  record.challengee = challengee;
+  record.challenger = challenger;
+  record.stake = stake;
+  record.challengeePoints = 0;
+  record.status = OutcomeWaiting;
+  return record;
+}
+
+// The challenger's five hands. A call ended among them stands as played when the sysop says
+// so (HangUp = settles): the hands not played count nothing, and a challenge that cannot be
+// saved now is left in the note for the caller's next call.
+void PlayChallengersHands(ChallengeContext& context, ChallengeFile& file, ChallengeRecord& record,
+                          std::optional<ContestNote>& note, StakeInPlay& held) {
+  ContestProgress progress;
+  if (context.settleCutShort) note.emplace(context, PlayKind::ChallengerContest, record).Follow(progress);
+  try {
+    record.challengerPoints = PlayChallengeHands(context, ChallengeRole::Challenger, &progress);
+  } catch (const terminal::EndCallRequest& end) {
+    if (context.settleCutShort) {
+      record.challengerPoints = progress.points;
+      if (SaveIssued(context, file, record, note).ok()) {
+        held.Commit();
+        context.call.Log(Issued(context, record) + " after " + terminal::EndReasonText(end.reason) + " (" +
+                         std::to_string(progress.hands) + " of 5 hands played)");
+      }
+    }
+    throw;
+  }
+}
+
 void IssueChallenge(ChallengeContext& context) {
   terminal::Terminal& t = context.terminal;
   players::PlayerTable& table = context.players;
@@ -105,30 +138,9 @@ void IssueChallenge(ChallengeContext& context) {
   StakeInPlay held(table, stake, context.stakeInPlay);
   context.call.RefreshStatusPanel();
 
-  ChallengeRecord record;
-  record.challengee = challengeeNumber;
-  record.challenger = table.Current().number;
-  record.stake = stake;
-  record.challengeePoints = 0;
-  record.status = OutcomeWaiting;
+  ChallengeRecord record = NewChallenge(challengeeNumber, table.Current().number, stake);
   std::optional<ContestNote> note;
-  ContestProgress progress;
-  if (context.settleCutShort) note.emplace(context, PlayKind::ChallengerContest, record).Follow(progress);
-  try {
-    record.challengerPoints = PlayChallengeHands(context, ChallengeRole::Challenger, &progress);
-  } catch (const terminal::EndCallRequest& end) {
-    // The hands not played count nothing; a challenge that cannot be saved now is left in
-    // the note for the caller's next call.
-    if (context.settleCutShort) {
-      record.challengerPoints = progress.points;
-      if (SaveIssued(context, file, record, note).ok()) {
-        held.Commit();
-        context.call.Log(Issued(context, record) + " after " + terminal::EndReasonText(end.reason) + " (" +
-                    std::to_string(progress.hands) + " of 5 hands played)");
-      }
-    }
-    throw;
-  }
+  PlayChallengersHands(context, file, record, note, held);
   const auto issue = [&] {
     if (!SaveIssued(context, file, record, note).ok()) return false;
     held.Commit();
