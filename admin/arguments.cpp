@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <string>
 #include <string_view>
 
 #include "common/numbers.h"
 #include "common/settings.h"
+#include "door/players/player_table.h"
 
 namespace kestrine::admin {
 
@@ -109,7 +111,9 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
       given.push_back(arg);
     } else if (arg == "--top") {
       const std::optional<int32_t> top = ReadWholeNumber(valueOf(i, arg));
-      if (!top || *top < 1 || *top > 1999) throw UsageError("--top takes a number from 1 to 1999");
+      if (!top || *top < 1 || *top > players::kMaxPlayers) {
+        throw UsageError("--top takes a number from 1 to " + std::to_string(players::kMaxPlayers));
+      }
       parsed.top = *top;
       given.push_back(arg);
     } else if (arg == "--min-hands") {
