@@ -12,17 +12,6 @@
 namespace kestrine::screens {
 namespace {
 
-constexpr int32_t kIdleSeconds = 300;
-constexpr uint16_t kWarnings = 5;
-// A key read while fewer idle minutes than this were left answered "Please RESPOND!".
-constexpr int32_t kWarnedBelowMinutes = 3;
-
-// A call may run past its allowance (locally, or between two key waits); it never shows or
-// stores less than nothing.
-int32_t MinutesLeft(int32_t now, int32_t deadline) {
-  return std::max(0, Watchdog::SecondsUntil(now, deadline) / 60);
-}
-
 }  // namespace
 
 Watchdog::Watchdog(terminal::Terminal& terminal) : terminal_(terminal) {
@@ -46,13 +35,11 @@ int32_t Watchdog::SecondsSinceMidnight() {
 int32_t Watchdog::SecondsUntil(int32_t from, int32_t to) { return to - from; }
 
 void Watchdog::StartIdlePeriod() {
-  callClock.StartIdlePeriod(SecondsSinceMidnight() + kIdleSeconds, kIdleSeconds / 60, kWarnings);
+  callClock.StartIdlePeriod(SecondsSinceMidnight());
 }
 
 void Watchdog::RefreshClocks() {
-  const int32_t now = SecondsSinceMidnight();
-  callClock.CountRemaining(MinutesLeft(now, callClock.timeDeadline()));
-  callClock.CountIdle(SecondsUntil(now, callClock.idleDeadline()) / 60);
+  callClock.Count(SecondsSinceMidnight());
 }
 
 // Waits never outlast the current second of the call clock, so the time display and the
@@ -64,7 +51,7 @@ int Watchdog::MsToNextTurn() {
 
 // The allowance counts only once start-up has set it for the chosen caller; before that the
 // deadline is zero and says nothing about the caller's time.
-bool Watchdog::AllowanceSpent() const { return callClock.showsTimeLeft() && callClock.remainingMinutes() == 0; }
+bool Watchdog::AllowanceSpent() const { return callClock.AllowanceSpent(); }
 
 void Watchdog::EndForLostCarrier() {
   terminal::LocalConsole& console = terminal_.console();
@@ -92,18 +79,18 @@ void Watchdog::EndForTimeUsedUp() {
 
 void Watchdog::Step() {
   RefreshClocks();
-  if (int32_t{callClock.warnCount()} > callClock.idleMinutes()) {
+  if (callClock.WarningDue()) {
     const int column = terminal_.console().CursorColumn();
     const int row = terminal_.console().CursorRow();
     DrawTimeLeft();
-    if (callClock.warnCount() == 3) {
+    if (callClock.AsksToRespond()) {
       terminal_.MoveCursor(kIdleWarningPlace.column, kIdleWarningPlace.row);
       terminal_.WriteText("\x1b[37m Please RESPOND!");
     }
     callClock.CountWarning();
     terminal_.MoveCursor(column, row);
   }
-  if (callClock.idleMinutes() < 1) {
+  if (callClock.IdlePeriodOver()) {
     DrawTimeLeft();
     // A caller whose side holds the output cannot be told to respond, nor answer: his line is
     // held, whichever limit came first.
@@ -120,7 +107,7 @@ void Watchdog::EndIfTheLineHasGone() {
 
 void Watchdog::DrawTimeLeft() {
   if (!callClock.showsTimeLeft()) return;
-  callClock.CountRemaining(MinutesLeft(SecondsSinceMidnight(), callClock.timeDeadline()));
+  callClock.CountRemaining(SecondsSinceMidnight());
   terminal_.MoveCursor(kTimeLeftPlace.column, kTimeLeftPlace.row);
   const std::string text = ClampPString(std::to_string(callClock.remainingMinutes()) + " Min. ", 12);
   if (callClock.remainingMinutes() < 6) {
@@ -154,7 +141,7 @@ uint8_t Watchdog::SysopKey(uint8_t key, bool extended) {
 }
 
 bool Watchdog::KeyAnsweredWarning() {
-  if (callClock.idleMinutes() >= kWarnedBelowMinutes) return false;
+  if (!callClock.WarningShown()) return false;
   const int column = terminal_.console().CursorColumn();
   const int row = terminal_.console().CursorRow();
   terminal_.MoveCursor(kIdleWarningPlace.column, kIdleWarningPlace.row);
