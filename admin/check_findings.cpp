@@ -260,22 +260,15 @@ std::string EncodedBytes(const challenge::ChallengeRecord& record) {
 
 }  // namespace
 
-Repaired RepairFiles(const PlayerFile& players, const challenge::ChallengeFile& challenges) {
-  Repaired repaired;
-  std::vector<std::string>& done = repaired.done;
-  const std::vector<PlayerRecord>& records = players.table.players();
-  // Every value into its limits first: a bank below zero adds nothing to a merge below.
-  std::vector<PlayerRecord> mended = records;
-  for (std::size_t i = 0; i < mended.size(); ++i) {
-    BringIntoLimits(mended[i], std::string_view(players.bytes).substr(i * players::kPlayerRecordSize,
-                                                                      players::kPlayerRecordSize),
-                    done);
-  }
-  // Several records of one name: the door plays only one of them. The first stays, with the
-  // others' banks added to his and their challenges his; keptOf says which kept record each
-  // record of the file became.
+namespace {
+
+// Several records of one name: the door plays only one of them. The first stays, with the
+// others' banks added to his and their challenges his; keptOf says which kept record each
+// record of the file became.
+std::vector<PlayerRecord> MergeRecordsOfOneName(const std::vector<PlayerRecord>& mended,
+                                                std::vector<std::size_t>& keptOf, std::vector<std::string>& done) {
   std::vector<PlayerRecord> kept;
-  std::vector<std::size_t> keptOf(mended.size());
+  keptOf.assign(mended.size(), 0);
   std::map<std::string, std::size_t> firstOfName;
   for (std::size_t i = 0; i < mended.size(); ++i) {
     const PlayerRecord& r = mended[i];
@@ -291,8 +284,11 @@ Repaired RepairFiles(const PlayerFile& players, const challenge::ChallengeFile& 
                    ") into " + Number(first.number) + ", the first of the name: its bank of " + MoneyText(r.bank, 0) +
                    " is added to his, " + MoneyText(first.bank, 0) + " now" + ceiling);
   }
-  // A number carried twice: the later records get new ones.
-  players::PlayerTable table(kept);
+  return kept;
+}
+
+// A number carried twice: the later records get new ones.
+void NumberRepeatsAnew(players::PlayerTable& table, std::vector<std::string>& done) {
   std::set<int16_t> seen;
   for (int i = 1; i <= table.count(); ++i) {
     PlayerRecord& r = table.At(i);
@@ -303,6 +299,68 @@ Repaired RepairFiles(const PlayerFile& players, const challenge::ChallengeFile& 
     done.push_back("numbered " + ShownPlayerName(r) + " " + std::to_string(r.number) + " (was " + Number(old) +
                    ", which the first keeps)");
   }
+}
+
+// The challenges that stay, as bytes, each naming the players as the mended file has them;
+// what is dropped or changed is told in done, with any stake that goes back.
+// One challenge of the file, its players as the mended file has them (null for one it lacks):
+// the bytes it stays with, or nothing when it is dropped; either way told in done.
+std::optional<std::string> RepairChallenge(const challenge::ChallengeRecord& c, std::string_view bytes, int position,
+                                           PlayerRecord* challenger, PlayerRecord* challengee,
+                                           std::vector<std::string>& done) {
+  const std::string which =
+      "challenge " + std::to_string(position) + " (" + Number(c.challenger) + " to " + Number(c.challengee) + ")";
+  const std::optional<std::string> stakeFault = StakeFault(c, bytes);
+  // A waiting stake left its challenger's bank; any other has been paid out already.
+  const bool waiting = HoldsStake(c);
+  auto giveBack = [&](PlayerRecord& to) {
+    return ", its stake of " + MoneyText(c.stake, 0) + " back to " + Number(to.number) + Credit(to, c.stake);
+  };
+  if (!challenge::ChallengeStatus::Decode(c.status).IsValid()) {
+    // No call answers or settles it; whether its stake still waited cannot be told, and
+    // giving it back might pay it twice.
+    const std::string stake = stakeFault ? "its stake" : "its stake of " + MoneyText(c.stake, 0);
+    done.push_back("dropped " + which + ": its status " + std::to_string(c.status) +
+                   " is none the door knows, so whether " + stake +
+                   " still waited cannot be told; nothing goes back");
+    return std::nullopt;
+  }
+  if (challenger == nullptr || challengee == nullptr || challenger == challengee) {
+    std::string line = "dropped " + which + ": ";
+    if (challenger == nullptr || challengee == nullptr) {
+      line += Number(challenger == nullptr ? c.challenger : c.challengee) + " is not in the player file";
+    } else {
+      line += "a challenge of " + Number(challenger->number) + " to himself";
+    }
+    if (waiting && stakeFault) {
+      line += "; it " + *stakeFault + ", so nothing goes back";
+    } else if (waiting && challenger != nullptr) {
+      line += giveBack(*challenger);
+    } else if (waiting) {
+      line += ", its stake of " + MoneyText(c.stake, 0) + " with nobody to go back to";
+    }
+    done.push_back(line);
+    return std::nullopt;
+  }
+  if (waiting && stakeFault) {
+    // What it took from its challenger's bank cannot be known: no sound bank stakes that.
+    done.push_back("dropped " + which + ", still waiting: it " + *stakeFault + ", so nothing goes back");
+    return std::nullopt;
+  }
+  challenge::ChallengeRecord sound = c;
+  sound.challenger = challenger->number;
+  sound.challengee = challengee->number;
+  if (stakeFault) {
+    sound.stake = Real48();
+    done.push_back("made the stake of " + which + " zero: it " + *stakeFault + " (paid out already)");
+  }
+  const bool changed = stakeFault || sound.challenger != c.challenger || sound.challengee != c.challengee;
+  return changed ? EncodedBytes(sound) : std::string(bytes);
+}
+
+std::string RepairChallenges(const challenge::ChallengeFile& challenges, const std::vector<PlayerRecord>& mended,
+                             const std::vector<std::size_t>& keptOf, players::PlayerTable& table,
+                             std::vector<std::string>& done) {
   // A challenge names the first record that carries the number, and so whoever that record
   // became.
   std::map<int16_t, std::size_t> firstOfNumber;
@@ -316,57 +374,30 @@ Repaired RepairFiles(const PlayerFile& players, const challenge::ChallengeFile& 
   for (std::size_t at = 0; at < challenges.WholeRecordCount(); ++at) {
     ++position;
     const challenge::ChallengeRecord c = challenges.RecordAt(at);
-    const std::string which =
-        "challenge " + std::to_string(position) + " (" + Number(c.challenger) + " to " + Number(c.challengee) + ")";
-    PlayerRecord* challenger = playerOf(c.challenger);
-    PlayerRecord* challengee = playerOf(c.challengee);
-    const std::optional<std::string> stakeFault = StakeFault(c, challenges.RecordBytes(at));
-    // A waiting stake left its challenger's bank; any other has been paid out already.
-    const bool waiting = HoldsStake(c);
-    auto giveBack = [&](PlayerRecord& to) {
-      return ", its stake of " + MoneyText(c.stake, 0) + " back to " + Number(to.number) + Credit(to, c.stake);
-    };
-    if (!challenge::ChallengeStatus::Decode(c.status).IsValid()) {
-      // No call answers or settles it; whether its stake still waited cannot be told, and
-      // giving it back might pay it twice.
-      const std::string stake = stakeFault ? "its stake" : "its stake of " + MoneyText(c.stake, 0);
-      done.push_back("dropped " + which + ": its status " + std::to_string(c.status) +
-                     " is none the door knows, so whether " + stake +
-                     " still waited cannot be told; nothing goes back");
-      continue;
-    }
-    if (challenger == nullptr || challengee == nullptr || challenger == challengee) {
-      std::string line = "dropped " + which + ": ";
-      if (challenger == nullptr || challengee == nullptr) {
-        line += Number(challenger == nullptr ? c.challenger : c.challengee) + " is not in the player file";
-      } else {
-        line += "a challenge of " + Number(challenger->number) + " to himself";
-      }
-      if (waiting && stakeFault) {
-        line += "; it " + *stakeFault + ", so nothing goes back";
-      } else if (waiting && challenger != nullptr) {
-        line += giveBack(*challenger);
-      } else if (waiting) {
-        line += ", its stake of " + MoneyText(c.stake, 0) + " with nobody to go back to";
-      }
-      done.push_back(line);
-      continue;
-    }
-    if (waiting && stakeFault) {
-      // What it took from its challenger's bank cannot be known: no sound bank stakes that.
-      done.push_back("dropped " + which + ", still waiting: it " + *stakeFault + ", so nothing goes back");
-      continue;
-    }
-    challenge::ChallengeRecord sound = c;
-    sound.challenger = challenger->number;
-    sound.challengee = challengee->number;
-    if (stakeFault) {
-      sound.stake = Real48();
-      done.push_back("made the stake of " + which + " zero: it " + *stakeFault + " (paid out already)");
-    }
-    const bool changed = stakeFault || sound.challenger != c.challenger || sound.challengee != c.challengee;
-    stay += changed ? EncodedBytes(sound) : std::string(challenges.RecordBytes(at));
+    const std::optional<std::string> kept =
+        RepairChallenge(c, challenges.RecordBytes(at), position, playerOf(c.challenger), playerOf(c.challengee), done);
+    if (kept) stay += *kept;
   }
+  return stay;
+}
+
+}  // namespace
+
+Repaired RepairFiles(const PlayerFile& players, const challenge::ChallengeFile& challenges) {
+  Repaired repaired;
+  std::vector<std::string>& done = repaired.done;
+  const std::vector<PlayerRecord>& records = players.table.players();
+  // Every value into its limits first: a bank below zero adds nothing to a merge below.
+  std::vector<PlayerRecord> mended = records;
+  for (std::size_t i = 0; i < mended.size(); ++i) {
+    BringIntoLimits(mended[i], std::string_view(players.bytes).substr(i * players::kPlayerRecordSize,
+                                                                      players::kPlayerRecordSize),
+                    done);
+  }
+  std::vector<std::size_t> keptOf;
+  players::PlayerTable table(MergeRecordsOfOneName(mended, keptOf, done));
+  NumberRepeatsAnew(table, done);
+  std::string stay = RepairChallenges(challenges, mended, keptOf, table, done);
   if (TrailingBytes(players.bytes.size(), players::kPlayerRecordSize) != 0) {
     done.push_back("left out the piece of a record at the end of the player file");
   }
