@@ -147,7 +147,7 @@ Rewrite RewriteChallengeFile(FileSystem& files, const std::filesystem::path& dat
   // The piece of a record at the end of a damaged file is left out of the copy: it is kept
   // aside first.
   Result<std::optional<std::filesystem::path>> kept = KeepCopyUnlessWholeRecords(
-      files, path, kChallengeRecordSize, [&] { return ChallengeBackupPath(files, dataDir); }, now);
+      files, path, kChallengeRecordSize, [&] { return ChallengeBackupBeside(files, path); }, now);
   if (!kept.ok()) return {true, kept.status()};
   if (*kept && keptBackup != nullptr) *keptBackup = **kept;
   return {true, ReplaceFileContents(files, path, unfinished)};

@@ -112,8 +112,9 @@ void TakeSavedPlayers(CallState& state, std::string_view bytes) {
 
 bool ReadPlayersAgain(CallState& state) {
   {
-    // Only the look is under the lock: the redraw below may wait on a held line. A file that
-    // cannot be locked or read now leaves the lists as the call last saw them.
+    // Only the look is under the lock: the merge needs none, and the caller's redraw may wait
+    // on a held line. A file that cannot be locked or read now leaves the lists as the call
+    // last saw them.
     const Result<players::FilesLock::Hold> hold = state.filesLock.Take();
     const Result<players::PlayerFileLook> look =
         hold.ok() ? state.playerFile.LookAgain(state.files, state.dataDir) : Result<players::PlayerFileLook>(hold.status());

@@ -1,6 +1,5 @@
 #include "door/screens/watchdog.h"
 
-#include <algorithm>
 #include <string>
 
 #include "common/pstring.h"

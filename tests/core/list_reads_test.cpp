@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "common/file_replace.h"
 #include "tests/players/player_fixtures.h"
 #include "tests/support/call_rig.h"
 #include "tests/support/restamped_files.h"
@@ -98,13 +97,7 @@ TEST_P(AnotherNodesSaveTest, TheNextListShowsIt) {
   std::vector<PlayerRecord> theirs = TwoPlayers();
   theirs[1].bank = Real48::FromDouble(9000);
   const std::string bytes = players::testing::FileBytes(theirs);
-  rig.line.AddStep(0, [&] {
-    if (GetParam().inPlace) {
-      rig.dir.Write("KESTUSER.DAT", bytes);
-    } else {
-      ASSERT_TRUE(ReplaceFileContents(RealFiles(), rig.dir / "KESTUSER.DAT", bytes).ok());
-    }
-  });
+  rig.line.AddStep(0, [&] { rig.WriteAsAnotherNode("KESTUSER.DAT", bytes, GetParam().inPlace); });
   rig.Caller("\x1b[C");  // Top Winners
   rig.Caller("\r");
   terminal::ScreenModel shown;

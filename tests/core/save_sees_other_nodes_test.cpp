@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "common/file_replace.h"
 #include "door/players/player_file.h"
 #include "tests/players/player_fixtures.h"
 #include "tests/support/call_rig.h"
@@ -45,13 +44,7 @@ TEST_P(SaveAfterAnotherNodeTest, KeepsWhatItWrote) {
   theirs[1].handsPlayed = 99;
   if (GetParam().addsOne) theirs.push_back(Stored("Dora New", 50, 4));
   const std::string bytes = players::testing::FileBytes(theirs);
-  rig.line.AddStep(0, [&] {
-    if (GetParam().inPlace) {
-      rig.dir.Write("KESTUSER.DAT", bytes);
-    } else {
-      ASSERT_TRUE(ReplaceFileContents(RealFiles(), rig.dir / "KESTUSER.DAT", bytes).ok());
-    }
-  });
+  rig.line.AddStep(0, [&] { rig.WriteAsAnotherNode("KESTUSER.DAT", bytes, GetParam().inPlace); });
   rig.Caller("\x1b", 1000);  // nothing more: the call ends for inactivity, and saves
   rig.Run();
   const players::PlayerTable saved = players::DecodePlayerFile(rig.dir.Read("KESTUSER.DAT"));

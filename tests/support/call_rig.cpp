@@ -2,6 +2,9 @@
 
 #include <filesystem>
 
+#include <gtest/gtest.h>
+
+#include "common/file_replace.h"
 #include "door/core/start_up.h"
 #include "tests/support/log_events.h"
 
@@ -19,6 +22,14 @@ void CallRig::Lay(const BbsFiles& files) {
 }
 
 void CallRig::Remove(std::string_view name) { std::filesystem::remove(dir / name); }
+
+void CallRig::WriteAsAnotherNode(std::string_view name, const std::string& bytes, bool inPlace) {
+  if (inPlace) {
+    dir.Write(name, bytes);
+  } else {
+    ASSERT_TRUE(ReplaceFileContents(RealFiles(), dir / name, bytes).ok());
+  }
+}
 
 int CallRig::Run(std::vector<std::string> arguments) {
   Result<DoorConfig> config = ReadDoorConfig(*disk, dir.path());

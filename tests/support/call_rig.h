@@ -50,6 +50,8 @@ class CallRig {
   // Writes the BBS files into the directory (done by the constructor; call again after changes).
   void Lay(const BbsFiles& files);
   void Remove(std::string_view name);
+  // Another node's save of a file of the directory: written in place, or renamed over it.
+  void WriteAsAnotherNode(std::string_view name, const std::string& bytes, bool inPlace);
 
   int Run(std::vector<std::string> arguments = {});
 
